@@ -91,7 +91,7 @@ void BareAssinatura(benchmark::State &state)
 {
     for (auto _ : state) {
         for (const QByteArray &xml : std::as_const(lotesSemAssinatura)) {
-            const ResultadoXml r = AssinarXml(xml, ElementosAssinadosLote(), *certificado, provedor->peculiaridades().algoritmo);
+            const ResultadoXml r = AssinarXml(xml, ElementosAssinadosLote(), *certificado, provedor->peculiaridades().algoritmo());
             if (!r.ok())
                 state.SkipWithError(r.erro.toStdString().c_str());
             benchmark::DoNotOptimize(r.xml.data());
@@ -122,7 +122,10 @@ BENCHMARK(LotesAssinados)->Unit(benchmark::kMillisecond)->MinTime(3);
 int main(int argc, char **argv)
 {
     using namespace benchlotesnfse;
-    RelatorioRazao relatorio({{"BareAssinatura", "LotesAssinados", 1.5, "nfse"}, {"BareNotasRecibos", "NotasDosRecibos", 2.0, "nfse-recibos"}});
+    RelatorioRazao relatorio({{"BareAssinatura", "LotesAssinados", 1.5, "nfse"},
+                              {"BareNotasRecibos", "NotasDosRecibos", 2.0, "nfse-recibos"},
+                              {"BareResposta", "LeituraResposta", 3.0, "nfse-resposta"},
+                              {"BareVista", "VistaResposta", 3.0, "nfse-resposta-vista"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

@@ -11,6 +11,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 extern DataModuloTeste *ModuloImoveisBench();
 
@@ -69,10 +70,13 @@ void LeituraSituacao(benchmark::State &state)
             state.SkipWithError(erro.c_str());
             break;
         }
+        // Columns found once, read by position: the bare loop at its fastest.
+        const int status = linhas.record().indexOf(QStringLiteral("IM_STATUS"));
+        const int dono = linhas.record().indexOf(QStringLiteral("CL_NOME"));
         int n = 0;
         while (linhas.next()) {
-            benchmark::DoNotOptimize(linhas.value(QStringLiteral("IM_STATUS")));
-            benchmark::DoNotOptimize(linhas.value(QStringLiteral("CL_NOME")));
+            benchmark::DoNotOptimize(linhas.value(status));
+            benchmark::DoNotOptimize(linhas.value(dono));
             ++n;
         }
         QSqlQuery areas(m.db());

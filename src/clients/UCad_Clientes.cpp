@@ -34,6 +34,7 @@
 #include "common/library/FuncoesDocumento.h"
 #include "common/library/FuncoesTexto.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Segredos.h"
 #include "common/library/Utilitarios.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -401,11 +402,17 @@ void TFrm_Cad_Clientes::montarSite()
     u->addWidget(EdtUsuarioSite);
     u->addWidget(BtnGerarUsuario);
     g.par(QStringLiteral("Usuário"), u, true);
-    // Owner receipts print it, so it is kept readable; the screen masks it.
+    // Write-only: stored encrypted, never shown; what is typed (or made by
+    // "Gerar automaticamente") is stored on save.
     EdtSenhaSite = new QLineEdit(a);
     EdtSenhaSite->setObjectName(QStringLiteral("EdtSenhaSite"));
     EdtSenhaSite->setEchoMode(QLineEdit::Password);
-    ds::FieldBinding::ligar(EdtSenhaSite, DtSrc, QStringLiteral("CL_SENHASITE"));
+    EdtSenhaSite->setPlaceholderText(QStringLiteral("(inalterada)"));
+    EdtSenhaSite->setMaxLength(Segredos::TamanhoDigitavel(QStringLiteral("CL_SENHASITE")));
+    connect(EdtSenhaSite, &QLineEdit::textEdited, this, [this] {
+        if (DtSrc->dataSet()->isActive() && DtSrc->dataSet()->state() == DataSetState::Browse)
+            DtSrc->edit();
+    });
     BtnGerarSenha = Botao(a, "BtnGerarSenha", QStringLiteral("Gerar automaticamente"));
     auto *s = new QHBoxLayout;
     s->addWidget(EdtSenhaSite);
@@ -427,7 +434,13 @@ void TFrm_Cad_Clientes::montarSite()
             return d.field(QStringLiteral("CL_NOME")).asString().left(3) + d.field(QStringLiteral("CL_CODIGO")).asString();
         });
     });
-    connect(BtnGerarSenha, &QPushButton::clicked, this, [gerar] { gerar("CL_SENHASITE", [] { return GeraTextoAleatorio(6, true, true, true); }); });
+    connect(BtnGerarSenha, &QPushButton::clicked, this, [this] {
+        executarSeguro([this] {
+            const ds::DataSet &d = *DtSrc->dataSet();
+            if (d.isActive() && (d.state() != DataSetState::Browse || DtSrc->edit()))
+                EdtSenhaSite->setText(GeraTextoAleatorio(6, true, true, true));
+        });
+    });
 }
 
 void TFrm_Cad_Clientes::montarVinculos()
@@ -722,6 +735,8 @@ void TFrm_Cad_Clientes::DtSrcStateChange()
     BtnFiltrarEspecial->setEnabled(!d.isActive() || navegando);
     BtnMarcados->setEnabled(!d.isActive() || navegando);
     EdtDataCadastro->setReadOnly(!novo);
+    if (!d.isActive() || d.state() == DataSetState::Browse)
+        EdtSenhaSite->clear();
     DtSrcDataChange();
 }
 
@@ -857,6 +872,8 @@ void TFrm_Cad_Clientes::btnGravarClick()
         EdtDataNasc->setFocus();
         return;
     }
+    if (!Segredos::GravarDigitada(EdtSenhaSite->text(), DtSrc->dataSet()->field(QStringLiteral("CL_SENHASITE"))))
+        return;
     m_clientes.Gravar([this] { TFrm_Cad_Pai::btnGravarClick(); });
 }
 

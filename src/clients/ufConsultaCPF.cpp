@@ -5,6 +5,7 @@
 #include "common/forms/ControlesFiltro.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
@@ -263,8 +264,10 @@ consultacpf::Resposta TFrm_ConsultaCPF::chamar(Operacao operacao)
             b->setEnabled(true);
     });
     const auto conta = [this](const char *coluna) { return m_dm.cds_configuracoes.field(QString::fromLatin1(coluna)).asString().trimmed(); };
+    // Without the key (Segredos::ErroChave) nothing is sent.
+    const QString senha = Segredos::Decifrar(conta("CF_CONSULTACPFSENHA"));
     return consultacpf::Chamar(LerIniSistema(QStringLiteral("CONSULTACPF"), QStringLiteral("Endereco")), operacao,
-                               conta("CF_CONSULTACPFEMAIL"), conta("CF_CONSULTACPFSENHA"), digitosCPF(), TempoLimiteMs);
+                               conta("CF_CONSULTACPFEMAIL"), senha, digitosCPF(), TempoLimiteMs);
 }
 
 void TFrm_ConsultaCPF::mostrarResultado(const consultacpf::Resposta &resposta, bool detalhada)

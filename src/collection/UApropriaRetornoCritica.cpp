@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,6 +45,17 @@ TFrm_ApropriaRetornoCritica::TFrm_ApropriaRetornoCritica(QWidget *dono, const QS
     layout->addLayout(botoes);
     connect(BtnTexto, &QPushButton::clicked, this, &TFrm_ApropriaRetornoCritica::BtnTextoClick);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrm_ApropriaRetornoCritica::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    const QWidget *dono = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!dono || !dono->isVisible() || evento->spontaneous())
+        return;
+    const QRect area = dono->geometry();
+    resize(std::max(width(), area.width()), std::max(height(), area.height()));
+    move(dono->frameGeometry().topLeft());
 }
 
 QString TFrm_ApropriaRetornoCritica::Arquivo()

@@ -9,6 +9,8 @@ class QPushButton;
 // The criticisms of a settlement run, one block after another, shown read-only
 // in a fixed-pitch font; "&Abrir Arquivo" writes them to CRITICAS.TXT beside
 // the executable (whole, under a temporary name first) and opens that file.
+// Over a window it opens over that window's header, at least its size: the
+// owner's mark never shows beside this one's.
 class TFrm_ApropriaRetornoCritica : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
     QPlainTextEdit *MemoCriticas = nullptr;
     QPushButton *BtnTexto = nullptr;
     QPushButton *BtnFechar = nullptr;
+
+protected:
+    void showEvent(QShowEvent *evento) override;
 
 private:
     void BtnTextoClick();

@@ -217,17 +217,22 @@ void TFrm_CobrancaBancaria::criarJanela()
     linha1->addWidget(Rotulo(QStringLiteral("Locação"), GrupoFiltro));
     linha1->addWidget(EdtLocacao);
     linha1->addWidget(BtnLocacao);
-    linha1->addWidget(Rotulo(QStringLiteral("Intervalo"), GrupoFiltro));
-    linha1->addWidget(CBIntervalo);
-    linha1->addWidget(Rotulo(QStringLiteral("De"), GrupoFiltro));
-    linha1->addWidget(EdtDataIni);
-    linha1->addWidget(Rotulo(QStringLiteral("Até"), GrupoFiltro));
-    linha1->addWidget(EdtDataFim);
     linha1->addWidget(Rotulo(QStringLiteral("Conta"), GrupoFiltro));
     linha1->addWidget(CBConta, 1);
-    linha1->addWidget(BtnPesquisa);
-    linha1->addWidget(btnMais);
     filtros->addLayout(linha1);
+    // The period and the commands on a row of their own: the whole filter
+    // fits a 1366-pixel screen beside nothing cut.
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(Rotulo(QStringLiteral("Intervalo"), GrupoFiltro));
+    periodo->addWidget(CBIntervalo);
+    periodo->addWidget(Rotulo(QStringLiteral("De"), GrupoFiltro));
+    periodo->addWidget(EdtDataIni);
+    periodo->addWidget(Rotulo(QStringLiteral("Até"), GrupoFiltro));
+    periodo->addWidget(EdtDataFim);
+    periodo->addStretch();
+    periodo->addWidget(BtnPesquisa);
+    periodo->addWidget(btnMais);
+    filtros->addLayout(periodo);
 
     SegundaLinha = Nomeado(new QWidget(GrupoFiltro), "SegundaLinha");
     auto *linha2 = new QHBoxLayout(SegundaLinha);
@@ -689,8 +694,10 @@ ChaveTitulo TFrm_CobrancaBancaria::TituloAtual() const
 void TFrm_CobrancaBancaria::tituloMudou()
 {
     const bool comLinhas = Titulos.isActive() && !Titulos.isEmpty();
-    LblRegistros->setText(comLinhas ? QStringLiteral("%1 registros listados").arg(Titulos.recordCount())
-                                    : QStringLiteral("Nenhum registro listado"));
+    // The list starts empty: until a search it says how to fill it.
+    LblRegistros->setText(comLinhas             ? QStringLiteral("%1 registros listados").arg(Titulos.recordCount())
+                          : Titulos.isActive() ? QStringLiteral("Nenhum registro listado")
+                                               : QStringLiteral("Informe o filtro e clique em Filtrar (ou tecle Enter) para listar os títulos."));
     std::optional<LinhaTitulo> linha;
     if (comLinhas)
         linha = LinhaTitulo{Titulos.field(QStringLiteral("RM_NOSSONUMERO")).asString().trimmed(),

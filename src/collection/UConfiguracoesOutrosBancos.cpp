@@ -5,6 +5,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/Segredos.h"
 #include "pix/TesteLoginPixapay.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogos.h"
@@ -262,14 +263,21 @@ void TFrm_ConfiguracoesOutrosBancos::montar()
             auto *e = new QLineEdit(celula);
             if (c.maximo > 0)
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,%1}$").arg(c.maximo)), e));
-            if (c.tipo == Tipo::Senha) {
-                // Shown masked and empty (the stored one is never shown);
-                // written only when typed into.
-                e->setEchoMode(QLineEdit::Password);
-                m_senha = e;
-            }
             e->setReadOnly(c.tipo == Tipo::Leitura);
-            ds::FieldBinding::ligar(e, DtSrc, coluna);
+            if (c.tipo == Tipo::Senha) {
+                // Write-only: masked, never filled with the stored value;
+                // what is typed is stored encrypted on "OK".
+                e->setEchoMode(QLineEdit::Password);
+                e->setPlaceholderText(QStringLiteral("(inalterada)"));
+                e->setMaxLength(Segredos::TamanhoDigitavel(coluna));
+                connect(e, &QLineEdit::textEdited, this, [this] {
+                    if (m_dm.cds_configuracoes_cobranca.state() == ds::DataSetState::Browse)
+                        DtSrc->edit();
+                });
+                m_senha = e;
+            } else {
+                ds::FieldBinding::ligar(e, DtSrc, coluna);
+            }
             const int tamanho = m_dm.cds_configuracoes_cobranca.findField(coluna) ? campo(c.coluna).size() : 0;
             if (tamanho > 0 && tamanho <= 3)
                 e->setMaximumWidth(50);
@@ -494,10 +502,10 @@ void TFrm_ConfiguracoesOutrosBancos::btnTestarApiClick()
     CredenciaisPixapay credenciais;
     credenciais.Email = texto("CC_PIX_EMAIL");
     // The stored password unless one was typed.
-    ds::FieldBinding *senha = m_senha->findChild<ds::FieldBinding *>();
-    if (senha)
-        senha->gravar();
-    credenciais.Senha = campo("CC_PIX_SENHA").value().toString();
+    if (!Segredos::Avisando([&] {
+            credenciais.Senha = m_senha->text().isEmpty() ? Segredos::Decifrar(campo("CC_PIX_SENHA").asString()) : m_senha->text();
+        }))
+        return;
     credenciais.SistemaIdpk = texto("CC_PIX_SISTEMA_IDPK");
     credenciais.EmpresaIdpk = texto("CC_PIX_EMPRESA_IDPK").toLongLong();
     credenciais.FilialIdpk = texto("CC_PIX_FILIAL_IDPK").toLongLong();
@@ -519,6 +527,8 @@ void TFrm_ConfiguracoesOutrosBancos::BtnOKClick()
     }
     for (ds::FieldBinding *b : findChildren<ds::FieldBinding *>())
         b->gravar();
+    if (!Segredos::GravarDigitada(m_senha->text(), contas.field(QStringLiteral("CC_PIX_SENHA"))))
+        return;
     const ds::Field &dias = campo("CC_COBRANCAPROTESTODIAS");
     if (!dias.isNull() && (dias.asInteger() < 0 || dias.asInteger() > ProtestoMaximo)) {
         Dialogos::MessageBox(QStringLiteral("O prazo em dias para protestar deve ficar entre 0 e %1 dias.").arg(ProtestoMaximo), TituloGravar,

@@ -237,8 +237,13 @@ void TFrm_DocumentosGerados::BtnAbrirClick()
 void TFrm_DocumentosGerados::BtnVerPastaClick()
 {
     const QString arquivo = buscar();
-    if (!arquivo.isEmpty())
-        AreaTrabalho::Abrir(QFileInfo(arquivo).absolutePath());
+    if (arquivo.isEmpty())
+        return;
+    const QString pastaArquivo = QFileInfo(arquivo).absolutePath();
+    if (!AreaTrabalho::Abrir(pastaArquivo))
+        Dialogos::MessageBox(QStringLiteral("Desculpe, não foi possível abrir a pasta do documento. O arquivo está em %1.")
+                                 .arg(QDir::toNativeSeparators(pastaArquivo)),
+                             Titulo, Dialogos::MB_ICONWARNING);
 }
 
 void TFrm_DocumentosGerados::BtnGerarNovoClick()

@@ -531,6 +531,10 @@ bool TFrm_PreencheDocumentos::gerarParcelas()
         EdtQtdeParcelas->setFocus();
         return false;
     }
+    if (!Data(EdtPrimeiroVencimento)) {
+        Dialogos::ShowMessage(QStringLiteral("Por favor, informe uma data de vencimento válida."));
+        return false;
+    }
     ds::DataSet &d = *documentos();
     DMRelatoriosFastReport->EsvaziarRecibosTemp();
     // The notes add up to the total: the last takes the remainder cent.

@@ -205,6 +205,10 @@ void PreencherPartesLocacao(const ContextoDocumento &ctx, const ds::DataSet &con
     PreencherFechamento(ctx);
     ctx.Substituir(QStringLiteral("#assinaturaproprietario#"), TextoAssinatura(ctx, PapelPessoa::Proprietario(), dono));
     ctx.Substituir(QStringLiteral("#assinaturalocatario#"), TextoAssinatura(ctx, PapelPessoa::Locatario(), locatario));
+    // The owner's and tenant's chains are done (the owner's before this is
+    // called): a spouse or representative they did not fill has none.
+    LimparQualificacao(ctx, PapelPessoa::Proprietario());
+    LimparQualificacao(ctx, PapelPessoa::Locatario());
 }
 
 void RegistrarGeradoresLocacao()

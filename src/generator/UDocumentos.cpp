@@ -46,6 +46,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
 
 // The record side of each kind of template.
@@ -470,6 +471,7 @@ void TFrm_Documentos::modeloMudou()
         OpcoesSelecao[i]->setText(Texto(def->itens[i]));
     m_grade = m_relatorios.findChild<Cadeia *>(QLatin1String(def->grade));
     DtSrc->setDataSet(m_grade);
+    titularColunas(*def);
     QStringList campos;
     for (const auto &coluna : def->colunas)
         if (coluna[0])
@@ -498,12 +500,33 @@ void TFrm_Documentos::abrirLista(const QString &condicao, const QList<std::pair<
         m_grade->dst().setParam(nome, valor);
     m_grade->setIndexFieldNames({});
     m_grade->open();
-    for (const auto &coluna : def->colunas)
+    titularColunas(*def);
+    m_grade->setIndexFieldNames(QLatin1String(def->campoCodigo));
+    m_condicao = Condicao{condicao, valores};
+}
+
+void TFrm_Documentos::titularColunas(const DefTipo &def)
+{
+    if (!m_grade)
+        return;
+    // A list never opened has only its declared fields: an empty opening
+    // gives it the others, which it keeps once closed.
+    const bool faltam = std::any_of(std::begin(def.colunas), std::end(def.colunas), [&](const auto &coluna) {
+        return coluna[0] && !m_grade->findField(QLatin1String(coluna[0]));
+    });
+    if (faltam && !m_grade->isActive()) {
+        const QString base = m_textosSalvos.value(m_grade);
+        m_grade->dst().close();
+        m_grade->dst().setSql(ControleCadastro::ComCondicao(base, QStringLiteral("1 = 0")));
+        m_grade->open();
+        m_grade->close();
+        m_grade->dst().close();
+        m_grade->dst().setSql(base);
+    }
+    for (const auto &coluna : def.colunas)
         if (coluna[0])
             if (ds::Field *f = m_grade->findField(QLatin1String(coluna[0])))
                 f->setDisplayLabel(QString::fromUtf8(coluna[1]));
-    m_grade->setIndexFieldNames(QLatin1String(def->campoCodigo));
-    m_condicao = Condicao{condicao, valores};
 }
 
 void TFrm_Documentos::restaurarListas()

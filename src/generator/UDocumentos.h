@@ -130,6 +130,9 @@ private:
     // The grid's list on its base statement with `condicao` (no condition:
     // the whole base), ordered by the kind's code.
     void abrirLista(const QString &condicao, const QList<std::pair<QString, QVariant>> &valores);
+    // The grid's columns of the kind with their titles, before any list is
+    // chosen as after.
+    void titularColunas(const DefTipo &def);
     void restaurarListas();
     void ordenar(ds::DbGrid *grade, ds::Field *campo);
     // The code box read as a whole number; none for letters or nothing.

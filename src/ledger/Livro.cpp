@@ -88,9 +88,12 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
             QStringLiteral("Tipo de lançamento inválido: \"%1\". Use \"E\" (entrada) ou \"S\" (saída).").arg(l.tipo));
     if (l.valor.isZero())
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento não pode ser zero."));
-    // Money in is never below zero: that would be money out under the wrong name.
-    if (l.tipo == QStringLiteral("E") && l.valor < Currency())
-        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de entrada não pode ser negativo: %1.").arg(l.valor.toBr()));
+    // A line is never below zero: it would move the money the other way
+    // under the wrong name. Receipts and reversals turn theirs round first
+    // (SentidoPeloSinal).
+    if (l.valor < Currency())
+        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de %1 não pode ser negativo: %2.")
+                                     .arg(l.tipo == QStringLiteral("E") ? QStringLiteral("entrada") : QStringLiteral("saída"), l.valor.toBr()));
     if (l.valor.units() % 100 != 0)
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento deve ser em centavos: %1.").arg(l.valor.toSql(4)));
     if (!OrigemConhecida(l.origem))

@@ -25,6 +25,17 @@ bool ConfiguracaoNFSe::layoutProprio() const
     return EhLayoutProprio(cidade());
 }
 
+MunicipioNFSe ConfiguracaoNFSe::municipioDaAgencia() const
+{
+    return {cidade(), texto(QStringLiteral("NC_PROVEDOR")), texto(QStringLiteral("NC_PARTICULARIDADES")),
+            texto(QStringLiteral("NC_ENDERECOHOMOLOGACAO")), texto(QStringLiteral("NC_ENDERECOPRODUCAO"))};
+}
+
+EntradaMunicipioNFSe ConfiguracaoNFSe::municipio() const
+{
+    return EscolherMunicipioNFSe(codigoMunicipio(), municipioDaAgencia());
+}
+
 int ConfiguracaoNFSe::quantidadeRpsLote() const
 {
     const int quantidade = valor(QStringLiteral("NC_QUANTRPS_LOTE")).toInt();
@@ -34,7 +45,9 @@ int ConfiguracaoNFSe::quantidadeRpsLote() const
 std::optional<ConfiguracaoNFSe> LerConfiguracaoNFSe(const QSqlDatabase &db, int agencia)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select * from NFSECONFIGURACAO where NC_AGENCIA = :PAGENCIA"));
+    // The installation's report logo travels along: the DANFSE's when the agency sets no municipality logo.
+    q.setSql(QStringLiteral("select N.*, (select first 1 C.CF_LOGOREL_CAMINHO from CONFIGURACOES C) as CF_LOGOREL_CAMINHO "
+                            "from NFSECONFIGURACAO N where N.NC_AGENCIA = :PAGENCIA"));
     q.setParam(QStringLiteral("PAGENCIA"), agencia);
     q.open();
     if (q.eof())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfse/MunicipiosNFSe.h"
 #include "platform/core/Currency.h"
 
 #include <QVariant>
@@ -28,6 +29,10 @@ public:
     bool layoutProprio() const;
     // "P" production; anything else homologation.
     bool producao() const { return texto(QStringLiteral("NC_WEBSERVICEAMBIENTE")) == QLatin1String("P"); }
+    // The municipality's entry as the agency set it on the WebService tab.
+    MunicipioNFSe municipioDaAgencia() const;
+    // The entry the program uses (EscolherMunicipioNFSe) for the agency's city.
+    EntradaMunicipioNFSe municipio() const;
     // RPS in one batch; a row that gives none (or 0) sends batches of 50.
     int quantidadeRpsLote() const;
 

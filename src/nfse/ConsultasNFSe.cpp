@@ -1,5 +1,7 @@
 #include "nfse/ConsultasNFSe.h"
 
+#include "nfse/DanfseNFSe.h"
+
 #include "common/data/UDM.h"
 #include "common/library/CaminhosArquivos.h"
 #include "nfse/ConfiguracaoNFSe.h"
@@ -100,6 +102,15 @@ void GravarCancelamento(const QSqlDatabase &db, int nota, const QString &codigo,
     q.execSql();
     LimparMarcasNFSeRecibos(db, nota);
     t.commit();
+    // The PDF made at issue is marked now, so that no copy goes without the mark.
+    q.setSql(QStringLiteral("select NF_AGENCIA, NF_XML from NFSE where NF_CODIGO = :N"));
+    q.setParam(QStringLiteral("N"), nota);
+    q.open();
+    const QString xml = q.eof() ? QString() : AjustarCaminhoArquivo(q.asString(QStringLiteral("NF_XML")).trimmed());
+    if (xml.isEmpty() || !QFileInfo(xml).isFile())
+        return;
+    if (const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(db, q.asInteger(QStringLiteral("NF_AGENCIA"))))
+        RefazerPdfDanfseCancelada(*cfg, xml);
 }
 
 } // namespace
@@ -141,7 +152,7 @@ void ConsultaPeriodoRegistro(TFrm_Cad_NFSE &tela)
     const std::optional<QDate> fim = PedirData(QStringLiteral("Data Final (DD/MM/AAAA):"));
     if (!fim)
         return;
-    Mostrar(tela, c->provedor->ConsultarNotasPorPeriodo(*inicio, *fim, Campo(tela, "NF_RETORNO_NUMERONFSE")));
+    Mostrar(tela, c->provedor->ConsultarNotasPorPeriodo(*inicio, *fim));
 }
 
 void ConsultarSituacaoRegistro(TFrm_Cad_NFSE &tela)

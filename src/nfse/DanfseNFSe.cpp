@@ -1,5 +1,6 @@
 #include "nfse/DanfseNFSe.h"
 
+#include "common/data/CidadesIbge.h"
 #include "common/library/CaminhosArquivos.h"
 #include "common/library/FuncoesDocumento.h"
 #include "nfse/ConfiguracaoNFSe.h"
@@ -196,6 +197,14 @@ QString Decimal(const Currency &v)
     return v.toBr();
 }
 
+// A municipality by its IBGE code: "Americana - SP"; the code itself when the list has none.
+QString NomeMunicipio(const QString &codigo, const QString &uf)
+{
+    if (const std::optional<CidadeIbge> c = CidadeIbgeDoCodigo(codigo))
+        return c->nome + QStringLiteral(" - ") + c->uf;
+    return Juntar({codigo, uf}, QStringLiteral(" - "));
+}
+
 QImage Logo(const QString &arquivo)
 {
     if (arquivo.trimmed().isEmpty())
@@ -292,7 +301,7 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
         if (d.emissaoRps.isValid())
             rps += QStringLiteral("   Emitido em: %1").arg(d.emissaoRps.toString(QStringLiteral("dd/MM/yyyy")));
         p.texto(4, 2, L / 2, rps);
-        p.texto(L / 2, 2, L / 2 - 4, QStringLiteral("Município de Prestação do Serviço: %1").arg(d.municipioPrestacao), false, 0,
+        p.texto(L / 2, 2, L / 2 - 4, QStringLiteral("Município de Prestação do Serviço: %1").arg(NomeMunicipio(d.municipioPrestacao, {})), false, 0,
                 Qt::AlignRight | Qt::AlignTop);
     }
     // Provider and taker.
@@ -310,7 +319,7 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
                                + Juntar({Juntar({x.endereco, x.numero, x.complemento}, QStringLiteral(", ")), x.bairro,
                                          x.cep.isEmpty() ? QString() : QStringLiteral("CEP: ") + x.cep},
                                         QStringLiteral(" - ")));
-        p.texto(x0, 57, w / 2, QStringLiteral("Município: ") + x.codigoMunicipio);
+        p.texto(x0, 57, w / 2, QStringLiteral("Município: ") + NomeMunicipio(x.codigoMunicipio, x.uf));
         p.texto(x0 + w / 2, 57, w / 2, QStringLiteral("UF: ") + x.uf);
         p.texto(x0, 70, w / 2, QStringLiteral("Telefone: ") + x.telefone);
         p.texto(x0 + w / 2, 70, w / 2, QStringLiteral("E-mail: ") + x.email);
@@ -325,8 +334,9 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
         auto *m = p.banda->adicionar<rel::Memo>(QRectF(4, 17, L - 8, 20));
         m->setLinhas(LinhasDiscriminacao(d.discriminacao));
     }
-    // Services: quantity and unit value with two decimals.
-    {
+    // Services: quantity and unit value with two decimals, when the note lists
+    // them (2.04 has no list: its description says it all).
+    if (!d.servicos.isEmpty()) {
         Pincel p{r.adicionarBanda(rel::TipoBanda::CabecalhoColunas, 16), fonte};
         auto *m = p.banda->adicionar<rel::Moldura>(QRectF(0, 0, L, 14), 0.8);
         m->setCorFundo(QColor(225, 225, 225));
@@ -335,7 +345,7 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
         p.texto(L - 180, 1, 85, QStringLiteral("Valor Unitário"), true, 0, Qt::AlignRight | Qt::AlignTop);
         p.texto(L - 90, 1, 86, QStringLiteral("Valor Total"), true, 0, Qt::AlignRight | Qt::AlignTop);
     }
-    {
+    if (!d.servicos.isEmpty()) {
         rel::Banda *b = r.adicionarBanda(rel::TipoBanda::Detalhe, 13);
         const auto campo = [&](qreal x, qreal w, const char *nome, Qt::Alignment a) {
             auto *t = b->adicionar<rel::TextoCampo>(QRectF(x, 0, w, 12), QString::fromLatin1(nome));
@@ -348,13 +358,8 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
         campo(L - 90, 86, "TOTAL", Qt::AlignRight | Qt::AlignTop);
     }
     itens.limpar();
-    if (d.servicos.isEmpty()) {
-        const QString descricao = LinhasDiscriminacao(d.discriminacao).value(0);
-        itens.adicionar({descricao, Decimal(Currency::fromInt(1)), Decimal(d.valorServicos), Decimal(d.valorServicos)});
-    } else {
-        for (const ServicoDanfse &s : d.servicos)
-            itens.adicionar({s.descricao, Decimal(s.quantidade), Decimal(s.valorUnitario), Decimal(s.valorTotal)});
-    }
+    for (const ServicoDanfse &s : d.servicos)
+        itens.adicionar({s.descricao, Decimal(s.quantidade), Decimal(s.valorUnitario), Decimal(s.valorTotal)});
     r.setDados(&itens);
     // Values and taxes.
     {
@@ -367,7 +372,7 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
             {QStringLiteral("Deduções"), Decimal(d.valorDeducoes)},
             {QStringLiteral("Desconto Incondicionado"), Decimal(d.descontoIncondicionado)},
             {QStringLiteral("Base de Cálculo"), Decimal(d.baseCalculo)},
-            {QStringLiteral("Alíquota (%)"), d.aliquota},
+            {QStringLiteral("Alíquota (%)"), Currency::parseSql(d.aliquota.trimmed()).has_value() ? Decimal(Valor(d.aliquota)) : d.aliquota},
             {QStringLiteral("Valor do ISS"), Decimal(d.valorIss)},
             {QStringLiteral("ISS Retido"), d.issRetido ? QStringLiteral("Sim") : QStringLiteral("Não")},
             {QStringLiteral("PIS"), Decimal(d.valorPis)},
@@ -531,9 +536,22 @@ OpcoesDanfse OpcoesDanfseDaConfiguracao(const ConfiguracaoNFSe &c)
 {
     OpcoesDanfse o;
     o.logoPrefeitura = c.texto(QStringLiteral("NC_LOGOPREFEITURA"));
+    if (o.logoPrefeitura.isEmpty())
+        o.logoPrefeitura = c.texto(QStringLiteral("CF_LOGOREL_CAMINHO"));
     o.logoPrestador = c.texto(QStringLiteral("NC_LOGOEMPRESA"));
     o.nomePrefeitura = c.texto(QStringLiteral("NC_NOMEPREFEITURA"));
     return o;
+}
+
+bool RefazerPdfDanfseCancelada(const ConfiguracaoNFSe &configuracao, const QString &arquivoXml)
+{
+    OpcoesDanfse opcoes = OpcoesDanfseDaConfiguracao(configuracao);
+    opcoes.cancelada = true;
+    QString erro;
+    if (SalvarPdfDanfse(arquivoXml, NomeArquivoPdf(arquivoXml), opcoes, &erro))
+        return true;
+    qCWarning(velqProvedor) << "DANFSE cancelada não refeita:" << erro;
+    return false;
 }
 
 void InstalarGeradorPdfDanfse()

@@ -85,6 +85,11 @@ bool SalvarPdfDanfse(const QString &arquivoXml, const QString &arquivoPdf, const
 // provider's logo.
 OpcoesDanfse OpcoesDanfseDaConfiguracao(const ConfiguracaoNFSe &configuracao);
 
+// The note's PDF beside its XML made again with the "CANCELADA" mark: when a
+// cancellation is recorded, and before a cancelled note is mailed (a PDF made
+// at issue would go without it). False, logged, when it cannot be made.
+bool RefazerPdfDanfseCancelada(const ConfiguracaoNFSe &configuracao, const QString &arquivoXml);
+
 // Fills GeradorPdfDanfseInstalado() with the real generator: each file's PDF
 // at NomeArquivoPdf(file), with the settings' logos.
 void InstalarGeradorPdfDanfse();

@@ -160,6 +160,14 @@ private:
     bool m_ativo = true;
 };
 
+// The waiting panel with what the run is doing.
+void Aguardar(TFrm_Cad_NFSE &tela, const QString &texto)
+{
+    tela.LblAguarde->setText(texto);
+    tela.PnAguarde->show();
+    QApplication::processEvents();
+}
+
 void Log(TFrm_Cad_NFSE &tela, const QString &linha)
 {
     tela.MemoLog->appendPlainText(linha);
@@ -171,8 +179,15 @@ std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const Configurac
                                         const QList<int> &codigos, QString *erro)
 {
     QList<QVariantMap> notas;
-    for (int codigo : codigos)
+    for (int codigo : codigos) {
         notas << LerNota(db, codigo);
+        const QString item = notas.last().value(QStringLiteral("NF_ITEMLISTASERVICO")).toString();
+        if (ItemListaNacional(item, provedor.peculiaridades()).isEmpty()) {
+            if (erro)
+                *erro = RecusaItemLista(item, codigo);
+            return std::nullopt;
+        }
+    }
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
         const auto [rpsGuardado, loteGuardado] = LerContadores(db, configuracao.agencia());
         LoteNFSe lote;
@@ -225,9 +240,11 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
     }
     QList<NotaRetornoNFSe> notas;
     if (consultarAposEnvio) {
-        const ResultadoNFSe consulta = provedor.ConsultarLote(r.resposta.protocolo);
-        if (consulta.respondeu() && consulta.resposta.situacao == 4)
+        ResultadoNFSe consulta = provedor.ConsultarLote(r.resposta.protocolo);
+        if (consulta.respondeu() && consulta.resposta.situacao == 4) {
+            provedor.GuardarNotas(consulta);
             notas = consulta.resposta.notas;
+        }
     }
     try {
         Transacao t(db);
@@ -270,7 +287,8 @@ bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<
             restantes << codigo;
             continue;
         }
-        const ResultadoNFSe r = provedor.ConsultarNotaPorRps(rps.toInt(), QStringLiteral("UNICA"), 1);
+        ResultadoNFSe r = provedor.ConsultarNotaPorRps(rps.toInt(), QStringLiteral("UNICA"), 1);
+        provedor.GuardarNotas(r);
         if (!r.respondeu()) {
             if (erro)
                 *erro = QStringLiteral("Não foi possível confirmar na prefeitura se o RPS %1 já foi recebido: %2").arg(rps.toInt()).arg(r.texto());
@@ -350,7 +368,6 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     }
     const int tamanho = lote ? configuracao->quantidadeRpsLote() : 1;
     const int lotes = int((codigos.size() + tamanho - 1) / tamanho);
-    tela.PnAguarde->show();
     tela.PbLote->setRange(0, lotes);
     tela.PbNotas->setRange(0, tamanho);
     std::optional<bool> ultimo;
@@ -358,18 +375,23 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
         const QList<int> parte = codigos.mid(qsizetype(i) * tamanho, tamanho);
         tela.PbLote->setValue(i + 1);
         tela.PbNotas->setValue(int(parte.size()));
-        QApplication::processEvents();
+        Aguardar(tela, QStringLiteral("Aguarde, gerando lote de NFS-e..."));
         const std::optional<LoteNFSe> numerado = NumerarLoteNFSe(db, *configuracao, provedor, parte, &erro);
         if (!numerado) {
+            tela.PnAguarde->hide();
             Erro(QStringLiteral("Erro ao criar/imprimir NFSe!\rMensagem: ") + erro);
             ultimo = false;
             break;
         }
         tela.LoteEnvio = numerado->lote;
+        Aguardar(tela, QStringLiteral("Gerando Lote de NFS-e... Lote: %1 RPS: %2").arg(numerado->lote).arg(numerado->rps.value(0).numero));
         Log(tela, QStringLiteral("antes envio"));
+        Aguardar(tela, QStringLiteral("Aguarde, enviando lote de NFS-e... Lote: %1").arg(numerado->lote));
         const EnvioLoteNFSe envio = EnviarLoteNFSe(db, provedor, *numerado, !lote);
         ultimo = envio.aceito;
         MostrarComunicacaoNFSe(tela, envio.resultado);
+        // No message stands behind the waiting panel.
+        tela.PnAguarde->hide();
         if (envio.aceito) {
             Log(tela, QStringLiteral("passou envio"));
             arquivosNotas << envio.arquivosNotas;
@@ -389,7 +411,7 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     if (!ultimo && !arquivosNotas.isEmpty())
         ultimo = true;  // every note found already issued
     GerarPdfDanfse(*configuracao, arquivosNotas);
-    tela.PnAguarde->hide();
+    enviando.terminar();
     if (ultimo.value_or(false)) {
         if (!lote)
             Informar(QStringLiteral("Lote Único de NFS-e enviado com sucesso."));
@@ -427,7 +449,8 @@ void RegistrarRespostaIPM(const QSqlDatabase &db, int codigo, const RespostaIPM 
     q.setParam(QStringLiteral("RETORNO"), Cabe(r.situacao, 30, "NF_RETORNO_SITUACAO"));
     q.setParam(QStringLiteral("DH"), Cabe(r.dataHora, 30, "NF_RETORNO_DHRECEBIMENTO"));
     q.setParam(QStringLiteral("NUMERO"), Cabe(r.numero, 30, "NF_RETORNO_NUMERONFSE"));
-    q.setParam(QStringLiteral("LINK"), Cabe(r.link, 250, "NF_LINKNFSE"));
+    // A link that is no web address is not kept: the screen would open it.
+    q.setParam(QStringLiteral("LINK"), ProblemaLinkNFSe(r.link).isEmpty() ? QVariant(Cabe(r.link, 250, "NF_LINKNFSE")) : QVariant());
     q.setParam(QStringLiteral("NF"), codigo);
     q.execSql();
     if (cancelamento)
@@ -520,6 +543,8 @@ void ExecutarNFSeIPM(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &cfg, OperacaoI
         }
         try {
             RegistrarRespostaIPM(db, codigo, envio.resposta, operacao == OperacaoIPM::Cancelar);
+            if (const QString link = ProblemaLinkNFSe(envio.resposta.link); !link.isEmpty())
+                Erro(link);
         } catch (const std::exception &e) {
             Erro(QStringLiteral("A prefeitura atendeu a NFS-e %1, mas a resposta não pôde ser gravada: %2").arg(codigo).arg(QString::fromUtf8(e.what())));
             break;

@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/CaminhosArquivos.h"
+#include "common/library/Segredos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/DanfseNFSe.h"
 #include "nfse/OperacoesNFSe.h"
@@ -14,6 +15,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/mail/Smtp.h"
 #include "platform/report/Saidas.h"
+#include "nfse/provedor/LayoutProprioIPM.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 
@@ -77,11 +79,15 @@ std::optional<rel::Documento> PaginasDaNota(const QString &arquivoXml, const Opc
     return MontarDanfse({*dados}, {opcoes});
 }
 
+bool Cancelada(TFrm_Cad_NFSE &tela)
+{
+    return !Campo(tela, "NF_RETORNO_CANCELAMENTO").isEmpty() || Campo(tela, "NF_SITUACAO") == QLatin1String("CANCELADA");
+}
+
 OpcoesDanfse OpcoesImpressao(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &cfg)
 {
     OpcoesDanfse o = OpcoesDanfseDaConfiguracao(cfg);
-    o.logoPrefeitura = LogoRelatorioAgencia(tela.dm().SQLConnect());
-    o.cancelada = !Campo(tela, "NF_RETORNO_CANCELAMENTO").isEmpty();
+    o.cancelada = Cancelada(tela);
     return o;
 }
 
@@ -137,7 +143,12 @@ EnvioEmailNFSe EnviarEmailNFSe(const ConfiguracaoNFSe &cfg, const QString &para,
                       : cfg.marcado(QStringLiteral("NC_EMAILCONEXAOSEGURA"))  ? Mail::Seguranca::Ssl
                                                                                : Mail::Seguranca::Nenhuma;
     conta.usuario = cfg.texto(QStringLiteral("NC_EMAILUSUARIO"));
-    conta.senha = cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString();
+    try {
+        conta.senha = Segredos::Decifrar(cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString());
+    } catch (const Segredos::ErroChave &erro) {
+        r.motivo = erro.mensagem();
+        return r;
+    }
     conta.remetente = cfg.texto(QStringLiteral("NC_EMAILREMETENTE"));
     conta.nomeRemetente = cfg.texto(QStringLiteral("NC_RAZAOSOCIAL"));
     conta.arquivoCA = LerIniSistema(QStringLiteral("NFSE"), QStringLiteral("ArquivoCAEmail")).trimmed();
@@ -165,15 +176,8 @@ void RegistrarEmailNFSe(const QSqlDatabase &db, int nota, const QString &email)
     q.execSql();
 }
 
-QString LogoRelatorioAgencia(const QSqlDatabase &db)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select first 1 CF_LOGOREL_CAMINHO from CONFIGURACOES"));
-    q.open();
-    return q.eof() ? QString() : q.value(QStringLiteral("CF_LOGOREL_CAMINHO")).toString().trimmed();
-}
-
-MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &corpo, const QString &arquivoXml, const QString &link)
+MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &corpo, const QString &arquivoXml, const QString &link,
+                                   bool cancelada)
 {
     MensagemNotaNFSe m;
     if (cfg.layoutProprio()) {
@@ -183,7 +187,9 @@ MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &c
     m.texto = corpo;
     const QString xml = AjustarCaminhoArquivo(arquivoXml);
     const QString pdf = NomeArquivoPdf(xml);
-    if (!QFileInfo::exists(pdf) && QFileInfo::exists(xml))
+    if (cancelada && QFileInfo::exists(xml))
+        RefazerPdfDanfseCancelada(cfg, xml);
+    else if (!QFileInfo::exists(pdf) && QFileInfo::exists(xml))
         GerarPdfDanfse(cfg, {xml});
     if (!QFileInfo::exists(pdf)) {
         m.erro = QStringLiteral("PDF da nota não foi encontrado");
@@ -191,6 +197,14 @@ MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &c
     }
     m.anexos << pdf;
     return m;
+}
+
+void AbrirLinkNFSe(const QString &link)
+{
+    if (const QString problema = ProblemaLinkNFSe(link); !problema.isEmpty())
+        Dialogos::MessageDlg(problema, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    else
+        AreaTrabalho::Abrir(link.trimmed());
 }
 
 void ImprimirDanfseRegistro(TFrm_Cad_NFSE &tela)
@@ -201,7 +215,7 @@ void ImprimirDanfseRegistro(TFrm_Cad_NFSE &tela)
     if (!cfg)
         return;
     if (cfg->layoutProprio()) {
-        AreaTrabalho::Abrir(Campo(tela, "NF_LINKNFSE"));
+        AbrirLinkNFSe(Campo(tela, "NF_LINKNFSE"));
         return;
     }
     const QString xml = AjustarCaminhoArquivo(Campo(tela, "NF_XML"));
@@ -278,7 +292,7 @@ void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
     const int codigo = nf.field(QStringLiteral("NF_CODIGO")).asInteger();
     const QString para = Campo(tela, "NF_TOMADOREMAIL");
     const MensagemNotaNFSe m = PrepararEmailNota(*cfg, cfg->texto(QStringLiteral("NC_EMAILMENSAGEM")), Campo(tela, "NF_XML"),
-                                                 Campo(tela, "NF_LINKNFSE"));
+                                                 Campo(tela, "NF_LINKNFSE"), Cancelada(tela));
     if (!m.erro.isEmpty()) {
         Erro(m.erro, QStringLiteral("Velq"));
         return;
@@ -293,6 +307,8 @@ void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
     }
     RegistrarEmailNFSe(tela.dm().SQLConnect(), codigo, para);
     tela.AtualizarRegistro();
+    if (!cfg->layoutProprio())
+        tela.MostrarEmails();
 }
 
 void EmailTodosRegistro(TFrm_Cad_NFSE &tela)

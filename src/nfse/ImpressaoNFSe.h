@@ -43,9 +43,6 @@ EnvioEmailNFSe EnviarEmailNFSe(const ConfiguracaoNFSe &configuracao, const QStri
 // the same mail logged twice in one second stays one row.
 void RegistrarEmailNFSe(const QSqlDatabase &db, int nota, const QString &email);
 
-// The agency's report logo (CONFIGURACOES.CF_LOGOREL_CAMINHO).
-QString LogoRelatorioAgencia(const QSqlDatabase &db);
-
 // What the e-mail of a note carries: the own layout's link in the body and no
 // file; otherwise its DANFSE PDF, made when missing. Empty `erro` when ready.
 struct MensagemNotaNFSe
@@ -54,8 +51,13 @@ struct MensagemNotaNFSe
     QStringList anexos;
     QString erro;
 };
+// A cancelled note's PDF is made again with its mark.
 MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &configuracao, const QString &corpo, const QString &arquivoXml,
-                                   const QString &link);
+                                   const QString &link, bool cancelada);
+
+// Opens the note's link in the browser; one that is no http or https address
+// is refused with a message naming it.
+void AbrirLinkNFSe(const QString &link);
 
 // The registry's operations: "DANFSE", "Imprimir Todas DANFSES", "Enviar
 // Email"/"Selecionado" and "Todos".

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QTextStream>
+#include <QUrl>
 
 static MunicipioNFSe LinhaMunicipio(const QStringList &colunas)
 {
@@ -40,29 +41,74 @@ const QList<MunicipioNFSe> &MunicipiosNFSe()
     return lista;
 }
 
-std::optional<MunicipioNFSe> ProvedorMunicipioNFSe(const QString &codigo)
+static std::optional<MunicipioNFSe> LinhaDoArquivoDaAgencia(const QString &codigo)
+{
+    QFile agencia(QFileInfo(CaminhoIniSistema()).absolutePath() + QStringLiteral("/MunicipiosNFSe.tsv"));
+    if (!agencia.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<MunicipioNFSe> achado;
+    QTextStream leitura(&agencia);
+    leitura.setEncoding(QStringConverter::Utf8);
+    while (!leitura.atEnd()) {
+        const QString linha = leitura.readLine();
+        if (linha.isEmpty() || linha.startsWith(u'#'))
+            continue;
+        const MunicipioNFSe m = LinhaMunicipio(linha.split(u'\t'));
+        if (CodigoMunicipioNFSe(m.cidade) == codigo)
+            achado = m;
+    }
+    return achado;
+}
+
+EntradaMunicipioNFSe EscolherMunicipioNFSe(const QString &codigo, const MunicipioNFSe &daAgencia)
 {
     const QString procurado = codigo.trimmed();
     if (procurado.isEmpty())
-        return std::nullopt;
-    std::optional<MunicipioNFSe> achado;
+        return {};
+    if (std::optional<MunicipioNFSe> arquivo = LinhaDoArquivoDaAgencia(procurado))
+        return {*arquivo, OrigemMunicipioNFSe::Arquivo};
+    if (!daAgencia.provedor.trimmed().isEmpty() || !daAgencia.enderecoProducao.trimmed().isEmpty()
+        || !daAgencia.enderecoHomologacao.trimmed().isEmpty())
+        return {daAgencia, OrigemMunicipioNFSe::Agencia};
     for (const MunicipioNFSe &m : MunicipiosNFSe())
         if (CodigoMunicipioNFSe(m.cidade) == procurado && !m.provedor.isEmpty())
-            achado = m;
-    QFile agencia(QFileInfo(CaminhoIniSistema()).absolutePath() + QStringLiteral("/MunicipiosNFSe.tsv"));
-    if (agencia.open(QIODevice::ReadOnly)) {
-        QTextStream leitura(&agencia);
-        leitura.setEncoding(QStringConverter::Utf8);
-        while (!leitura.atEnd()) {
-            const QString linha = leitura.readLine();
-            if (linha.isEmpty() || linha.startsWith(u'#'))
-                continue;
-            const MunicipioNFSe m = LinhaMunicipio(linha.split(u'\t'));
-            if (CodigoMunicipioNFSe(m.cidade) == procurado && !m.provedor.isEmpty())
-                achado = m;
-        }
+            return {m, OrigemMunicipioNFSe::Programa};
+    return {};
+}
+
+QString DescricaoProvedorNFSe(const EntradaMunicipioNFSe &entrada)
+{
+    const QString provedor = entrada.municipio.provedor.trimmed().isEmpty() ? QStringLiteral("Provedor Não Definido")
+                                                                            : entrada.municipio.provedor.trimmed();
+    switch (entrada.origem) {
+    case OrigemMunicipioNFSe::Arquivo:
+        return provedor + QStringLiteral(" (arquivo MunicipiosNFSe.tsv junto ao Velquora.ini)");
+    case OrigemMunicipioNFSe::Agencia:
+        return provedor + QStringLiteral(" (configuração da agência)");
+    case OrigemMunicipioNFSe::Programa:
+        return provedor + QStringLiteral(" (tabela do programa)");
+    case OrigemMunicipioNFSe::Nenhuma:
+        break;
     }
-    return achado;
+    return QStringLiteral("Provedor Não Definido");
+}
+
+QString ProblemaEnderecoNFSe(const QString &endereco)
+{
+    const QString texto = endereco.trimmed();
+    if (texto.isEmpty())
+        return {};
+    const QUrl url(texto, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
+        return QStringLiteral("não é um endereço de web service (ex.: https://nfse.prefeitura.gov.br/servico)");
+    if (!url.userInfo().isEmpty())
+        return QStringLiteral("não pode conter usuário ou senha");
+    const QString host = url.host().toLower();
+    if (esquema == QLatin1String("http") && host != QLatin1String("127.0.0.1") && host != QLatin1String("::1")
+        && host != QLatin1String("localhost"))
+        return QStringLiteral("deve usar https:// (http:// somente para 127.0.0.1, ::1 ou localhost)");
+    return {};
 }
 
 QString CodigoMunicipioNFSe(const QString &cidade)
@@ -81,14 +127,4 @@ QString UFMunicipioNFSe(const QString &cidade)
 bool EhLayoutProprio(const QString &cidade)
 {
     return CodigoMunicipioNFSe(cidade) == QLatin1String(CodigoLayoutProprio);
-}
-
-QString ProvedorDoMunicipio(const QString &codigo)
-{
-    const QString procurado = codigo.trimmed();
-    if (!procurado.isEmpty())
-        for (const MunicipioNFSe &m : MunicipiosNFSe())
-            if (CodigoMunicipioNFSe(m.cidade) == procurado && !m.provedor.isEmpty())
-                return m.provedor;
-    return QStringLiteral("Provedor Não Definido");
 }

@@ -30,12 +30,32 @@ QString UFMunicipioNFSe(const QString &cidade);
 inline constexpr auto CodigoLayoutProprio = "0008233";
 bool EhLayoutProprio(const QString &cidade);
 
-// The entry of a municipality code with its provider columns: the agency's own
-// file of the same form beside Velquora.ini ("MunicipiosNFSe.tsv", read at
-// every call) fills or replaces the program's entry. Empty when none names a
-// provider.
-std::optional<MunicipioNFSe> ProvedorMunicipioNFSe(const QString &codigo);
+// Where a municipality's provider, flags and addresses come from.
+enum class OrigemMunicipioNFSe {
+    Nenhuma,
+    Arquivo,   // the agency's file "MunicipiosNFSe.tsv" beside Velquora.ini: an override
+    Agencia,   // the agency's settings (NC_PROVEDOR, NC_PARTICULARIDADES, the addresses)
+    Programa,  // the program's own data file
+};
 
-// The provider of a municipality code, "Provedor Não Definido" when the file
-// names none.
-QString ProvedorDoMunicipio(const QString &codigo);
+struct EntradaMunicipioNFSe
+{
+    MunicipioNFSe municipio;
+    OrigemMunicipioNFSe origem = OrigemMunicipioNFSe::Nenhuma;
+    const QString &endereco(bool producao) const { return producao ? municipio.enderecoProducao : municipio.enderecoHomologacao; }
+};
+
+// The one choice of a municipality's entry, for sending, the settings' label
+// and the availability check alike: the agency's file when a line of it names
+// the code, else the agency's own columns (`daAgencia`) when they name a
+// provider or an address, else the program's row when it names a provider.
+EntradaMunicipioNFSe EscolherMunicipioNFSe(const QString &codigo, const MunicipioNFSe &daAgencia);
+
+// The label of the settings: the provider and where it comes from,
+// "Provedor Não Definido" when nothing names one.
+QString DescricaoProvedorNFSe(const EntradaMunicipioNFSe &entrada);
+
+// What is wrong with a web service address, empty when nothing: an address
+// is an https URL (http only to 127.0.0.1, ::1 or localhost) without user or
+// password, since it is logged at every call.
+QString ProblemaEnderecoNFSe(const QString &endereco);

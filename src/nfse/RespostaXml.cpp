@@ -1,18 +1,28 @@
 #include "nfse/RespostaXml.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 QString XmlIndentado(const QString &resposta)
 {
+    // Indentation grows with the depth on every line: a large or deep reply is shown as received.
+    if (resposta.size() > LimiteTamanhoIndentado)
+        return resposta;
     QString saida;
     QXmlStreamReader leitor(resposta.trimmed());
     QXmlStreamWriter escritor(&saida);
     escritor.setAutoFormatting(true);
     escritor.setAutoFormattingIndent(2);
+    int profundidade = 0;
     while (!leitor.atEnd()) {
         leitor.readNext();
+        if (leitor.isStartElement() && ++profundidade > LimiteProfundidadeIndentada)
+            return resposta;
+        if (leitor.isEndElement())
+            --profundidade;
         // The reply's own declaration only: none is added.
         if (leitor.isWhitespace() || leitor.isStartDocument() || leitor.isEndDocument())
             continue;
@@ -26,4 +36,50 @@ void MostrarRespostaXml(QPlainTextEdit &vista, const QString &resposta)
     vista.setReadOnly(true);
     vista.setLineWrapMode(QPlainTextEdit::NoWrap);
     vista.setPlainText(XmlIndentado(resposta));
+}
+
+void MostrarNotaEmArvore(QTreeWidget &arvore, const QString &arquivo)
+{
+    arvore.clear();
+    arvore.setColumnCount(2);
+    const auto aviso = [&arvore](const QString &texto) { arvore.addTopLevelItem(new QTreeWidgetItem(QStringList{texto})); };
+    if (arquivo.trimmed().isEmpty())
+        return aviso(QStringLiteral("A nota ainda não tem XML."));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return aviso(QStringLiteral("Arquivo XML da NFS-e não encontrado: %1").arg(arquivo));
+    if (f.size() > LimiteTamanhoIndentado)
+        return aviso(QStringLiteral("Arquivo XML da NFS-e grande demais para exibir: %1").arg(arquivo));
+    QXmlStreamReader x(&f);
+    QList<QTreeWidgetItem *> abertos;
+    QString texto;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (abertos.size() >= LimiteProfundidadeIndentada) {
+                arvore.clear();
+                return aviso(QStringLiteral("Arquivo XML da NFS-e com níveis demais para exibir: %1").arg(arquivo));
+            }
+            auto *item = new QTreeWidgetItem(QStringList{x.name().toString()});
+            if (abertos.isEmpty())
+                arvore.addTopLevelItem(item);
+            else
+                abertos.last()->addChild(item);
+            abertos << item;
+            texto.clear();
+        } else if (x.isCharacters()) {
+            texto += x.text();
+        } else if (x.isEndElement() && !abertos.isEmpty()) {
+            QTreeWidgetItem *item = abertos.takeLast();
+            if (item->childCount() == 0)
+                item->setText(1, texto.trimmed());
+            texto.clear();
+        }
+    }
+    if (x.hasError()) {
+        arvore.clear();
+        return aviso(QStringLiteral("XML da NFS-e ilegível (arquivo %1, linha %2): %3").arg(arquivo).arg(x.lineNumber()).arg(x.errorString()));
+    }
+    arvore.expandAll();
+    arvore.resizeColumnToContents(0);
 }

@@ -72,7 +72,8 @@ ResumoSituacaoNFSe AtualizarSituacaoLotesNFSe(const QSqlDatabase &db, const QLis
         }
         if (progresso)
             progresso(QStringLiteral("Aguarde. Consultando Situação do Lote %1...").arg(l.lote));
-        const ResultadoNFSe r = carregado.provedor->ConsultarLote(l.protocolo);
+        ResultadoNFSe r = carregado.provedor->ConsultarLote(l.protocolo);
+        carregado.provedor->GuardarNotas(r);
         resumo.ultimaResposta = QString::fromUtf8(r.respostaBruta);
         ++resumo.lotes;
         if (!r.respondeu() || r.resposta.situacao < 1 || r.resposta.situacao > 4) {

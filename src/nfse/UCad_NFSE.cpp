@@ -2,6 +2,9 @@
 
 #include "common/data/CidadesOficiais.h"
 #include "common/data/PadroesNFSe.h"
+#include "common/library/CaminhosArquivos.h"
+#include "nfse/ImpressaoNFSe.h"
+#include "nfse/RespostaXml.h"
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/UDM.h"
 #include "nfse/UDM_NFSe.h"
@@ -25,7 +28,6 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/DataSource.h"
-#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -250,7 +252,9 @@ void TFrm_Cad_NFSE::montarConsulta()
     PnAguarde = new QWidget(barra);
     PnAguarde->setObjectName(QStringLiteral("PnAguarde"));
     auto *aguarde = new QHBoxLayout(PnAguarde);
-    aguarde->addWidget(new QLabel(QStringLiteral("Aguarde, enviando lote de NFS-e..."), PnAguarde));
+    LblAguarde = new QLabel(QStringLiteral("Aguarde, enviando lote de NFS-e..."), PnAguarde);
+    LblAguarde->setObjectName(QStringLiteral("LblAguarde"));
+    aguarde->addWidget(LblAguarde);
     PbLote = new QProgressBar(PnAguarde);
     PbNotas = new QProgressBar(PnAguarde);
     aguarde->addWidget(PbLote);
@@ -358,7 +362,7 @@ void TFrm_Cad_NFSE::montarCadastro()
     }
     ds::FieldBinding::ligar(tipos, DtSrc, QStringLiteral("NF_TIPOSERVICO"), {QStringLiteral("L"), QStringLiteral("V"), QStringLiteral("O")});
     connect(tipos, &QButtonGroup::idClicked, this, [this](int tipo) {
-        QTimer::singleShot(0, this, Seguro([this, tipo] { AplicarRetencoes(QString(QStringLiteral("LVO").at(tipo))); }));
+        QTimer::singleShot(0, this, Seguro([this, tipo] { TipoServicoAlterado(QString(QStringLiteral("LVO").at(tipo))); }));
     });
     cabecalho->addWidget(relacionada, 0, c, 2, 1);
     cabecalho->setColumnStretch(c + 1, 1);
@@ -570,6 +574,7 @@ void TFrm_Cad_NFSE::montarAbas()
     TreeNFSe = new QTreeWidget(comunicacao);
     TreeNFSe->setObjectName(QStringLiteral("TreeNFSe"));
     TreeNFSe->setHeaderHidden(true);
+    connect(comunicacao, &QTabWidget::currentChanged, this, Seguro([this] { MostrarArvoreNota(); }));
     MemoRetornoWS = memo(comunicacao, "MemoRetornoWS");
     MemoDados = memo(comunicacao, "MemoDados");
     comunicacao->addTab(MemoRespostas, QStringLiteral("Respostas"));
@@ -641,6 +646,8 @@ void TFrm_Cad_NFSE::montarAbas()
     gauge->setObjectName(QStringLiteral("GaugeProgresso"));
     vp->addWidget(gauge);
     PnProgresso->hide();
+    // Below the pages, across the window, while a run over the list goes on.
+    static_cast<QVBoxLayout *>(layout())->addWidget(PnProgresso);
 
     MemoDiagnostico = new QPlainTextEdit(this);
     MemoDiagnostico->setObjectName(QStringLiteral("MemoDiagnostico"));
@@ -728,19 +735,36 @@ void TFrm_Cad_NFSE::ligarBotoes()
                     Modo = QStringLiteral("TSCONSULTA");
                     return;
                 }
-                if (atual == TSEmail) {
-                    Cadeia &emails = m_nfse.cds_NFSEEMAIL;
-                    emails.close();
-                    emails.dst().setParam(QStringLiteral("PNE_NFSECODIGO"),
-                                          m_dm.cds_NFSE.isEmpty() ? QVariant() : m_dm.cds_NFSE.field(QStringLiteral("NF_CODIGO")).value());
-                    emails.open();
-                }
+                if (atual == TSEmail)
+                    MostrarEmails();
+                MostrarArvoreNota();
                 if (atual == TSCadastro) {
                     Modo = QStringLiteral("TSCADASTRO");
                     clienteCadastradoMudou();
                     AtualizarRegistro();
                 }
             }));
+}
+
+// The "NFSe" page: the stored note as a tree, read when the page is shown.
+void TFrm_Cad_NFSE::MostrarArvoreNota()
+{
+    if (!TreeNFSe->isVisible())
+        return;
+    const Cadeia &nf = m_dm.cds_NFSE;
+    MostrarNotaEmArvore(*TreeNFSe, nf.isActive() && !nf.isEmpty() ? AjustarCaminhoArquivo(nf.field(QStringLiteral("NF_XML")).asString().trimmed())
+                                                                   : QString());
+}
+
+void TFrm_Cad_NFSE::MostrarEmails()
+{
+    Cadeia &emails = m_nfse.cds_NFSEEMAIL;
+    emails.close();
+    emails.dst().setParam(QStringLiteral("PNE_NFSECODIGO"),
+                          m_dm.cds_NFSE.isEmpty() ? QVariant() : m_dm.cds_NFSE.field(QStringLiteral("NF_CODIGO")).value());
+    emails.open();
+    if (PageControl1->currentWidget() != TSEmail)
+        PageControl1->setCurrentWidget(TSEmail);
 }
 
 void TFrm_Cad_NFSE::FormCreate()
@@ -1436,6 +1460,18 @@ void TFrm_Cad_NFSE::CalcularValores()
     CkManualImpostos->setEnabled(*avancada && !controle().somenteLeitura());
 }
 
+// Another kind of service: its defaults first (rate, CNAE, item, the code
+// unless typed by hand), then its withholdings and the amounts they make.
+void TFrm_Cad_NFSE::TipoServicoAlterado(const QString &tipo)
+{
+    Cadeia &nf = m_dm.cds_NFSE;
+    if (!nf.isActive() || !EmEdicao(nf))
+        return;
+    AplicarPadroesAgenciaNFSe(m_dm.SQLConnect(), nf);
+    AplicarRetencoes(tipo);
+    CalcularValores();
+}
+
 void TFrm_Cad_NFSE::AplicarRetencoes(const QString &relacao)
 {
     Cadeia &nf = m_dm.cds_NFSE;
@@ -1460,7 +1496,7 @@ void TFrm_Cad_NFSE::LinkNFSeClick()
 {
     const QString link = m_dm.cds_NFSE.field(QStringLiteral("NF_LINKNFSE")).asString().trimmed();
     if (!link.isEmpty())
-        AreaTrabalho::Abrir(link);
+        AbrirLinkNFSe(link);
 }
 
 void TFrm_Cad_NFSE::BtnAgenciaClick()

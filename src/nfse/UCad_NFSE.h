@@ -61,6 +61,7 @@ public:
     // List tab.
     QLineEdit *EdtEmissaoDe, *EdtEmissaoAte;
     QWidget *PnAguarde;
+    QLabel *LblAguarde;  // what the run is doing
     QProgressBar *PbLote, *PbNotas;
     QMenu *PopupLista;
     // Record tab.
@@ -112,6 +113,10 @@ public:
     // The amounts of the current note (the record left in edit).
     void CalcularValores();
     // The advanced withholdings of `relacao` on the current note in edit.
+    void TipoServicoAlterado(const QString &tipo);
+    // The "EMail" page with the note's mails, read again.
+    void MostrarEmails();
+    void MostrarArvoreNota();
     void AplicarRetencoes(const QString &relacao);
     // The record-change handling: items, names, state rules and colours.
     void AtualizarRegistro();

@@ -6,9 +6,12 @@
 #include "common/data/UDM_2.h"
 #include "common/forms/CabecalhoJanela.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
+#include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/ListasNFSe.h"
 #include "nfse/MunicipiosNFSe.h"
 #include "nfse/provedor/CertificadoA1.h"
+#include "nfse/provedor/RpsAbrasf.h"
 #include "nfse/UIBPT.h"
 #include "nfse/UNFSeConfiguracaoAvancada.h"
 #include "platform/data/DataSource.h"
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +74,29 @@ const std::tuple<const char *, const char *, const char *> Emitente[] = {
     {"NC_BAIRRO", "Bairro", ""},
     {"NC_CEP", "CEP", ""},
     {"NC_FONE", "Fone", ""},
+};
+
+// The municipality's provider and addresses the agency may set, caption of each box.
+const std::pair<const char *, const char *> EnderecosProvedor[] = {
+    {"NC_PROVEDOR", "Provedor"},
+    {"NC_ENDERECOPRODUCAO", "Endereço de Produção"},
+    {"NC_ENDERECOHOMOLOGACAO", "Endereço de Homologação"},
+};
+
+// A box per flag of the provider (NC_PARTICULARIDADES).
+struct MarcaProvedor
+{
+    const char *nome;
+    const char *legenda;
+    bool PeculiaridadesProvedor::*campo;
+};
+const MarcaProvedor MarcasProvedor[] = {
+    {"natureza1", "Exigibilidade do ISS sempre 1 (natureza1)", &PeculiaridadesProvedor::naturezaSempreUm},
+    {"natureza1-municipio", "Exigibilidade 1 no município (natureza1-municipio)", &PeculiaridadesProvedor::naturezaUmNoMunicipio},
+    {"item-sem-ponto", "Item da lista sem ponto, \"1005\" (item-sem-ponto)", &PeculiaridadesProvedor::itemSemPonto},
+    {"soap12", "SOAP 1.2 (soap12)", &PeculiaridadesProvedor::soap12},
+    {"sha256", "Assinatura SHA-256 (sha256)", &PeculiaridadesProvedor::sha256},
+    {"cancelamento-E506", "Código de cancelamento fixo E506 (cancelamento-E506)", &PeculiaridadesProvedor::cancelamentoFixoE506},
 };
 
 const QString TituloLogoFiltro = QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)");
@@ -110,12 +137,16 @@ TFrm_NFSeConfiguracao::TFrm_NFSeConfiguracao(TDM &dm, TDM_2 &dm2, int agencia, Q
     }
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] { BtnGravar->setEnabled(EmEdicao(m_nfse.cds_NFSeConfiguracao)); });
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this](ds::Field *f) {
-        if (!f || f->name() == QLatin1String("NC_CIDADE"))
+        if (!f || f->name() == QLatin1String("NC_CIDADE") || f->name() == QLatin1String("NC_PROVEDOR")
+            || f->name().startsWith(QLatin1String("NC_ENDERECO")))
             cidadeAlterada();
+        if (!f || f->name() == QLatin1String("NC_PARTICULARIDADES"))
+            carregarParticularidades();
         atualizarInformar();
     });
     BtnGravar->setEnabled(EmEdicao(nc));
     cidadeAlterada();
+    carregarParticularidades();
     atualizarInformar();
     abrirListaAvancadas();
     PageControl1->setCurrentIndex(0);
@@ -148,6 +179,7 @@ QLineEdit *TFrm_NFSeConfiguracao::caixa(const char *coluna, bool senha)
         // Write-only: masked, never filled with the stored value.
         e->setEchoMode(QLineEdit::Password);
         e->setPlaceholderText(QStringLiteral("(inalterada)"));
+        e->setMaxLength(Segredos::TamanhoDigitavel(nome));
         connect(e, &QLineEdit::textEdited, this, [this] { editarLinha(); });
         m_senhas.insert(nome, e);
     } else {
@@ -357,6 +389,30 @@ void TFrm_NFSeConfiguracao::montar()
         }
         ds::FieldBinding::ligar(grupo, DtSrc, QStringLiteral("NC_WEBSERVICEAMBIENTE"), {QStringLiteral("P"), QStringLiteral("H")});
         v->addWidget(ambiente);
+        auto *municipio = new QGroupBox(QStringLiteral("Provedor do Município"), folha);
+        auto *fm = new QFormLayout(municipio);
+        for (const auto &[coluna, legenda] : EnderecosProvedor)
+            fm->addRow(QString::fromUtf8(legenda), caixa(coluna));
+        auto *marcas = new QGridLayout;
+        int n = 0;
+        for (const MarcaProvedor &m : MarcasProvedor) {
+            auto *c = new QCheckBox(QString::fromUtf8(m.legenda), municipio);
+            c->setObjectName(QStringLiteral("ChkMarca_") + QLatin1String(m.nome));
+            connect(c, &QCheckBox::toggled, this, [this] { gravarParticularidades(); });
+            m_controles.insert(c->objectName(), c);
+            marcas->addWidget(c, n / 2, n % 2);
+            ++n;
+        }
+        fm->addRow(QStringLiteral("Particularidades"), marcas);
+        EdtQuebraLinha = new QLineEdit(municipio);
+        EdtQuebraLinha->setObjectName(QStringLiteral("EdtQuebraLinha"));
+        EdtQuebraLinha->setMaxLength(4);
+        EdtQuebraLinha->setFixedWidth(60);
+        EdtQuebraLinha->setToolTip(QStringLiteral("O caractere que o provedor usa como quebra de linha na discriminação; vazio: quebra de linha comum"));
+        connect(EdtQuebraLinha, &QLineEdit::textEdited, this, [this] { gravarParticularidades(); });
+        m_controles.insert(EdtQuebraLinha->objectName(), EdtQuebraLinha);
+        fm->addRow(QStringLiteral("Quebra de linha da discriminação"), EdtQuebraLinha);
+        v->addWidget(municipio);
         v->addWidget(marca("NC_WEBSERVICEVERMENSAGEM", QStringLiteral("Visualizar Mensagem")));
         auto *proxy = new QGroupBox(QStringLiteral("Proxy"), folha);
         auto *fp = new QFormLayout(proxy);
@@ -512,14 +568,74 @@ bool TFrm_NFSeConfiguracao::editarLinha()
     return true;
 }
 
-// UF and municipality code follow the chosen city; the provider its code.
-void TFrm_NFSeConfiguracao::cidadeAlterada()
+QString TFrm_NFSeConfiguracao::texto(const char *coluna) const
 {
     Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
-    const QString cidade = nc.isActive() && !nc.isEmpty() ? nc.field(QStringLiteral("NC_CIDADE")).asString() : QString();
-    EdtUF->setText(cidade.trimmed().isEmpty() ? QString() : UFMunicipioNFSe(cidade));
+    return nc.isActive() && !nc.isEmpty() ? nc.field(QString::fromLatin1(coluna)).asString().trimmed() : QString();
+}
+
+// The row on screen, stored or not, as the settings the actions would read.
+ConfiguracaoNFSe TFrm_NFSeConfiguracao::configuracaoNaTela() const
+{
+    QVariantMap colunas;
+    for (const char *coluna : {"NC_CIDADE", "NC_PROVEDOR", "NC_PARTICULARIDADES", "NC_ENDERECOPRODUCAO", "NC_ENDERECOHOMOLOGACAO",
+                               "NC_WEBSERVICEAMBIENTE"})
+        colunas.insert(QString::fromLatin1(coluna), texto(coluna));
+    return ConfiguracaoNFSe(m_agencia, colunas);
+}
+
+// UF and municipality code follow the chosen city; the label the provider
+// the actions would use, and where it comes from.
+void TFrm_NFSeConfiguracao::cidadeAlterada()
+{
+    const QString cidade = texto("NC_CIDADE");
+    EdtUF->setText(cidade.isEmpty() ? QString() : UFMunicipioNFSe(cidade));
     EdtCodCidade->setText(CodigoMunicipioNFSe(cidade));
-    LblProvedor->setText(ProvedorDoMunicipio(EdtCodCidade->text()));
+    LblProvedor->setText(DescricaoProvedorNFSe(configuracaoNaTela().municipio()));
+}
+
+void TFrm_NFSeConfiguracao::carregarParticularidades()
+{
+    const PeculiaridadesProvedor p = PeculiaridadesProvedor::Ler(texto("NC_PARTICULARIDADES"));
+    for (const MarcaProvedor &m : MarcasProvedor) {
+        auto *c = qobject_cast<QCheckBox *>(controle(QStringLiteral("ChkMarca_") + QLatin1String(m.nome)));
+        const QSignalBlocker bloqueio(c);
+        c->setChecked(p.*(m.campo));
+    }
+    if (EdtQuebraLinha->text() != (p.quebraLinha == QStringLiteral("\n") ? QString() : p.quebraLinha))
+        EdtQuebraLinha->setText(p.quebraLinha == QStringLiteral("\n") ? QString() : p.quebraLinha);
+}
+
+// The boxes are read before the row enters editing, which shows the stored flags again.
+void TFrm_NFSeConfiguracao::gravarParticularidades()
+{
+    PeculiaridadesProvedor p;
+    for (const MarcaProvedor &m : MarcasProvedor)
+        p.*(m.campo) = qobject_cast<QCheckBox *>(controle(QStringLiteral("ChkMarca_") + QLatin1String(m.nome)))->isChecked();
+    const QString quebra = EdtQuebraLinha->text().trimmed();
+    if (!quebra.isEmpty() && !quebra.contains(u';'))
+        p.quebraLinha = quebra;
+    if (editarLinha())
+        m_nfse.cds_NFSeConfiguracao.field(QStringLiteral("NC_PARTICULARIDADES")).setValue(p.texto());
+}
+
+// An address that is no https URL, or that carries a user or a password, is
+// refused naming its box.
+bool TFrm_NFSeConfiguracao::enderecosAceitos()
+{
+    for (const auto &[coluna, legenda] : EnderecosProvedor) {
+        if (QLatin1String(coluna) == QLatin1String("NC_PROVEDOR"))
+            continue;
+        const QString problema = ProblemaEnderecoNFSe(texto(coluna));
+        if (problema.isEmpty())
+            continue;
+        PageControl1->setCurrentWidget(PageControl1->findChild<QWidget *>(QStringLiteral("WebService")));
+        controle(QString::fromLatin1(coluna))->setFocus();
+        Dialogos::MessageDlg(QStringLiteral("O \"%1\" %2.").arg(QString::fromUtf8(legenda), problema), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        return false;
+    }
+    return true;
 }
 
 void TFrm_NFSeConfiguracao::atualizarInformar()
@@ -563,17 +679,31 @@ void TFrm_NFSeConfiguracao::BtnVerificarDisponibilidadeClick()
     codigo = codigo.trimmed();
     codigo.toLongLong(&numero);
     const QString cidade = numero ? CidadesOficiais::NomeDoCodigo(m_dm.SQLConnect(), CidadesOficiais::Tabela::IBGE, codigo) : QString();
-    Dialogos::MessageDlg(QStringLiteral("Cidade está habilitada para integração da NFS-e.\rEntre em contato com o suporte do Sistema "
-                                        "Velquora e solicite a ativação.\rCidade: ")
-                             + cidade + u'\r' + QStringLiteral("Provedor: ") + ProvedorDoMunicipio(numero ? codigo : QString()),
-                         Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    const ConfiguracaoNFSe naTela = configuracaoNaTela();
+    // The agency's own columns count for the agency's city only.
+    const EntradaMunicipioNFSe entrada =
+        EscolherMunicipioNFSe(numero ? codigo : QString(), codigo == naTela.codigoMunicipio() ? naTela.municipioDaAgencia() : MunicipioNFSe{});
+    const QString endereco = entrada.endereco(naTela.producao()).trimmed();
+    const QString provedor = QStringLiteral("Provedor: ") + DescricaoProvedorNFSe(entrada);
+    if (endereco.isEmpty())
+        Dialogos::MessageDlg(QStringLiteral("Cidade ainda não está habilitada para integração da NFS-e: não há endereço de web service "
+                                            "para o ambiente de %1.\rCidade: %2\r%3\rInforme-o em Configurar NFS-e, aba WebService.")
+                                 .arg(naTela.producao() ? QStringLiteral("produção") : QStringLiteral("homologação"), cidade, provedor),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    else
+        Dialogos::MessageDlg(QStringLiteral("Cidade está habilitada para integração da NFS-e.\rEntre em contato com o suporte do Sistema "
+                                            "Velquora e solicite a ativação.\rCidade: ")
+                                 + cidade + u'\r' + provedor + QStringLiteral("\rEndereço: ") + endereco,
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
 }
 
 void TFrm_NFSeConfiguracao::BtnLerCertificadoClick()
 {
     Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
-    const QString digitada = m_senhas.value(QStringLiteral("NC_CERTIFICADOSENHA"))->text();
-    const QString senha = digitada.isEmpty() ? nc.field(QStringLiteral("NC_CERTIFICADOSENHA")).asString() : digitada;
+    QString senha = m_senhas.value(QStringLiteral("NC_CERTIFICADOSENHA"))->text();
+    if (senha.isEmpty()
+        && !Segredos::Avisando([&] { senha = Segredos::Decifrar(nc.field(QStringLiteral("NC_CERTIFICADOSENHA")).asString()); }))
+        return;
     const LeituraCertificado l =
         LerCertificadoA1(nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).asString().trimmed(), senha, QDateTime::currentDateTimeUtc());
     LblCertificado->setText(!l.certificado ? QString()
@@ -656,17 +786,26 @@ void TFrm_NFSeConfiguracao::DeletarConfiguracaoClick()
     abrirListaAvancadas();
 }
 
-void TFrm_NFSeConfiguracao::gravarSenhas()
+// Every typed password is encrypted before any is stored: without the key
+// none is.
+bool TFrm_NFSeConfiguracao::gravarSenhas()
 {
-    for (auto it = m_senhas.cbegin(); it != m_senhas.cend(); ++it)
-        if (!it.value()->text().isEmpty() && editarLinha())
-            m_nfse.cds_NFSeConfiguracao.field(it.key()).setValue(it.value()->text());
+    const auto cifradas = Segredos::CifrarDigitadas(m_senhas);
+    if (!cifradas)
+        return false;
+    for (const auto &[coluna, cifrada] : *cifradas)
+        if (editarLinha())
+            m_nfse.cds_NFSeConfiguracao.field(coluna).setValue(cifrada);
+    return true;
 }
 
 void TFrm_NFSeConfiguracao::BtnGravarClick()
 {
     Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
-    gravarSenhas();
+    if (!enderecosAceitos())
+        return;
+    if (!gravarSenhas())
+        return;
     if (EmEdicao(nc))
         nc.post();
     if (EmEdicao(nc))

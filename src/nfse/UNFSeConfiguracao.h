@@ -4,6 +4,7 @@
 #include <QHash>
 #include <functional>
 
+class ConfiguracaoNFSe;
 class TDM;
 class TDM_2;
 class TDM_NFSe;
@@ -46,7 +47,8 @@ public:
     QComboBox *CBCidades = nullptr;
     QLineEdit *EdtUF = nullptr;
     QLineEdit *EdtCodCidade = nullptr;
-    QLabel *LblProvedor = nullptr;
+    QLabel *LblProvedor = nullptr;     // the provider the actions would use, and its source
+    QLineEdit *EdtQuebraLinha = nullptr;  // the provider's line-break character
     QLabel *LblCertificado = nullptr;  // holder and validity of the file last read
     ds::DbGrid *DBGridAvancadas = nullptr;
     QMenu *PopupAvancadas = nullptr;
@@ -73,9 +75,14 @@ private:
     QPushButton *novoBotao(const QString &nome, const QString &legenda, std::function<void()> acao);
     bool editarLinha();
     void cidadeAlterada();
+    QString texto(const char *coluna) const;
+    ConfiguracaoNFSe configuracaoNaTela() const;
+    void carregarParticularidades();
+    void gravarParticularidades();
+    bool enderecosAceitos();
     void atualizarInformar();
     void abrirListaAvancadas();
-    void gravarSenhas();
+    bool gravarSenhas();
     void encerrar();
 
     TDM &m_dm;

@@ -181,6 +181,8 @@ void TFrm_NFSeEmailTodas::carregar()
         n.xml = nf.field(QStringLiteral("NF_XML")).asString().trimmed();
         n.link = nf.field(QStringLiteral("NF_LINKNFSE")).asString().trimmed();
         n.numero = nf.field(QStringLiteral("NF_RETORNO_NUMERONFSE")).asString().trimmed();
+        n.cancelada = nf.field(QStringLiteral("NF_SITUACAO")).asString().trimmed() == QLatin1String("CANCELADA")
+                      || !nf.field(QStringLiteral("NF_RETORNO_CANCELAMENTO")).asString().trimmed().isEmpty();
         m_notas << n;
     }
     nf.locate(QStringLiteral("NF_CODIGO"), atual);
@@ -257,7 +259,7 @@ bool TFrm_NFSeEmailTodas::enviarNota(const Nota &nota, bool &erro)
         if (!cfg)
             throw std::runtime_error(QStringLiteral("Não há configuração da NFS-e para a agência %1.").arg(nota.agencia).toStdString());
         PbRegistro->setValue(PbRegistro->value() + 33);
-        const MensagemNotaNFSe m = PrepararEmailNota(*cfg, MemoMensagem->toPlainText(), nota.xml, nota.link);
+        const MensagemNotaNFSe m = PrepararEmailNota(*cfg, MemoMensagem->toPlainText(), nota.xml, nota.link, nota.cancelada);
         if (!m.erro.isEmpty()) {
             Dialogos::MessageBox(m.erro, QStringLiteral("Velq"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
             return false;

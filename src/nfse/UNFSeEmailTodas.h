@@ -28,6 +28,7 @@ public:
         int codigo = 0;
         int agencia = 0;
         QString cliente, email, xml, link, numero;
+        bool cancelada = false;
     };
     const QList<Nota> &notas() const { return m_notas; }
 

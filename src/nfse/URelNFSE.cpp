@@ -143,21 +143,26 @@ TFrm_RelNFSE::TFrm_RelNFSE(QObject *owner, TDM &dm, ds::DataSet &notas)
     LblDescr->setTexto({});
     const QList<PosicaoColuna> posicoes = MontarColunas(
         *this, {
-                   {"Código", "NF_CODIGO", 48, false},     {"Cliente", "CL_NOME", 150, false},   {"Emissão", "NF_DATA", 66, false},
+                   {"Código", "NF_CODIGO", 48, false},     {"Cliente", "", 150, false},   {"Emissão", "NF_DATA", 66, false},
                    {"Situação", "", 122, false},           {"RPS", "NF_RPS", 44, false},         {"LOTE", "NF_LOTE", 38, false},
                    {"Nº NFSE ", "NF_RETORNO_NUMERONFSE", 58, false}, {"Confins", "NF_VALORCOFINS", 60, true}, {"IR", "NF_VALORIR", 60, true},
                    {"Deduções", "NF_VALORDEDUCOES", 62, true}, {"Valor Total", "NF_VALORTOTALSERVICOS", 74, true},
                    {"Agência", "", 90, false},             {"Vlr Liquido", "NF_TOTALLIQUIDONFSE", 74, true},
                    {"Situação", "NF_SITUACAO", 70, false}, {"Relac.", "NF_TIPOSERVICO", 40, false},
                });
+    // A registered client's name, else the taker typed on the note.
+    auto *cliente = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(posicoes.at(1).x, 3, posicoes.at(1).w, 12));
     auto *situacao = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(posicoes.at(3).x, 3, posicoes.at(3).w, 12));
     auto *agencia = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(posicoes.at(11).x, 3, posicoes.at(11).w, 12));
+    cliente->setAjustarLargura(false);
     situacao->setAjustarLargura(false);
     agencia->setAjustarLargura(false);
     for (const auto &e : RLDetailGrid1->elementos())
         if (auto *t = dynamic_cast<rel::TextoCampo *>(e.get()); t && t->campo() == QLatin1String("NF_RPS"))
             t->setFormato(QStringLiteral("#0,00"));
-    RLDetailGrid1->antesImprimir = [situacao, agencia, &notas](rel::Banda &, bool &) {
+    RLDetailGrid1->antesImprimir = [cliente, situacao, agencia, &notas](rel::Banda &, bool &) {
+        const QString registrado = notas.field(QStringLiteral("CL_NOME")).asString().trimmed();
+        cliente->setTexto(registrado.isEmpty() ? notas.field(QStringLiteral("NF_TOMADORRAZAOSOCIAL")).asString().trimmed() : registrado);
         situacao->setTexto(SituacaoRetorno(notas.field(QStringLiteral("NF_RETORNO_SITUACAO")).asString()));
         const QString nome = notas.field(QStringLiteral("AC_NOME")).asString().trimmed();
         agencia->setTexto(nome.isEmpty() ? QStringLiteral("    - ") : nome);

@@ -136,7 +136,10 @@ bool AplicarRetencoesAvancadas(const QSqlDatabase &db, NotaNFSe &nota, const QSt
         nota.*valor = avancada.asCurrency(QLatin1String(coluna));
     const QString retido = avancada.asString(QStringLiteral("NCA_ISSRETIDO")).trimmed();
     nota.issRetido = retido.isEmpty() ? QStringLiteral("N") : retido;
-    nota.observacoes = avancada.asString(QStringLiteral("NCA_OBS")).trimmed();
+    // The advanced remark joins what was typed, once however often the amounts are made.
+    const QString observacao = avancada.asString(QStringLiteral("NCA_OBS")).trimmed();
+    if (!observacao.isEmpty() && !nota.observacoes.contains(observacao))
+        nota.observacoes = nota.observacoes.trimmed().isEmpty() ? observacao : nota.observacoes.trimmed() + QStringLiteral("\r\n") + observacao;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/data/BancoPrincipal.h"
 #include "common/library/ArquivosIni.h"
+#include "common/library/Segredos.h"
 #include "pix/LoginDashPixapay.h"
 #include "pix/ValidacaoCobranca.h"
 #include "platform/core/FormatosProcesso.h"
@@ -258,7 +259,12 @@ Desfecho LerCredenciaisPixapay(int conta, CredenciaisPixapay &credenciais)
     credenciais = {};
     credenciais.conta = conta;
     credenciais.Email = q.asString(p + QStringLiteral("PIX_EMAIL")).trimmed();
-    credenciais.Senha = q.asString(p + QStringLiteral("PIX_SENHA"));
+    try {
+        credenciais.Senha = Segredos::Decifrar(q.asString(p + QStringLiteral("PIX_SENHA")));
+    } catch (const Segredos::ErroChave &erro) {
+        credenciais = {};
+        return Desfecho::Falha(MotivoFalha::Configuracao, erro.mensagem());
+    }
     credenciais.SistemaIdpk = q.asString(p + QStringLiteral("PIX_SISTEMA_IDPK"));
     credenciais.EmpresaIdpk = q.value(p + QStringLiteral("PIX_EMPRESA_IDPK")).toLongLong();
     credenciais.FilialIdpk = q.value(p + QStringLiteral("PIX_FILIAL_IDPK")).toLongLong();
@@ -352,7 +358,11 @@ Desfecho TPixapay::Login()
                                    QStringLiteral("A Pixapay recusou o login: confira o e-mail, a senha e o código do sistema."));
         m_token = token->comoTexto();
         m_segredos.append(m_token);
-        GuardarToken(m_token);
+        try {
+            GuardarToken(m_token);
+        } catch (const Segredos::ErroChave &) {
+            // Not kept without the key: the next session logs in again.
+        }
         return {};
     });
 }
@@ -365,7 +375,7 @@ void TPixapay::GuardarToken(const QString &token) const
     Transacao transacao(BancoPrincipal());
     SqlQuery q(BancoPrincipal());
     q.setSql(QStringLiteral("update %1 set %2 = :TOKEN, %3 = :DATA, %4 = :AMBIENTE%5").arg(c.tabela, c.token, c.data, c.ambiente, c.filtro));
-    q.setParam(QStringLiteral("TOKEN"), token.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(token));
+    q.setParam(QStringLiteral("TOKEN"), token.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(Segredos::Cifrar(token)));
     q.setParam(QStringLiteral("DATA"), token.isEmpty() ? QVariant(QMetaType::fromType<QDate>()) : QVariant(Relogio::Hoje()));
     q.setParam(QStringLiteral("AMBIENTE"), m_credenciais.Producao ? 1 : 0);
     if (!c.filtro.isEmpty())
@@ -386,8 +396,13 @@ Desfecho TPixapay::ObterToken()
             q.setParam(QStringLiteral("CONTA"), m_credenciais.conta);
         q.open();
         if (!q.eof() && q.asDate(c.data) == Relogio::Hoje() && !q.value(c.ambiente).isNull()
-            && (q.asInteger(c.ambiente) != 0) == m_credenciais.Producao)
-            m_token = q.asString(c.token);
+            && (q.asInteger(c.ambiente) != 0) == m_credenciais.Producao) {
+            try {
+                m_token = Segredos::Decifrar(q.asString(c.token));
+            } catch (const Segredos::ErroChave &) {
+                // A token that cannot be opened is not used: the login says why.
+            }
+        }
         if (!m_token.isEmpty())
             m_segredos.append(m_token);
         q.close();

@@ -50,6 +50,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -1068,7 +1070,7 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
         connect(tcCaracteristicas->Fonte(c), &ds::DataSource::dataChanged, this, [this, c] {
             ds::ClientDataSet &imovel = controle().dados();
-            if (detalhe(c).state() == DataSetState::Edit && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
+            if (editando(detalhe(c)) && !m_iniciandoDetalhe && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
                 && !controle().somenteLeitura())
                 imovel.edit();
         });
@@ -1437,6 +1439,14 @@ void TFrm_Cad_Imoveis::montarFotosAnexosVideos()
     trocarAviso("TSFotos", AbaFotos);
     AbaFotos->DefinirSomenteLeitura(arquivosSomenteLeitura("US_CADIMOVEISFOTOS"));
     connect(AbaFotos, &AbaFotosImovel::FotosAlteradas, this, [this] { protegido([this] { BtnMarcarparaalterarClick(); }); });
+    AbaFotos->RegistroEmEdicao = [this] { return editando(controle().dados()); };
+    connect(AbaFotos, &AbaFotosImovel::SituacaoSiteMarcada, this, [this] {
+        protegido([this] {
+            ds::ClientDataSet &d = controle().dados();
+            if (d.state() == DataSetState::Browse && !d.isEmpty())
+                d.refreshRecord();
+        });
+    });
 
     QWidget *paginaAnexos = PaginasRelacionadas.value(QStringLiteral("TSAnexos"));
     AbaAnexosImovel = new AbaAnexos({QStringLiteral("I"), QStringLiteral("Imovel_Anexos.ini"), QStringLiteral("imóvel"),
@@ -2519,8 +2529,22 @@ void TFrm_Cad_Imoveis::PrepararDadosTipo()
                              ? imovel.field(QStringLiteral("IM_TIPO")).asString().trimmed()
                              : QString();
     ExibirAbasTipo(tipo);
-    if (!editando(imovel))
+    // The detail chains follow the property shown: a new property must not
+    // edit the row of the one shown before it.
+    if (imovel.isActive() && (!imovel.isEmpty() || editando(imovel))) {
+        const QVariant codigo = imovel.field(QStringLiteral("IM_CODIGO")).value();
+        for (CadeiaDetalhe c : CadeiasDetalhe()) {
+            Cadeia &d = detalhe(c);
+            const QVariant chave = d.state() == DataSetState::Insert ? d.field(ChaveDetalhe(d)).value() : QVariant();
+            if (!chave.isNull() && chave != codigo)
+                d.cancel();
+        }
+        tcCaracteristicas->AbrirDados(codigo);
+    }
+    if (!editando(imovel)) {
+        IniciarDetalheAusente(tipo);
         return;
+    }
     imovel.field(QStringLiteral("IM_SUBTIPO")).clear();
     imovel.field(QStringLiteral("ST_DESCRICAORESUMIDA")).clear();
     const TipoDetalhe *t = DetalheDoTipo(tipo);
@@ -2543,6 +2567,29 @@ void TFrm_Cad_Imoveis::PrepararDadosTipo()
     }
 }
 
+// A property saved without its type's row gets one to type into; an
+// untouched one is dropped when its page is left.
+void TFrm_Cad_Imoveis::IniciarDetalheAusente(const QString &tipo)
+{
+    const ds::ClientDataSet &imovel = controle().dados();
+    const TipoDetalhe *t = DetalheDoTipo(tipo);
+    if (!t || !t->cadeia || !imovel.isActive() || imovel.isEmpty() || !controle().podeAlterar() || controle().somenteLeitura())
+        return;
+    Cadeia &d = detalhe(t->cadeia);
+    if (!d.isActive() || !d.isEmpty() || d.state() != DataSetState::Browse)
+        return;
+    const QScopedValueRollback iniciando(m_iniciandoDetalhe, true);
+    d.append();
+    d.field(ChaveDetalhe(d)).setValue(imovel.field(QStringLiteral("IM_CODIGO")).value());
+}
+
+bool TFrm_Cad_Imoveis::DetalheEmBranco(const Cadeia &d)
+{
+    const QString chave = ChaveDetalhe(d);
+    const auto campos = d.fields();
+    return std::all_of(campos.begin(), campos.end(), [&chave](const ds::Field *f) { return f->name() == chave || f->isNull(); });
+}
+
 // Leaving a characteristic page of an existing property saves its detail
 // and tells the site's robot.
 void TFrm_Cad_Imoveis::sairCaracteristica(int pagina)
@@ -2553,6 +2600,10 @@ void TFrm_Cad_Imoveis::sairCaracteristica(int pagina)
     Cadeia *d = tcCaracteristicas->CadeiaDaPagina(tcCaracteristicas->widget(pagina));
     if (!d || !editando(*d))
         return;
+    if (d->state() == DataSetState::Insert && DetalheEmBranco(*d)) {
+        d->cancel();
+        return;
+    }
     try {
         d->post();
     } catch (const std::exception &) {
@@ -2569,6 +2620,10 @@ bool TFrm_Cad_Imoveis::gravarDetalhesPendentes(bool ignorarApartamento)
         Cadeia &d = detalhe(c);
         if (!editando(d))
             continue;
+        if (d.state() == DataSetState::Insert && DetalheEmBranco(d)) {
+            d.cancel();
+            continue;
+        }
         try {
             d.post();
             gravou = true;
@@ -2770,8 +2825,12 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         const auto restaura = qScopeGuard([&d, &antes] { d.beforePost = antes; });
         TFrm_Cad_Pai::btnGravarClick();
     }
-    if (d.state() != DataSetState::Browse || d.changeCount() > 0)
+    if (d.state() != DataSetState::Browse || d.changeCount() > 0) {
+        // A refused save keeps the property to be published.
+        if (aguardarFotos && editando(d))
+            d.field(QStringLiteral("IM_SITENORMAL")).setValue(S);
         return;
+    }
     if (!transacao)
         transacao.emplace(m_dm.SQLConnect());
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
@@ -2779,6 +2838,11 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         Cadeia &detalheTipo = detalhe(c);
         if (!editando(detalheTipo))
             continue;
+        // The empty row begun for typing, untouched, is no characteristic.
+        if (!novo && detalheTipo.state() == DataSetState::Insert && DetalheEmBranco(detalheTipo)) {
+            detalheTipo.cancel();
+            continue;
+        }
         detalheTipo.field(ChaveDetalhe(detalheTipo)).setValue(codigo);
         detalheTipo.post();
         if (detalheTipo.state() != DataSetState::Browse || detalheTipo.changeCount() > 0) {
@@ -2815,6 +2879,8 @@ void TFrm_Cad_Imoveis::btnCancelarClick()
     m_retiradaDoSite = false;
     TFrm_Cad_Pai::btnCancelarClick();
     cancelarDetalhesPendentes();
+    if (PageControl1->currentWidget() == TSCadastro)
+        PrepararDadosTipo();
 }
 
 void TFrm_Cad_Imoveis::cancelarDetalhesPendentes()

@@ -198,6 +198,8 @@ private:
     QCheckBox *caixa(QWidget *pai, const char *nome, const QString &titulo, const char *campo);
 
     void aplicarColunas();
+    void IniciarDetalheAusente(const QString &tipo);
+    static bool DetalheEmBranco(const Cadeia &d);
     void aplicarDireitos();
     void aplicarOutrosRamos();
     void preencherTipos();
@@ -288,6 +290,8 @@ private:
     std::unique_ptr<MarcacaoSelecao> m_selecao;
     // The previous characteristic page, whose detail is posted when left.
     int m_caracteristicaAnterior = -1;
+    // A detail row begun by the form itself, not typed: the property stays browsing.
+    bool m_iniciandoDetalhe = false;
     bool m_fechando = false;
     // The record's removal mark awaits its save (which must not mark it for update).
     bool m_retiradaDoSite = false;

@@ -115,24 +115,13 @@ ConsultaInteressados SqlConsultaClientesInteressados(const QString &texto)
                            "FROM INTERESSADOS IT LEFT OUTER JOIN INTERESSADOCORRETORES IC ON IC.IC_INTERESSADO = IT.IN_CODIGO "
                            "LEFT OUTER JOIN CORRETOR CO ON CO.CO_CODIGO = IC.IC_CORRETOR WHERE ");
     const QString t = texto.trimmed();
-    const auto numero = NumeroInteiro(t);
-    if (numero && *numero >= -2147483648LL && *numero <= 2147483647LL) {
+    if (const auto numero = CodigoDeChave(t)) {
         c.sql += QStringLiteral("IT.IN_CODIGO = :PCODIGO");
         c.parametros = {{QStringLiteral("PCODIGO"), *numero}};
     } else {
-        // A text longer than the column cannot equal it (and would not fit its parameter).
-        const QString digitos = QString(t).remove(u' ');
         c.sql += u'(' + CondicaoNome(QStringLiteral("IT.IN_NOME"), BuscaNome::Cast, QStringLiteral("PNOME"));
         c.parametros = {{QStringLiteral("PNOME"), PadraoContem(t)}};
-        if (digitos.size() <= 10) {
-            c.sql += QStringLiteral(" OR (REPLACE(IT.IN_FONE, ' ', '') = :PFONE)");
-            c.parametros.append({QStringLiteral("PFONE"), digitos});
-        }
-        if (digitos.size() <= 11) {
-            c.sql += QStringLiteral(" OR (REPLACE(IT.IN_CELULAR, ' ', '') = :PCELULAR)");
-            c.parametros.append({QStringLiteral("PCELULAR"), digitos});
-        }
-        c.sql += u')';
+        c.sql += CondicaoFonesInteressado(QStringLiteral("IT"), t, c.parametros) + u')';
     }
     c.sql += QStringLiteral(" ORDER BY IT.IN_NOME, IT.IN_CODIGO, CO.CO_NOME");
     return c;

@@ -46,17 +46,36 @@ CondicaoAgencia CondicaoAgenciaInteressados(int item, const QVariant &codigo, co
             descricao};
 }
 
+QString CondicaoFonesInteressado(const QString &alias, const QString &texto, QList<std::pair<QString, QVariant>> &parametros)
+{
+    // A text longer than the column cannot equal it (and would not fit its parameter).
+    const QString digitos = QString(texto).remove(u' ');
+    QString condicao;
+    const struct
+    {
+        const char *coluna;
+        const char *parametro;
+        qsizetype tamanho;
+    } fones[] = {{"IN_FONE", "PFONE", 10}, {"IN_CELULAR", "PCELULAR", 11}};
+    for (const auto &f : fones) {
+        if (digitos.size() > f.tamanho)
+            continue;
+        condicao += QStringLiteral(" OR (REPLACE(%1.%2, ' ', '') = :%3)").arg(alias, QLatin1String(f.coluna), QLatin1String(f.parametro));
+        parametros.append({QLatin1String(f.parametro), digitos});
+    }
+    return condicao;
+}
+
 PesquisaRapida PesquisaInteressados(const QString &texto)
 {
     const QString t = texto.trimmed();
-    if (const auto numero = NumeroInteiro(t))
+    if (const auto numero = CodigoDeChave(t))
         return {QStringLiteral(" IR.IN_CODIGO = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, *numero}},
                 QStringLiteral("Código igual a ") + t};
-    const QString digitos = QString(t).remove(u' ');
-    return {u'(' + CondicaoNome(QStringLiteral("IR.IN_NOME"), BuscaNome::Cast, ParametroPesquisa)
-                + QStringLiteral(" OR REPLACE(IR.IN_FONE, ' ', '') = :PDIGITOS OR REPLACE(IR.IN_CELULAR, ' ', '') = :PDIGITOS)"),
-            {{ParametroPesquisa, PadraoContem(t)}, {QStringLiteral("PDIGITOS"), digitos}},
-            QStringLiteral("Nome, Celular ou Fone é igual a ") + digitos};
+    PesquisaRapida p{{}, {{ParametroPesquisa, PadraoContem(t)}}, QStringLiteral("Nome, Celular ou Fone é igual a ") + QString(t).remove(u' ')};
+    p.condicao = u'(' + CondicaoNome(QStringLiteral("IR.IN_NOME"), BuscaNome::Cast, ParametroPesquisa)
+                 + CondicaoFonesInteressado(QStringLiteral("IR"), t, p.parametros) + u')';
+    return p;
 }
 
 QString TextoAgenciasInteressado(const QList<QVariant> &agencias)

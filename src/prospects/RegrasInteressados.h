@@ -47,6 +47,9 @@ CondicaoAgencia CondicaoAgenciaInteressados(int item, const QVariant &codigo, co
 // name (accent- and case-blind) or a phone or mobile whose digits equal the
 // text without blanks.
 PesquisaRapida PesquisaInteressados(const QString &texto);
+// " OR …" comparing the text, blanks removed, with the phone and the mobile
+// of `alias`, each only where the digits fit the column; binds into `parametros`.
+QString CondicaoFonesInteressado(const QString &alias, const QString &texto, QList<std::pair<QString, QVariant>> &parametros);
 
 // ---- agencies ----
 

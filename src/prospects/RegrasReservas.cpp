@@ -3,11 +3,17 @@
 #include "common/data/Cadeia.h"
 #include "common/data/ComandosSql.h"
 
-ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data)
+ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data, const QVariant &excluida)
 {
-    const QDate ultima = LerValorSql(db, QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL"),
-                                     {{QStringLiteral("PIMOVEL"), imovel}})
-                             .toDate();
+    const QDate ultima = excluida.isNull()
+                             ? LerValorSql(db, QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL"),
+                                           {{QStringLiteral("PIMOVEL"), imovel}})
+                                   .toDate()
+                             : LerValorSql(db,
+                                           QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL "
+                                                          "AND RE_CODIGO <> :PCODIGO"),
+                                           {{QStringLiteral("PIMOVEL"), imovel}, {QStringLiteral("PCODIGO"), excluida}})
+                                   .toDate();
     if (!ultima.isValid() || data >= ultima)
         return {true, ultima, data};
     return {false, ultima, ultima.addDays(1)};

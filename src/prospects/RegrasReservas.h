@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 class Cadeia;
 
@@ -18,7 +19,8 @@ struct ConferenciaDataReserva
     QDate ultima;
     QDate substituta;
 };
-ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data);
+// `excluida` leaves one reservation out (the row being stored is no other's overlap).
+ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data, const QVariant &excluida = {});
 QString MensagemDataReservaRecusada(const QDate &ultima);
 
 // A written-off or liquidated reservation cannot come back while the

@@ -64,8 +64,9 @@ TFrm_Cad_Agenda::TFrm_Cad_Agenda(QWidget *owner, TDM &dm, Cadeia &cadeia, const 
 {
     setWindowTitle(tipo.janela);
     LblTitulo->setText(tipo.titulo);
-    BtnBaixar = AdicionarBotao("BtnBaixar", tipo.baixar, tipo.dicaBaixar);
-    BtnAlugar = AdicionarBotao("BtnAlugar", tipo.liquidar, tipo.dicaLiquidar);
+    // The status bar shows a hint whole: these give it their long part only.
+    BtnBaixar = AdicionarBotao("BtnBaixar", tipo.baixar, tipo.dicaBaixar.section(u'|', -1));
+    BtnAlugar = AdicionarBotao("BtnAlugar", tipo.liquidar, tipo.dicaLiquidar.section(u'|', -1));
     montarCadastro();
 
     // The list leads with code, status, address, name, interest and value; the other columns follow.
@@ -341,7 +342,7 @@ void TFrm_Cad_Agenda::BtnExecutaPesquisaClick()
         return;
     }
     PesquisaRapida p;
-    if (const auto numero = NumeroInteiro(texto)) {
+    if (const auto numero = CodigoDeChave(texto)) {
         p = {QStringLiteral(" %1 = :%2").arg(Campo("IMOVEL"), ParametroPesquisa), {{ParametroPesquisa, *numero}},
              QStringLiteral("Código do Imóvel igual a ") + texto};
     } else {

@@ -1016,7 +1016,7 @@ void TFrm_Cad_Interessados::BtnExecutaPesquisaClick()
 void TFrm_Cad_Interessados::pesquisarTexto(const QString &texto)
 {
     const PesquisaRapida pesquisa = PesquisaInteressados(texto);
-    const bool porCodigo = NumeroInteiro(texto).has_value();
+    const bool porCodigo = CodigoDeChave(texto).has_value();
     const bool ok = abrirLista(pesquisa);
     pnFiltro->setVisible(true);
     EdtPesquisa->setFocus();
@@ -1428,6 +1428,8 @@ bool TFrm_Cad_Interessados::gravar()
     ::AtualizarClientePeloInteressado(BancoPrincipal(), codigo.toString());
     if (novo && usuarioCorretor() && controle().emBranco())
         AplicarFiltroInteressados(codigo);
+    if (novo)
+        m_codigoUltimoAtendimento = QVariant();
     DtSrcDataChange();
     if (semCorretor && !usuarioCorretor() && !m_corretorPendente.isValid()) {
         PageControl1->setCurrentWidget(TSCadastro);
@@ -1518,7 +1520,7 @@ void TFrm_Cad_Interessados::BtnCorretoresClick()
         Informar(AbraRegistro);
         return;
     }
-    const std::optional<CorretorEscolhido> corretor = AbrirConsultaCorretores(this, cbAgenciaNome, QString());
+    const std::optional<CorretorEscolhido> corretor = AbrirConsultaCorretores(this, cbAgenciaNome, QString(), true);
     if (!corretor)
         return;
     if (!in.isEmpty() || inserindo()) {
@@ -1545,7 +1547,9 @@ void TFrm_Cad_Interessados::BtnCorretoresClick()
         Reabrir(m_dm.cds_interessadocorretores);
         return;
     }
-    if (EmEdicao(in) || in.isEmpty())
+    // A record in edit (as the missing-broker notice leaves it) keeps its
+    // typing: the link is written beside it.
+    if (in.isEmpty())
         return;
     const QVariant codigo = codigoAtual();
     {
@@ -1698,9 +1702,12 @@ void TFrm_Cad_Interessados::BtnGravaAtendClick()
     m_dm.AplicarAlteracoes(m_dm.cds_atendimentos);
     if (at.state() != DataSetState::Browse)
         return;
-    interessados().disableControls();
-    const auto volta = qScopeGuard([this] { interessados().enableControls(); });
-    marcarAgendado(S);
+    {
+        interessados().disableControls();
+        const auto volta = qScopeGuard([this] { interessados().enableControls(); });
+        marcarAgendado(S);
+    }
+    lerUltimoAtendimentoDeNovo();
 }
 
 void TFrm_Cad_Interessados::BtnCancelarAtendClick()
@@ -1719,6 +1726,14 @@ void TFrm_Cad_Interessados::BtnExcluirAtendClick()
     at.deleteRecord();
     m_dm.AplicarAlteracoes(m_dm.cds_atendimentos);
     atualizarBotoesAtendimento();
+    lerUltimoAtendimentoDeNovo();
+}
+
+// The last-attendance panel and box read again, an attendance having come or gone.
+void TFrm_Cad_Interessados::lerUltimoAtendimentoDeNovo()
+{
+    m_codigoUltimoAtendimento = QVariant();
+    DtSrcDataChange();
 }
 
 void TFrm_Cad_Interessados::BtnTipoContatoClick()
@@ -1772,6 +1787,7 @@ void TFrm_Cad_Interessados::AtendimentosAgendadosClick()
     BtnExecutaPesquisaClick();
     PageControl1->setCurrentWidget(TSCadastro);
     PageControl2->setCurrentWidget(TsAtendimentos);
+    EdtAgendaDescricao->setFocus();
 }
 
 void TFrm_Cad_Interessados::InformacoesAtendimentosClick()
@@ -2147,8 +2163,8 @@ void TFrm_Cad_Interessados::BtnVisitarImovelClick()
         return;
     const Cadeia &in = interessados();
     const auto v = [&in](const char *c) { return in.field(QString::fromLatin1(c)).value(); };
+    const QString imovel = sel.field(QStringLiteral("II_IMOVEL")).asString();
     const std::pair<const char *, QVariant> campos[] = {
-        {"VS_IMOVEL", sel.field(QStringLiteral("II_IMOVEL")).value()}, {"IM_ENDERECO", sel.field(QStringLiteral("IM_ENDERECO")).value()},
         {"VS_TIPOCLIENTE", QStringLiteral("I")}, {"VS_INTERESSADO", v("IN_CODIGO")}, {"VS_NOME", v("IN_NOME")}, {"VS_RG", v("IN_RG")},
         {"VS_FONE", v("IN_FONE")}, {"VS_CELULAR", v("IN_CELULAR")}, {"VS_CPF", v("IN_CPF")}, {"VS_ENDERECO", v("IN_ENDERECO")},
         {"VS_TRABALHO", v("IN_TRABALHO")},
@@ -2156,6 +2172,8 @@ void TFrm_Cad_Interessados::BtnVisitarImovelClick()
     ds::DataSet *novo = IniciarRegistro(QStringLiteral("Cad_Visitas"), JanelasEsperadas::Visitas);
     if (!novo)
         return;
+    // As if typed: the address, the owner and the interest the property allows.
+    novo->field(QStringLiteral("VS_IMOVEL")).setText(imovel);
     for (const auto &[campo, valor] : campos)
         if (ds::Field *f = novo->findField(QString::fromLatin1(campo)))
             f->setValue(valor);

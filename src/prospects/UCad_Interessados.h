@@ -176,6 +176,7 @@ private:
     void BtnTipoContatoClick();
     void CBAgendarClick();
     void marcarAgendado(const QString &valor);
+    void lerUltimoAtendimentoDeNovo();
     void mostrarUltimoAtendimento();
     void AtendimentosAgendadosClick();
     void InformacoesAtendimentosClick();

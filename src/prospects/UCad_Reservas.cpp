@@ -17,6 +17,7 @@
 #include "user_reports/AberturaRelatorios.h"
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,8 @@ TFrm_Cad_Reservas::TFrm_Cad_Reservas(QWidget *owner, TDM &dm)
         auto *e = new QLineEdit(pagina);
         e->setObjectName(QString::fromLatin1(nome));
         e->setFixedWidth(90);
+        // Installed before the binding's, so that it sees the typed text already stored.
+        e->installEventFilter(this);
         ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
         return e;
     };
@@ -182,6 +185,53 @@ void TFrm_Cad_Reservas::digitarData(ds::Field &campo, const QString &texto, bool
         if (fim.isNull() || fim.asDate() < data)
             fim.setValue(data);
     }
+}
+
+bool TFrm_Cad_Reservas::conferirDatas(std::initializer_list<ds::Field *> campos)
+{
+    Cadeia &re = Registros();
+    if (!EmEdicao(re) || re.field(QStringLiteral("RE_IMOVEL")).isNull())
+        return true;
+    const QVariant propria = re.state() == DataSetState::Insert ? QVariant() : re.field(QStringLiteral("RE_CODIGO")).value();
+    QDate ultima;
+    for (ds::Field *campo : campos) {
+        if (campo->isNull())
+            continue;
+        const ConferenciaDataReserva c =
+            ConferirDataReserva(Dm().SQLConnect(), re.field(QStringLiteral("RE_IMOVEL")).asInteger(), campo->asDate(), propria);
+        if (c.aceita)
+            continue;
+        campo->setValue(c.substituta);
+        ultima = c.ultima;
+    }
+    if (!ultima.isValid())
+        return true;
+    Dialogos::MessageDlg(MensagemDataReservaRecusada(ultima), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    return false;
+}
+
+void TFrm_Cad_Reservas::btnGravarClick()
+{
+    Cadeia &re = Registros();
+    if (!conferirDatas({&re.field(QStringLiteral("RE_DATARESERVA")), &re.field(QStringLiteral("RE_DATAATE"))}))
+        return;
+    TFrm_Cad_Agenda::btnGravarClick();
+}
+
+bool TFrm_Cad_Reservas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *caixa = qobject_cast<QLineEdit *>(objeto);
+    // A box the binding sent the focus back to already said what was wrong.
+    if (evento->type() == QEvent::FocusOut && caixa && (caixa == EdtDataReserva || caixa == EdtDataAte) && !caixa->hasFocus()
+        && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) {
+        ds::Field &campo = Registros().field(caixa == EdtDataReserva ? QStringLiteral("RE_DATARESERVA") : QStringLiteral("RE_DATAATE"));
+        Seguro([&] {
+            if (!conferirDatas({&campo}))
+                caixa->setFocus();
+        })();
+    }
+    return TFrm_Cad_Agenda::eventFilter(objeto, evento);
 }
 
 void TFrm_Cad_Reservas::BtnPrioridadeClick()

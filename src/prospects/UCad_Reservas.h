@@ -38,6 +38,8 @@ public:
 
 protected:
     void btnExcluirClick() override;
+    void btnGravarClick() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     bool ReativacaoRecusada() override;
     void AtualizarPessoa() override;
 
@@ -45,6 +47,10 @@ private:
     // The set-text of the two dates: the property first, a real date, and
     // the latest end date among the property's reservations.
     void digitarData(ds::Field &campo, const QString &texto, bool inicio);
+    // The dates as they stand (defaults included) against the property's
+    // other reservations: a refused one takes the latest end plus one day,
+    // with one message for all. False when one was refused.
+    bool conferirDatas(std::initializer_list<ds::Field *> campos);
 
     std::function<void(ds::Field &, const QString &)> m_textoDataReservaAnterior;
     std::function<void(ds::Field &, const QString &)> m_textoDataAteAnterior;

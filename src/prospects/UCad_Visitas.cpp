@@ -125,16 +125,12 @@ void TFrm_Cad_Visitas::BtnReservarClick()
         != Dialogos::Sim)
         return;
     const Cadeia &vs = Registros();
-    const int imovel = vs.field(QStringLiteral("VS_IMOVEL")).asInteger();
-    const QVariant endereco = vs.field(QStringLiteral("IM_ENDERECO")).value();
+    const QString imovel = vs.field(QStringLiteral("VS_IMOVEL")).asString();
     TFrm_Cad_Pai *reservas = AbrirNovoRegistro(QStringLiteral("Cad_Reservas"), QStringLiteral("TFrm_Cad_Reservas"));
     if (!reservas)
         return;
-    // The owner and the person are chosen there.
-    ds::DataSet &nova = *reservas->DtSrc->dataSet();
-    nova.field(QStringLiteral("RE_IMOVEL")).setValue(imovel);
-    nova.field(QStringLiteral("RE_PRIORIDADE")).setValue(Dm().ProximaPrioridadeReserva(imovel));
-    nova.field(QStringLiteral("IM_ENDERECO")).setValue(endereco);
+    // As if typed (address, owner, interest, place in the queue); the person is chosen there.
+    reservas->DtSrc->dataSet()->field(QStringLiteral("RE_IMOVEL")).setText(imovel);
 }
 
 void TFrm_Cad_Visitas::BtnDocumentosClick()

@@ -1,7 +1,9 @@
 #include "prospects/UConsultaClientesInteressados.h"
 
 #include "common/data/BancoPrincipal.h"
+#include "common/data/AvisoCarregando.h"
 #include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
 #include "common/data/UDM.h"
 #include "common/forms/CabecalhoJanela.h"
 #include "common/forms/ControlesFiltro.h"
@@ -31,6 +33,11 @@ TFrm_ConsultaClientesInteressados::TFrm_ConsultaClientesInteressados(QWidget *ow
 {
     setObjectName(QStringLiteral("Frm_ConsultaClientesInteressados"));
     setWindowTitle(QStringLiteral("Cadastro de Interessados - Corretores"));
+    // The main window's "Carregando" for a long list and before each further packet.
+    static constexpr AvisoCarregando Aviso{30, 500};
+    const auto carregando = [] { return ::DMSearch ? ::DMSearch->MostrarCarregando : std::function<void(int)>(); };
+    m_lista->afterOpen = [carregando](ds::DataSet &d) { Aviso.aoAbrir(d, carregando()); };
+    m_lista->onBeforeGetRecords = [carregando](ds::DataSet &d) { Aviso.antesDoPacote(d, carregando()); };
     auto *geral = new QVBoxLayout(this);
     auto *faixa = new QHBoxLayout;
     LblTitulo = CabecalhoJanela(this, faixa, QStringLiteral("Cadastro de Interessados - Corretores"), QStringLiteral("Velquora"));

@@ -258,7 +258,7 @@ TFrm_Proposta::TFrm_Proposta(QWidget *owner, TDM &dm)
     connect(NavNova, &QPushButton::clicked, this, Seguro([this] { NovaProposta(); }));
     connect(NavExcluir, &QPushButton::clicked, this, Seguro([this] { ExcluirProposta(); }));
     connect(NavEditar, &QPushButton::clicked, this, Seguro([&d] { d.edit(); }));
-    connect(NavGravar, &QPushButton::clicked, this, Seguro([&d] { d.post(); }));
+    connect(NavGravar, &QPushButton::clicked, this, Seguro([this] { GravarProposta(); }));
     connect(NavCancelar, &QPushButton::clicked, this, Seguro([&d] { d.cancel(); }));
     connect(BtnImovel, &QPushButton::clicked, this, Seguro([this] { BtnImovelClick(); }));
     connect(BtnInteressado, &QPushButton::clicked, this, Seguro([this] { BtnInteressadoClick(); }));
@@ -434,6 +434,31 @@ void TFrm_Proposta::NovaProposta()
             EdtImovel->setFocus();
     }
     mostrarNomes();
+}
+
+void TFrm_Proposta::GravarProposta()
+{
+    Cadeia &ir = m_dm.cds_ImovelPropostas;
+    if (!editando())
+        return;
+    const QVariant propria = ir.state() == DataSetState::Insert ? QVariant() : ir.field(QStringLiteral("IR_CODIGO")).value();
+    for (const char *coluna : {"IR_IMOVEL", "IR_INTERESSADO"}) {
+        const QVariant codigo = ir.field(QString::fromLatin1(coluna)).value();
+        if (!temValor(codigo))
+            continue;
+        if (!propria.isNull()
+            && LerValorSql(m_dm.SQLConnect(),
+                           QStringLiteral("select %1 from IMOVELPROPOSTAS where IR_CODIGO = :PCODIGO").arg(QLatin1String(coluna)),
+                           {{QStringLiteral("PCODIGO"), propria}})
+                       .toLongLong()
+                   == codigo.toLongLong())
+            continue;
+        if (!PropostaForaDaValidade(m_dm.SQLConnect(), coluna, codigo, propria, Relogio::Hoje())) {
+            Dialogos::MessageDlg(MensagemPropostaEmValidade, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+            return;
+        }
+    }
+    ir.post();
 }
 
 void TFrm_Proposta::ExcluirProposta()

@@ -38,6 +38,9 @@ public:
 
     void NovaProposta();
     void ExcluirProposta();
+    // Stores the proposal unless its property or prospect, new or changed,
+    // is still under another valid proposal.
+    void GravarProposta();
     void BtnImovelClick();
     void BtnInteressadoClick();
     void BtnCorretorClick();

@@ -7,6 +7,7 @@
 #include "common/forms/CabecalhoJanela.h"
 #include "common/forms/ControlesFiltro.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/forms/UCad_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExportacaoExcel.h"
 #include "platform/core/Relogio.h"
@@ -82,6 +83,8 @@ TFrm_AtendimentosEmAtraso::TFrm_AtendimentosEmAtraso(QWidget *owner, TDM &dm)
 {
     setObjectName(QStringLiteral("Frm_AtendimentosEmAtraso"));
     setWindowTitle(QStringLiteral("Cadastro de Interessados - Atendimentos em Atraso"));
+    pnBuscandoRegistros = CriarPainelBusca(this, pnBuscandoRegistrosInterior);
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("LISTANDO ATENDIMENTO AOS INTERESSADOS..."));
     auto *geral = new QVBoxLayout(this);
     auto *faixa = new QHBoxLayout;
     LblTitulo = CabecalhoJanela(this, faixa, QStringLiteral("Clientes Interessados - Atendimentos em Atraso"), QStringLiteral("Velquora"));
@@ -302,6 +305,11 @@ void TFrm_AtendimentosEmAtraso::FiltrarAtendimentos()
     e.agencia = AgenciaEscolhida::De(m_agencia, m_codigoAgencia);
     e.agenciaComoCorretor = corretorLogado();
     e.limite = Relogio::Hoje().addDays(-diasAtendimento());
+    CentralizarPainel(pnBuscandoRegistros);
+    pnBuscandoRegistros->show();
+    pnBuscandoRegistros->raise();
+    pnBuscandoRegistros->repaint();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
     try {
         if (escopoDoCorretor()) {
             e.corretor = DireitosUsuario::Flag(QStringLiteral("US_CORRETOR")).trimmed().toInt();

@@ -74,6 +74,9 @@ public:
     QPushButton *BtnFuncoes;
     QPushButton *BtnRelatorio;
     QMenu *PopFuncoes;
+    // "LISTANDO ATENDIMENTO AOS INTERESSADOS..." while the list is read.
+    QWidget *pnBuscandoRegistros;
+    QLabel *pnBuscandoRegistrosInterior;
 
 protected:
     void showEvent(QShowEvent *evento) override;

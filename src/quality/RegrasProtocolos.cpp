@@ -5,6 +5,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace protocolos {
@@ -45,7 +46,12 @@ void AplicarImobiliaria(ds::DataSet &protocolo, const Imobiliaria &imobiliaria)
             Definir(protocolo, campo, QString());
 }
 
-QDate DataDoPeriodo(const QString &texto)
+bool DataDoPeriodoEmBranco(const QString &texto)
+{
+    return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+std::optional<QDate> DataValidaDoPeriodo(const QString &texto)
 {
     const QString t = texto.trimmed();
     QDate data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
@@ -55,8 +61,18 @@ QDate DataDoPeriodo(const QString &texto)
             data = data.addYears(100);
     }
     if (!data.isValid())
-        throw std::runtime_error(QStringLiteral("'%1' não é uma data válida.").arg(texto).toStdString());
+        return std::nullopt;
     return data;
+}
+
+QDate DataDoPeriodo(const QString &texto)
+{
+    if (DataDoPeriodoEmBranco(texto))
+        throw std::runtime_error("A data do período está em branco.");
+    const auto data = DataValidaDoPeriodo(texto);
+    if (!data)
+        throw std::runtime_error(QStringLiteral("\"%1\" não é uma data válida.").arg(texto.trimmed()).toStdString());
+    return *data;
 }
 
 PesquisaRapida MontarPesquisa(const QString &texto, const QString &de, const QString &ate)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QSqlDatabase;
 namespace ds {
@@ -34,8 +35,13 @@ struct Imobiliaria
 // record must be in edit or insert.
 void AplicarImobiliaria(ds::DataSet &protocolo, const Imobiliaria &imobiliaria);
 
-// A typed period date ("dd/mm/yyyy", or "dd/mm/yy" for 20yy); throws
-// std::runtime_error naming the text when it is no date.
+// A typed period date ("dd/mm/yyyy", or "dd/mm/yy" for 20yy); none when
+// the text is no date.
+std::optional<QDate> DataValidaDoPeriodo(const QString &texto);
+// Nothing typed but the mask's separators and blanks.
+bool DataDoPeriodoEmBranco(const QString &texto);
+// The date, or std::runtime_error saying in Portuguese why there is none
+// (blank, or the text as typed is no date).
 QDate DataDoPeriodo(const QString &texto);
 
 // The list's search: a whole number is a protocol number, any other text a

@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "quality/RegrasProtocolos.h"
+#include "quality/CaixasTexto.h"
 #include "quality/UFiltroProtocolos.h"
 #include "quality/URelProtocolosFicha.h"
 
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using ds::DataSetState;
@@ -144,8 +146,11 @@ void TFrm_Cad_Protocolos::montarConsulta()
         rodape->insertWidget(i++, new QLabel(QStringLiteral("até"), EdtPesquisa->parentWidget()));
         rodape->insertWidget(i++, EdtDataFim);
     }
-    for (QLineEdit *e : {EdtDataIni, EdtDataFim})
+    for (QLineEdit *e : {EdtDataIni, EdtDataFim}) {
         connect(e, &QLineEdit::returnPressed, BtnExecutaPesquisa, &QPushButton::click);
+        ConferirAoSair(e, [this, e] { conferirDataDoPeriodo(e); });
+        SelecionarAoFocar(e);
+    }
     DBGridLista->setMultiSelect(true);
     DBGridLista->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
         if (Ler(d, "PR_SITUACAO") == protocolos::Fechado) {
@@ -355,6 +360,15 @@ void TFrm_Cad_Protocolos::montarEventos()
     connect(BtnRelatorios, &QPushButton::clicked, this, seguro(&TFrm_Cad_Protocolos::BtnRelatoriosClick));
 }
 
+void TFrm_Cad_Protocolos::conferirDataDoPeriodo(QLineEdit *caixa)
+{
+    if (protocolos::DataDoPeriodoEmBranco(caixa->text()) || protocolos::DataValidaDoPeriodo(caixa->text()))
+        return;
+    Dialogos::MessageDlg(QStringLiteral("Data inválida, proceda a correção."), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    caixa->setFocus();
+    caixa->selectAll();
+}
+
 // ---- opening and search ----
 
 void TFrm_Cad_Protocolos::FormCreate()
@@ -371,26 +385,37 @@ void TFrm_Cad_Protocolos::FormCreate()
     mostrarTipos();
 }
 
+// The opening search has already put its condition on the query: removing
+// the filter must come back to the protocols' own statement.
+void TFrm_Cad_Protocolos::FormShow()
+{
+    TFrm_Cad_Pai::FormShow();
+    controle().SQLOriginal = m_sqlBase;
+}
+
 void TFrm_Cad_Protocolos::BtnExecutaPesquisaClick()
 {
     PageControl1->setCurrentWidget(TSConsulta);
     Cadeia &c = protocolos();
+    bool filtrada = true;
     try {
         m_pesquisa = protocolos::MontarPesquisa(EdtPesquisa->text(), EdtDataIni->text(), EdtDataFim->text());
     } catch (const std::exception &erro) {
+        // Told before anything is opened: the whole table is listed after it.
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         m_pesquisa = {};
-        AplicarPesquisaRapida(*this, c, m_sqlBase, m_pesquisa);
-        controle().filtroAtivo = false;
-        controle().lblFiltro.clear();
-        pnFiltro->hide();
-        aplicarColunas();
-        return;
+        filtrada = false;
     }
     AplicarPesquisaRapida(*this, c, m_sqlBase, m_pesquisa);
-    pnFiltro->show();
+    if (!filtrada) {
+        controle().filtroAtivo = false;
+        controle().lblFiltro.clear();
+    }
+    pnFiltro->setVisible(controle().filtroAtivo);
     aplicarColunas();
+    AtualizarBotoes();
+    StsBr1->setText(controle().TotalRegistros());
 }
 
 void TFrm_Cad_Protocolos::aplicarColunas()
@@ -601,16 +626,31 @@ void TFrm_Cad_Protocolos::abrirCadastroParte(const Bloco &bloco, int tipo)
     AbrirRegistroModal(this, QString::fromLatin1(Registros[tipo].janela), Ler(protocolos(), col.codigo));
 }
 
+// Searches at once for the description box's text (empty: every group),
+// the list's columns under their captions however often it is searched.
 void TFrm_Cad_Protocolos::consultarGrupo()
 {
-    AbrirConsultaCodigo(*this, *DtSrc,
-                        {QStringLiteral("GRUPOS DE PROTOCOLOS - Consulta"), DMSearch->Cds_Procura_GrupProt, EdtGrupoDescricao,
-                         [this](const ds::DataSet &grupo, ds::DataSet &protocolo) {
-                             const QString descricao = Ler(grupo, "GP_DESCRICAO");
-                             protocolo.field(QStringLiteral("PR_GRUPO")).setValue(grupo.field(QStringLiteral("GP_CODIGO")).value());
-                             protocolo.field(QStringLiteral("PR_DESCRICAO")).setValue(descricao);
-                             EdtGrupoDescricao->setText(descricao);
-                         }});
+    Cadeia &lista = *DMSearch->Cds_Procura_GrupProt;
+    const auto aoAbrir = std::exchange(lista.afterOpen, [](ds::DataSet &grupos) {
+        for (const auto &[campo, titulo] : {std::pair{"GP_CODIGO", "Código"}, std::pair{"GP_DESCRICAO", "Descrição"}})
+            if (ds::Field *f = grupos.findField(QString::fromLatin1(campo)))
+                f->setDisplayLabel(QString::fromUtf8(titulo));
+    });
+    const auto restaura = qScopeGuard([&lista, &aoAbrir] { lista.afterOpen = aoAbrir; });
+    ConsultaCodigo consulta{QStringLiteral("GRUPOS DE PROTOCOLOS - Consulta"), &lista, EdtGrupoDescricao,
+                            [this](const ds::DataSet &grupo, ds::DataSet &protocolo) {
+                                const QString descricao = Ler(grupo, "GP_DESCRICAO");
+                                protocolo.field(QStringLiteral("PR_GRUPO")).setValue(grupo.field(QStringLiteral("GP_CODIGO")).value());
+                                protocolo.field(QStringLiteral("PR_DESCRICAO")).setValue(descricao);
+                                EdtGrupoDescricao->setText(descricao);
+                            }};
+    // An empty description box lists every group from the start.
+    if (EdtGrupoDescricao->text().isEmpty() && protocolos().isActive()) {
+        lista.close();
+        lista.setParam(QStringLiteral("PGP_DESCRICAO"), QString());
+        lista.open();
+    }
+    AbrirConsultaCodigo(*this, *DtSrc, consulta);
 }
 
 // ---- events ----

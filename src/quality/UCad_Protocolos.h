@@ -67,6 +67,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void FormShow() override;
     void BtnExecutaPesquisaClick() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
@@ -74,6 +75,9 @@ protected:
 
 private:
     void montarConsulta();
+    // A period date that is no date is told when its box is left, and the
+    // box keeps the focus with its text selected for the correction.
+    void conferirDataDoPeriodo(QLineEdit *caixa);
     void montarCadastro();
     void montarEventos();
     Bloco montarBloco(const QString &titulo, bool remetente);

@@ -91,6 +91,11 @@ TFrm_Cad_SGQ_NaoConformidades::TFrm_Cad_SGQ_NaoConformidades(QWidget *owner, TDM
         if (naoConformidades().isActive())
             AtualizarBotoesAcoes();
     });
+    // The actions are worked on with the list's count still in view.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TSAcoes)
+            StsBr1->setText(controle().TotalRegistros());
+    });
     resize(minimumSizeHint().expandedTo(QSize(900, 620)));
 }
 

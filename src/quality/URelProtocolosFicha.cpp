@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr qreal AlturaBloco = 330;
+// The sheet's frame around each copy: the band borders, so that it grows
+// with the remarks and follows them over a page break.
+constexpr auto BordasLados = rel::Banda::Bordas(rel::Banda::Esquerda) | rel::Banda::Direita;
 
 } // namespace
 
@@ -29,51 +31,64 @@ TFrm_RelProtocolosFicha::TFrm_RelProtocolosFicha(QObject *owner, TDM &dm, TDMRep
     RLSystemInfoPagina->setVisible(false);
     RLDetailGrid1->setVisible(false);
 
-    RLDetalhe = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 2 * AlturaBloco);
-    RLDetalhe->setFonte(Fonte(12));
+    // Each copy is three bands printed one after the other for the row: the
+    // parties, the remarks (as tall as their text, split over pages when
+    // longer than one) and the declaration with the signature below them.
     for (int copia = 0; copia < 2; ++copia) {
-        const qreal y = copia * AlturaBloco;
-        const auto rotulo = [&](qreal x, qreal dy, qreal largura, const QString &texto, bool negrito = true) {
-            auto *r = RLDetalhe->adicionar<rel::Rotulo>(QRectF(x, y + dy, largura, 16), texto);
+        rel::Banda *dados = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 168);
+        rel::Banda *observacoes = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 22);
+        rel::Banda *assinatura = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 96);
+        Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 12);
+        dados->setBordas(BordasLados | rel::Banda::Topo);
+        observacoes->setBordas(BordasLados);
+        observacoes->setDivisivel(true);
+        assinatura->setBordas(BordasLados | rel::Banda::Base);
+        if (copia == 0)
+            RLDetalhe = dados;
+        const auto rotulo = [](rel::Banda *banda, qreal x, qreal y, qreal largura, const QString &texto, bool negrito = true) {
+            auto *r = banda->adicionar<rel::Rotulo>(QRectF(x, y, largura, 16), texto);
             r->setFonte(Fonte(12, negrito));
             return r;
         };
-        const auto campo = [&](qreal x, qreal dy, qreal largura, const char *nome, const QString &formato = {}) {
-            return RLDetalhe->adicionar<rel::TextoCampo>(QRectF(x, y + dy, largura, 16), QString::fromLatin1(nome), formato);
+        const auto campo = [dados](qreal x, qreal y, qreal largura, const char *nome, const QString &formato = {}) {
+            auto *c = dados->adicionar<rel::TextoCampo>(QRectF(x, y, largura, 16), QString::fromLatin1(nome), formato);
+            c->setFonte(Fonte(12));
+            return c;
         };
-        RLDetalhe->adicionar<rel::Moldura>(QRectF(0, y + 4, 718, AlturaBloco - 14));
-        rotulo(8, 10, 110, QStringLiteral("Protocolo - Nº"))->setFonte(Fonte(15, true));
-        campo(120, 10, 80, "PR_CODIGO", QStringLiteral("0000"))->setFonte(Fonte(15, true));
-        rotulo(230, 12, 160, QStringLiteral("Situação do Protocolo:"));
-        campo(395, 12, 100, "PR_SITUACAO");
-        rotulo(560, 12, 40, QStringLiteral("Data:"));
-        campo(605, 12, 100, "PR_DATA");
-        rotulo(8, 40, 100, QStringLiteral("Remetente:"));
-        campo(110, 40, 600, "PR_NOMEREMETENTE");
-        rotulo(110, 58, 70, QStringLiteral("Telefone:"), false);
-        campo(180, 58, 150, "PR_REMETENTEFONE");
-        rotulo(340, 58, 60, QStringLiteral("E-mail:"), false);
-        campo(400, 58, 300, "PR_REMETENTEEMAIL");
-        rotulo(8, 82, 100, QStringLiteral("Destinatário:"));
-        campo(110, 82, 600, "PR_NOMEDESTINATARIO");
-        rotulo(110, 100, 70, QStringLiteral("Telefone:"), false);
-        campo(180, 100, 150, "PR_DESTINATARIOFONE");
-        rotulo(340, 100, 60, QStringLiteral("E-mail:"), false);
-        campo(400, 100, 300, "PR_DESTINATARIOEMAIL");
-        rotulo(8, 124, 100, QStringLiteral("Usuário:"));
-        campo(110, 124, 300, "US_USUARIO");
-        rotulo(8, 148, 100, QStringLiteral("Descrição:"));
-        campo(110, 148, 600, "PR_DESCRICAO");
-        rotulo(8, 172, 100, QStringLiteral("Observações"));
-        auto *obs = RLDetalhe->adicionar<rel::Memo>(QRectF(110, y + 172, 600, 50));
+        rotulo(dados, 8, 6, 110, QStringLiteral("Protocolo - Nº"))->setFonte(Fonte(15, true));
+        campo(120, 6, 80, "PR_CODIGO", QStringLiteral("0000"))->setFonte(Fonte(15, true));
+        rotulo(dados, 230, 8, 160, QStringLiteral("Situação do Protocolo:"));
+        campo(395, 8, 100, "PR_SITUACAO");
+        rotulo(dados, 560, 8, 40, QStringLiteral("Data:"));
+        campo(605, 8, 100, "PR_DATA");
+        rotulo(dados, 8, 36, 100, QStringLiteral("Remetente:"));
+        campo(110, 36, 600, "PR_NOMEREMETENTE");
+        rotulo(dados, 110, 54, 70, QStringLiteral("Telefone:"), false);
+        campo(180, 54, 150, "PR_REMETENTEFONE");
+        rotulo(dados, 340, 54, 60, QStringLiteral("E-mail:"), false);
+        campo(400, 54, 300, "PR_REMETENTEEMAIL");
+        rotulo(dados, 8, 78, 100, QStringLiteral("Destinatário:"));
+        campo(110, 78, 600, "PR_NOMEDESTINATARIO");
+        rotulo(dados, 110, 96, 70, QStringLiteral("Telefone:"), false);
+        campo(180, 96, 150, "PR_DESTINATARIOFONE");
+        rotulo(dados, 340, 96, 60, QStringLiteral("E-mail:"), false);
+        campo(400, 96, 300, "PR_DESTINATARIOEMAIL");
+        rotulo(dados, 8, 120, 100, QStringLiteral("Usuário:"));
+        campo(110, 120, 300, "US_USUARIO");
+        rotulo(dados, 8, 144, 100, QStringLiteral("Descrição:"));
+        campo(110, 144, 600, "PR_DESCRICAO");
+
+        rotulo(observacoes, 8, 0, 100, QStringLiteral("Observações"));
+        auto *obs = observacoes->adicionar<rel::Memo>(QRectF(110, 0, 600, 16));
         obs->setCampo(QStringLiteral("PR_OBSERVACAO"));
-        obs->setExpandir(false);
-        LblFinalizado[copia] = rotulo(8, 228, 700, QStringLiteral("PROTOCOLO FINALIZADO COM SUCESSO."));
+        obs->setFonte(Fonte(12));
+
+        LblFinalizado[copia] = rotulo(assinatura, 8, 4, 700, QStringLiteral("PROTOCOLO FINALIZADO COM SUCESSO."));
         LblFinalizado[copia]->setVisible(m_fechamento);
-        LblDeclaracao[copia] = rotulo(8, 250, 700, QString(), false);
-        rotulo(8, 288, 40, QStringLiteral("Ass.:"));
-        RLDetalhe->adicionar<rel::Linha>(QLineF(50, y + 302, 410, y + 302));
-        rotulo(450, 288, 260, QStringLiteral("Data:  ____/____/________"));
+        LblDeclaracao[copia] = rotulo(assinatura, 8, 26, 700, QString(), false);
+        rotulo(assinatura, 8, 64, 40, QStringLiteral("Ass.:"));
+        assinatura->adicionar<rel::Linha>(QLineF(50, 78, 410, 78));
+        rotulo(assinatura, 450, 64, 260, QStringLiteral("Data:  ____/____/________"));
     }
     RLDetalhe->antesImprimir = [this](rel::Banda &, bool &) {
         const QStringList declaracoes =

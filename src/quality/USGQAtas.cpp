@@ -2,10 +2,13 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "quality/CaixasTexto.h"
+#include "quality/EdicaoFormatada.h"
 #include "quality/TextoRtf.h"
 #include "quality/URelSGQAtas.h"
 
@@ -95,6 +98,8 @@ TFrm_SGQAtas::TFrm_SGQAtas(QWidget *owner, TDM &dm)
     f->addRow(QStringLiteral("Próx Reunião Data"), EdtProximaData);
     EdtProximaHora = edit("EdtProximaHora", "SA_PROXIMAREUNIAOHORA");
     f->addRow(QStringLiteral("Hora"), EdtProximaHora);
+    for (QLineEdit *e : {EdtData, EdtHoraIni, EdtHoraFim, EdtProximaData, EdtProximaHora})
+        SelecionarAoFocar(e);
     esquerda->addLayout(f);
 
     const auto rico = [&](const char *nome, const QString &titulo, const char *campo) {
@@ -104,6 +109,7 @@ TFrm_SGQAtas::TFrm_SGQAtas(QWidget *owner, TDM &dm)
         t->setObjectName(QString::fromLatin1(nome));
         t->setAcceptRichText(true);
         t->setTabChangesFocus(true);
+        OferecerFormatacao(t);
         caixa->addWidget(t, 1);
         corpo->addLayout(caixa, 1);
         connect(t, &QTextEdit::textChanged, this, [this, t, campo] { textoRicoEditado(t, campo); });
@@ -165,6 +171,8 @@ TFrm_SGQAtas::TFrm_SGQAtas(QWidget *owner, TDM &dm)
         f->setDisplayLabel(QStringLiteral("Data"));
     for (ds::Field *f : atas().fields())
         f->setVisible(f->name() == QLatin1String("SA_CODIGO") || f->name() == QLatin1String("SA_DATA"));
+    // The grid took its columns when the minutes opened.
+    GridAtas->modelo()->recarregar();
     mostrarTextosRicos();
     AtualizarBotoes();
 }

@@ -69,8 +69,10 @@ QString Referencia(const ReciboCheque &r)
 
 } // namespace
 
-QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &recibos, const OpcoesCheques &opcoes)
+QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &recibos, const OpcoesCheques &opcoes, bool *soPelaOpcao)
 {
+    bool positivos = false;
+    bool todosPelaOpcao = true;
     QList<ReciboCheque> lista = recibos;
     if (opcoes.unico)
         std::stable_sort(lista.begin(), lista.end(), [](const ReciboCheque &a, const ReciboCheque &b) {
@@ -91,9 +93,11 @@ QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &r
     for (const ReciboCheque &r : std::as_const(lista)) {
         if (!Considerado(r, opcoes.escopo) || r.valorPago <= Currency())
             continue;
+        positivos = true;
         const PagamentoCheque pagamento = LerPagamento(locacao, cliente, r, opcoes.unico);
         if (!pagamento.cheque && opcoes.apenasComCheque)
             continue;
+        todosPelaOpcao = false;
         const QString emitente = !pagamento.nome.isEmpty() ? pagamento.nome : opcoes.nominal ? r.nomeProprietario : QString();
         const QList<Currency> partes =
             pagamento.cheques > 1 ? DividirTotalEmParcelas(r.valorPago, pagamento.cheques) : QList<Currency>{r.valorPago};
@@ -119,6 +123,8 @@ QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &r
             somaDono = c.valor;
         }
     }
+    if (soPelaOpcao)
+        *soPelaOpcao = positivos && todosPelaOpcao;
     return cheques;
 }
 

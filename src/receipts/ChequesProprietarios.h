@@ -49,8 +49,11 @@ struct Cheque
 // The cheques of `recibos` (in the list's order). A contract set to split its
 // payment gives its parts through DividirTotalEmParcelas, so they add up; a
 // single cheque per owner joins the owner's receipts by owner code, owners
-// taken in name order.
-QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &recibos, const OpcoesCheques &opcoes);
+// taken in name order. `soPelaOpcao`, when given, tells whether positive
+// receipts were considered and every one of them was left out because its
+// contract does not pay by cheque ("apenasComCheque").
+QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &recibos, const OpcoesCheques &opcoes,
+                            bool *soPelaOpcao = nullptr);
 
 // Appends one record per cheque to the documents dataset (`Cds_RecibosTemp`).
 void AcrescentarCheques(ds::DataSet &documentos, const QList<Cheque> &cheques, const QString &local, bool cruzado);

@@ -1708,10 +1708,13 @@ void TFrm_RecibosLocacoes::gerarCheques()
             recibos << ler();
         }
     }
-    const QList<Cheque> cheques = MontarCheques(m_db, recibos, opcoes);
+    bool soPelaOpcao = false;
+    const QList<Cheque> cheques = MontarCheques(m_db, recibos, opcoes, &soPelaOpcao);
     if (cheques.isEmpty()) {
-        Informar(QStringLiteral("Seleção não gerou nenhum cheque!\rPor favor, verifique a seleção dos recibos com valores positivos "
-                                "antes de efetuar a geração dos cheques."),
+        Informar(soPelaOpcao ? QStringLiteral("Seleção não gerou nenhum cheque!\rNenhum dos recibos selecionados é de locação configurada para "
+                                              "pagamento com cheque (opção \"Apenas locações configuradas para pagamento com cheque\" marcada).")
+                             : QStringLiteral("Seleção não gerou nenhum cheque!\rPor favor, verifique a seleção dos recibos com valores positivos "
+                                              "antes de efetuar a geração dos cheques."),
                  QStringLiteral("Atenção (Cheques)"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "report_generator/UDesignerRelatorio.h"
 
 #include "platform/report/Documento.h"
+#include "platform/report/FonteDados.h"
 #include "platform/ui/Dialogos.h"
 #include "user_reports/ArquivosRelatorio.h"
 #include "user_reports/ConsultasRelatorio.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -113,7 +115,7 @@ struct TFrm_DesignerRelatorio::Referencia
 
 struct TFrm_DesignerRelatorio::Propriedade
 {
-    enum class Tipo { Texto, Numero, Booleano, Escolha, Expressao, TextoComExpressoes };
+    enum class Tipo { Texto, Numero, Booleano, Escolha, Expressao, TextoComExpressoes, CampoTotal };
     QString nome;
     Tipo tipo;
     std::function<QVariant()> ler;
@@ -127,6 +129,7 @@ TFrm_DesignerRelatorio::TFrm_DesignerRelatorio(const QString &caminho, const Con
     , m_caminho(caminho)
     , m_conjuntos(conjuntos)
     , m_db(db)
+    , m_anexo(std::make_unique<AnexoRelatorios>(db))
 {
     setObjectName(QStringLiteral("Frm_DesignerRelatorio"));
     Arvore = new QTreeWidget(this);
@@ -171,8 +174,12 @@ TFrm_DesignerRelatorio::TFrm_DesignerRelatorio(const QString &caminho, const Con
     MenuIncluir = new QMenu(this);
     MenuIncluir->setObjectName(QStringLiteral("MenuIncluir"));
     QMenu *bandas = MenuIncluir->addMenu(QStringLiteral("Banda"));
-    for (const auto &[tipo, nome] : NomesBandas)
-        connect(bandas->addAction(QString::fromUtf8(nome)), &QAction::triggered, this, [this, t = tipo] { incluirBanda(t); });
+    for (const auto &[tipo, nome] : NomesBandas) {
+        QAction *acao = bandas->addAction(QString::fromUtf8(nome));
+        connect(acao, &QAction::triggered, this, [this, t = tipo] { incluirBanda(t); });
+        if (tipo == TipoBandaModelo::Dados)
+            m_acaoDados = acao;
+    }
     QMenu *objetos = MenuIncluir->addMenu(QStringLiteral("Objeto"));
     for (const auto &[tipo, nome] : NomesObjetos)
         connect(objetos->addAction(QString::fromUtf8(nome)), &QAction::triggered, this, [this, t = tipo] { incluirObjeto(t); });
@@ -224,6 +231,8 @@ TFrm_DesignerRelatorio::TFrm_DesignerRelatorio(const QString &caminho, const Con
     connect(BtnSair, &QPushButton::clicked, this, &TFrm_DesignerRelatorio::reject);
     resize(1300, 720);
 }
+
+TFrm_DesignerRelatorio::~TFrm_DesignerRelatorio() = default;
 
 bool TFrm_DesignerRelatorio::Carregar()
 {
@@ -294,6 +303,7 @@ void TFrm_DesignerRelatorio::montarArvore(const QList<int> &selecao)
     }
     Arvore->setCurrentItem(escolhido);
     mostrarPropriedades();
+    m_acaoDados->setEnabled(!temBandaDados());
 }
 
 QTreeWidgetItem *TFrm_DesignerRelatorio::No(const QStringList &caminho) const
@@ -406,7 +416,7 @@ QList<TFrm_DesignerRelatorio::Propriedade> TFrm_DesignerRelatorio::propriedadesD
         if (TemExpressao(o.tipo))
             incluir("Expressão", T::Expressao, texto(o.texto));
         if (Agregado(o.tipo))
-            incluir("Campo", T::Texto, texto(o.campo));
+            incluir("Campo", T::CampoTotal, texto(o.campo));
         incluir("X", T::Numero, numero(o.x));
         incluir("Y", T::Numero, numero(o.y));
         incluir("Largura", T::Numero, numero(o.largura));
@@ -503,17 +513,28 @@ void TFrm_DesignerRelatorio::mostrarPropriedades()
         }
         case Propriedade::Tipo::Texto:
         case Propriedade::Tipo::Expressao:
-        case Propriedade::Tipo::TextoComExpressoes: {
+        case Propriedade::Tipo::TextoComExpressoes:
+        case Propriedade::Tipo::CampoTotal: {
             auto *e = new QLineEdit(p.ler().toString());
             const auto tipo = p.tipo;
             const QString rotulo = p.nome;
             auto conferir = [this, e, tipo, rotulo] {
                 QString erro;
                 try {
+                    QList<QPair<QString, QString>> campos;
                     if (tipo == Propriedade::Tipo::Expressao && !e->text().trimmed().isEmpty())
-                        Expressao::Ler(e->text());
+                        campos = Expressao::Ler(e->text()).campos();
                     else if (tipo == Propriedade::Tipo::TextoComExpressoes)
-                        TextoComExpressoes::Ler(e->text());
+                        campos = TextoComExpressoes::Ler(e->text()).campos();
+                    else if (tipo == Propriedade::Tipo::CampoTotal && !e->text().trimmed().isEmpty())
+                        campos = {{conjuntoDados(), CampoDoTotal(e->text().trimmed())}};
+                    for (const auto &[conjunto, coluna] : campos) {
+                        const rel::FonteDados *f = m_conjuntos.value(conjunto);
+                        if (f && !TemColuna(*f, coluna)) {
+                            erro = QStringLiteral("%1: o conjunto \"%2\" não tem a coluna \"%3\"").arg(rotulo, conjunto, coluna);
+                            break;
+                        }
+                    }
                 } catch (const ErroExpressao &x) {
                     erro = QStringLiteral("%1: %2 (posição %3)").arg(rotulo, x.mensagem()).arg(x.posicao() + 1);
                 }
@@ -565,7 +586,7 @@ void TFrm_DesignerRelatorio::AtualizarPrevia()
     relusr::Modelo copia = m_modelo;
     try {
         ValidarModelo(copia);
-        RelatorioUsuario relatorio(copia, m_conjuntos, QFileInfo(m_caminho).absolutePath(), ExecutorDoBanco(m_db));
+        RelatorioUsuario relatorio(copia, m_conjuntos, QFileInfo(m_caminho).absolutePath(), ExecutorDoBanco(*m_anexo));
         const rel::Documento documento = relatorio.gerar();
         const int total = int(documento.paginas.size());
         SpnPagina->blockSignals(true);
@@ -590,10 +611,31 @@ void TFrm_DesignerRelatorio::AtualizarPrevia()
     }
 }
 
+QString TFrm_DesignerRelatorio::conjuntoDados() const
+{
+    for (const BandaModelo &b : m_modelo.bandas) {
+        if (b.tipo == TipoBandaModelo::Dados)
+            return b.conjunto;
+    }
+    return {};
+}
+
 bool TFrm_DesignerRelatorio::Gravar()
 {
     try {
-        GravarRelatorio(m_caminho, m_modelo, &m_db);
+        relusr::Modelo copia = m_modelo;
+        ValidarModelo(copia);
+        if (const std::optional<ColunaAusente> a = ColunaDesconhecida(copia, m_conjuntos)) {
+            const QString texto =
+                a->objeto ? QStringLiteral("o objeto \"%1\" lê a coluna \"%2\", que o conjunto \"%3\" não tem")
+                                .arg(RotuloObjeto(*a->objeto), a->coluna, a->conjunto)
+                          : QStringLiteral("o conjunto \"%1\" não tem a coluna \"%2\"").arg(a->conjunto, a->coluna);
+            throw ErroModelo(texto, a->linha);
+        }
+        QSqlDatabase banco;
+        if (!m_modelo.consultas.isEmpty())
+            banco = m_anexo->banco();
+        GravarRelatorio(m_caminho, m_modelo, m_modelo.consultas.isEmpty() ? nullptr : &banco);
     } catch (const ErroModelo &e) {
         QString texto = QStringLiteral("O relatório não foi gravado: ") + e.motivo();
         if (e.linha() > 0)
@@ -620,8 +662,17 @@ void TFrm_DesignerRelatorio::reject()
     QDialog::reject();
 }
 
+bool TFrm_DesignerRelatorio::temBandaDados() const
+{
+    return std::any_of(m_modelo.bandas.cbegin(), m_modelo.bandas.cend(),
+                       [](const BandaModelo &b) { return b.tipo == TipoBandaModelo::Dados; });
+}
+
 void TFrm_DesignerRelatorio::incluirBanda(TipoBandaModelo tipo)
 {
+    // A template has one data band: a second would never be saved.
+    if (tipo == TipoBandaModelo::Dados && temBandaDados())
+        return;
     BandaModelo b;
     b.tipo = tipo;
     b.altura = 10;
@@ -649,6 +700,18 @@ void TFrm_DesignerRelatorio::incluirObjeto(TipoObjeto tipo)
         o.texto = Nome(NomesObjetos, tipo);
     if (tipo == TipoObjeto::Marcacao)
         o.texto = QStringLiteral("True");
+    // Beside the band's objects while the line has room, so that it does
+    // not hide one of them.
+    const PaginaModelo &p = m_modelo.pagina;
+    const QSizeF folha = QPageSize(p.tamanho == QLatin1String("Carta")    ? QPageSize::Letter
+                                   : p.tamanho == QLatin1String("Oficio") ? QPageSize::Legal
+                                                                          : QPageSize::A4)
+                             .size(QPageSize::Millimeter);
+    const qreal util = (p.paisagem ? folha.height() : folha.width()) - p.margens.left() - p.margens.right();
+    for (const ObjetoModelo &outro : std::as_const(b->objetos))
+        o.x = std::max(o.x, outro.x + outro.largura);
+    if (o.x + o.largura > util)
+        o.x = 0;
     b->objetos.append(o);
     if (r.a >= 0)
         (r.b == Cabecalho ? m_modelo.grupos[r.a].temCabecalho : m_modelo.grupos[r.a].temRodape) = true;
@@ -706,11 +769,20 @@ void TFrm_DesignerRelatorio::excluir()
     case TipoNo::Grupo:
         m_modelo.grupos.removeAt(r.a);
         break;
-    case TipoNo::Banda:
+    case TipoNo::Banda: {
         if (r.a >= 0)
+            return;
+        const qsizetype objetos = m_modelo.bandas.at(r.c).objetos.size();
+        if (objetos > 0
+            && Dialogos::MessageBox(QStringLiteral("A banda \"%1\" tem %2 objeto(s), que serão excluídos com ela. Deseja excluir?")
+                                        .arg(Arvore->currentItem()->text(0))
+                                        .arg(objetos),
+                                    Dialogos::TituloAplicacao(), Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION)
+                   != Dialogos::Sim)
             return;
         m_modelo.bandas.removeAt(r.c);
         break;
+    }
     case TipoNo::Objeto:
         banda(r)->objetos.removeAt(r.d);
         break;

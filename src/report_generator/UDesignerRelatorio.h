@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "user_reports/Modelo.h"
 #include "user_reports/RelatorioUsuario.h"
 
@@ -7,6 +9,11 @@
 #include <QSqlDatabase>
 #include <functional>
 
+namespace relusr {
+class AnexoRelatorios;
+}
+
+class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -28,6 +35,7 @@ class TFrm_DesignerRelatorio : public QDialog
 public:
     TFrm_DesignerRelatorio(const QString &caminho, const relusr::ConjuntosRelatorio &conjuntos, const QSqlDatabase &db,
                            QWidget *parent = nullptr);
+    ~TFrm_DesignerRelatorio() override;
 
     // Reads the file; false (after the message) when it cannot.
     bool Carregar();
@@ -76,12 +84,18 @@ private:
     void mover(int passo);
     Referencia atual() const;
     relusr::BandaModelo *banda(const Referencia &r);
+    bool temBandaDados() const;
+    // The data band's dataset; empty while there is none.
+    QString conjuntoDados() const;
 
     QString m_caminho;
     relusr::ConjuntosRelatorio m_conjuntos;
     QSqlDatabase m_db;
+    // Where the template's own queries run; closed with the window.
+    std::unique_ptr<relusr::AnexoRelatorios> m_anexo;
     relusr::Modelo m_modelo;
     bool m_alterado = false;
     QTimer *m_relogioPrevia;
+    QAction *m_acaoDados = nullptr;  // "Banda" > "Dados", offered while the template has none
     int m_errosExpressao = 0;
 };

@@ -56,6 +56,7 @@ void Avisar(const QString &texto, unsigned icone = Dialogos::MB_ICONINFORMATION)
 TFrm_GeradorRelatorios::TFrm_GeradorRelatorios(const QSqlDatabase &db, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
+    , m_anexo(std::make_unique<AnexoRelatorios>(db))
 {
     setObjectName(QStringLiteral("Frm_GeradorRelatorios"));
     setWindowTitle(QStringLiteral("Velq - Gerador de Relatórios"));
@@ -298,7 +299,7 @@ std::optional<rel::Documento> TFrm_GeradorRelatorios::PrepararRelatorio(QString 
     }
     try {
         const ConjuntosRelatorio conjuntos = m_colocacao ? m_colocacao->conjuntos() : ConjuntosRelatorio();
-        RelatorioUsuario relatorio(*m_carregado.modelo, conjuntos, PastaRelatorios(), ExecutorDoBanco(m_db));
+        RelatorioUsuario relatorio(*m_carregado.modelo, conjuntos, PastaRelatorios(), ExecutorDoBanco(*m_anexo));
         return relatorio.gerar();
     } catch (const ErroModelo &e) {
         erro = QStringLiteral("Não foi possível gerar o relatório \"%1\": %2").arg(RelatorioAtual()->nomeArquivo, e.motivo());

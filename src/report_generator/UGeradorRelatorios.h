@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/report/Documento.h"
 #include "user_reports/AberturaRelatorios.h"
 #include "user_reports/ArquivosRelatorio.h"
@@ -9,6 +11,10 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
+
+namespace relusr {
+class AnexoRelatorios;
+}
 
 class QAction;
 class QLabel;
@@ -87,6 +93,8 @@ private:
     relusr::LinhaRelatorio linhaNova() const;
 
     QSqlDatabase m_db;
+    // Where the template's own queries run; closed with the window.
+    std::unique_ptr<relusr::AnexoRelatorios> m_anexo;
     relusr::AberturaRelatorios m_abertura;
     std::unique_ptr<relusr::ColocacaoConjuntos> m_colocacao;
     QList<relusr::LinhaRelatorio> m_linhas;

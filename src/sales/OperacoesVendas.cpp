@@ -158,13 +158,19 @@ void RederivarParticipantes(const QSqlDatabase &db, int venda, Currency pool)
     t.commit();
 }
 
-void GravarEquipe(const QSqlDatabase &db, int venda, const QList<MembroEquipe> &membros)
+void GravarEquipe(const QSqlDatabase &db, int venda, Currency pool, const QList<MembroEquipe> &membros)
 {
     Transacao t(db);
     int sequencia = ProximaSequenciaParticipante(db, venda);
-    for (const MembroEquipe &m : membros) {
+    SomaComissionados soma = SomarParticipantes(db, venda);
+    for (qsizetype i = 0; i < membros.size(); ++i) {
+        MembroEquipe m = membros.at(i);
         if (!m.percentual.positivo())
             throw RecusaVenda(QStringLiteral("ATENÇÃO, percentual deve ser maior que zero."));
+        if (i + 1 == membros.size() && SomaCompleta(soma.percentual + m.percentual))
+            m.valor = pool - soma.valor;
+        soma.percentual += m.percentual;
+        soma.valor += m.valor;
         ExecutarSql(db,
                  QStringLiteral("insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_PERCENTUAL, VP_VALOR, VP_TIPO) "
                                 "values (:PVENDA, :PSEQUENCIA, :PCORRETOR, :PPERCENTUAL, :PVALOR, 'E')"),

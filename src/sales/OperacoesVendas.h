@@ -93,7 +93,10 @@ struct MembroEquipe
     Percentual percentual;  // of the whole brokers' part
     Currency valor;
 };
-void GravarEquipe(const QSqlDatabase &db, int venda, const QList<MembroEquipe> &membros);
+// The members as participants of type "E", in one transaction. When they
+// complete the brokers' part (`pool`) with the rows stored, read again in that
+// transaction, the last member takes what is left of it.
+void GravarEquipe(const QSqlDatabase &db, int venda, Currency pool, const QList<MembroEquipe> &membros);
 
 // ---- secondary parties ----
 

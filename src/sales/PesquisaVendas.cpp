@@ -14,7 +14,7 @@ PesquisaVendas MontarPesquisaVendas(const PedidoPesquisaVendas &pedido)
     PesquisaRapida &p = r.pesquisa;
     QStringList condicoes;
     const QString texto = pedido.texto.trimmed();
-    if (const auto numero = NumeroInteiro(texto); numero && !texto.isEmpty()) {
+    if (const auto numero = CodigoDeChave(texto); numero && !texto.isEmpty()) {
         condicoes << QStringLiteral("(VE.VE_CODIGO = :%1) or (VE.VE_IMOVEL = :%1)").arg(ParametroPesquisa);
         p.parametros.append({ParametroPesquisa, *numero});
         p.descricao = QStringLiteral("Código igual a ") + texto;

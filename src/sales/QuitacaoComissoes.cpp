@@ -38,6 +38,13 @@ QString RecusaValorComissao(Currency valorPago)
     return {};
 }
 
+QString PerguntaValorAcimaDoPendente(const LinhaQuitacao &linha)
+{
+    if (!(linha.valorPago > linha.valor))
+        return {};
+    return QStringLiteral("O valor a pagar (%1) é maior que o pendente (%2). Deseja continuar?").arg(linha.valorPago.toBr(), linha.valor.toBr());
+}
+
 int PagarComissao(const QSqlDatabase &db, const LinhaQuitacao &linha, const CorretorComissao &corretor,
                   const DestinoLinhaVenda &destino, const QString &descricao)
 {

@@ -25,6 +25,9 @@ void EstornarComissao(const QSqlDatabase &db, int lancamento);
 
 // A negative amount pays backwards.
 QString RecusaValorComissao(Currency valorPago);
+// The question asked before a row paying more than is pending is paid (the
+// value may change freely); empty when it pays no more.
+QString PerguntaValorAcimaDoPendente(const LinhaQuitacao &linha);
 
 // The receipt's split of what was paid on a sale between the sale commission
 // and the team bonus, by the broker's team (E) and own (C) percentages: the

@@ -133,7 +133,10 @@ void recalcular(ComissaoVenda &c, const PadroesComissao &padroes)
     c.imobiliaria = ValorDaParte(liquida, c.imobiliariaPercentual);
     if (!c.corretoresPercentual.positivo())
         c.corretoresPercentual = padroes.corretores;
-    c.corretores = ValorDaParte(liquida, c.corretoresPercentual);
+    // Parts of the whole add up to it: the brokers take what the agency's
+    // rounding left, never a cent more.
+    c.corretores = SomaCompleta(c.imobiliariaPercentual + c.corretoresPercentual) ? liquida - c.imobiliaria
+                                                                                  : ValorDaParte(liquida, c.corretoresPercentual);
 }
 
 // The brokers' part as the complement of the agency's.

@@ -16,6 +16,7 @@
 #include "sales/AcoesTela.h"
 #include "sales/OperacoesVendas.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,9 +94,16 @@ void TFrm_Arq_Vendas::montarCadastro()
     const CampoVenda campos[] = {{"EdtCodigo", "VE_CODIGO", "Código"},         {"EdtData", "VE_DATA", "Data da Venda"},
                                  {"EdtImovel", "VE_IMOVEL", "Imóvel"},         {"EdtEndereco", "IM_ENDERECO", "Endereço"},
                                  {"EdtComprador", "VE_COMPRADOR", "Comprador"}, {"EdtNomeComprador", "CL_NOME", "Nome Comprador"},
-                                 {"EdtVendedor", "CL_NOME_1", "Vendedor"},     {"EdtCorretor", "CO_NOME", "Corretor"}};
+                                 {"EdtVendedor", "CL_NOME_1", "Vendedor"},     {"EdtCorretor", "CO_NOME", "Corretor"},
+                                 {"EdtAgenciador", "CO_NOME_1", "Agenciador"}, {"EdtComissaoAgenciador", "CO_COMISSAO_1", "%"}};
     for (const CampoVenda &c : campos)
         cabecalho.par(QString::fromUtf8(c.rotulo), EditLigado(topo, c.nome, DtSrc, c.campo));
+    CbImovelProprio = new QCheckBox(QStringLiteral("Venda de Imóvel Próprio"), topo);
+    CbImovelProprio->setObjectName(QStringLiteral("CbImovelProprio"));
+    // Shown, never changed here.
+    CbImovelProprio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CbImovelProprio->setFocusPolicy(Qt::NoFocus);
+    cabecalho.linha(CbImovelProprio);
     v->addWidget(topo);
 
     PageControl2 = new QTabWidget(ficha);
@@ -219,7 +227,7 @@ void TFrm_Arq_Vendas::mostrarVenda()
 
 QList<PesquisaRapida> TFrm_Arq_Vendas::Pesquisas(const QString &texto) const
 {
-    if (const auto numero = NumeroInteiro(texto))
+    if (const auto numero = CodigoDeChave(texto))
         return {{QStringLiteral("VE.VE_CODIGO = :") + ParametroPesquisa, {{ParametroPesquisa, *numero}},
                  QStringLiteral("Código igual a ") + texto}};
     return {{QStringLiteral("((CL.CL_NOME containing :P1) or (CL2.CL_NOME containing :P2) or (IM.IM_ENDERECO containing :P3))"),
@@ -247,8 +255,10 @@ QString TFrm_Arq_Vendas::MensagemRestaurado() const
 bool TFrm_Arq_Vendas::ExcluirDefinitivamente()
 {
     const QString tabela = ExcluirVendaArquivada(m_dm.SQLConnect(), chaveAtual().toInt());
-    if (tabela.isEmpty())
+    if (tabela.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Venda excluida com sucesso."), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
         return true;
+    }
     Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"") + tabela + QStringLiteral("\""));
     return false;
 }
@@ -258,6 +268,7 @@ void TFrm_Arq_Vendas::mostrarPagamento()
     const ds::ClientDataSet &d = controle().dados();
     const QString proprio = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("VE_IMOVELPROPRIO")).asString() : QString();
     const bool parcelas = proprio.trimmed() == u"S";
+    CbImovelProprio->setChecked(parcelas);
     for (QWidget *w : std::initializer_list<QWidget *>{LblParcelas, GridParcelas, BtnAbrir, BtnQuitar, LblRepasse})
         w->setVisible(parcelas);
     PageControl2->setTabText(PageControl2->indexOf(TSPagamento), LegendaFormaPagamento(proprio));

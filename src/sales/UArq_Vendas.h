@@ -3,6 +3,7 @@
 #include "common/data/Cadeia.h"
 #include "common/forms/UArq_Pai.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -37,6 +38,7 @@ public:
     QLabel *LblSaldo;
     // "Forma de Pagamento" of a sale of the agency's own property.
     QLabel *LblParcelas;
+    QCheckBox *CbImovelProprio;
     QLabel *LblRepasse;
     QPushButton *BtnAbrir;
     QPushButton *BtnQuitar;

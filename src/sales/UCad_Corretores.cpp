@@ -252,6 +252,25 @@ void TFrm_Cad_Corretores::btnExcluirClick()
     TFrm_Cad_Pai::btnExcluirClick();
 }
 
+// A broker being typed without a city takes the one the city registry
+// shows; a city already chosen stays.
+void TFrm_Cad_Corretores::FormActivate()
+{
+    TFrm_Cad_Pai::FormActivate();
+    Cadeia &cidades = m_dm.cds_cidades;
+    if (cidades.isActive() && EmEdicao(m_corretores)) {
+        if (!cidades.isEmpty() && m_corretores.field(QStringLiteral("CO_CIDADE")).isNull()) {
+            m_corretores.field(QStringLiteral("CO_CIDADE")).setValue(cidades.field(QStringLiteral("CI_CODIGO")).value());
+            m_corretores.field(QStringLiteral("CI_NOME")).setValue(cidades.field(QStringLiteral("CI_NOME")).value());
+        }
+        return;
+    }
+    if (!cidades.isActive() || cidades.state() == DataSetState::Browse) {
+        cidades.close();
+        cidades.open();
+    }
+}
+
 void TFrm_Cad_Corretores::DtSrcDataChange()
 {
     if (!m_corretores.isActive())
@@ -305,6 +324,7 @@ void TFrm_Cad_Corretores::BtnAgenciaClick()
     AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("AGÊNCIAS - Consulta"), DMSearch->cds_procura_agencias, EdtAgenciaNome,
                                         [this](const ds::DataSet &escolhida, ds::DataSet &corretor) {
                                             corretor.field(QStringLiteral("CO_CODAGENCIA")).setValue(escolhida.field(QStringLiteral("AC_CODIGO")).value());
+                                            corretor.field(QStringLiteral("AC_NOME")).setValue(escolhida.field(QStringLiteral("AC_NOME")).value());
                                             EdtAgenciaNome->setText(escolhida.field(QStringLiteral("AC_NOME")).asString());
                                         }});
 }

@@ -55,6 +55,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
     void BtnExecutaPesquisaClick() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;

@@ -26,6 +26,7 @@
 #include "sales/PesquisaVendas.h"
 #include "sales/UCad_VendasEquipe.h"
 
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -127,6 +128,11 @@ TFrm_Cad_Vendas::TFrm_Cad_Vendas(QWidget *owner, TDM &dm, TDM_2 &dm2)
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
+    // A new sale has no instalments; back to browsing, the row shown has its own.
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
+        if (vendas().state() != DataSetState::Edit)
+            Protegido([this] { carregarParcelas(); });
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TSCadastro)
             Protegido([this] { TSCadastroShow(); });
@@ -810,6 +816,20 @@ void TFrm_Cad_Vendas::BtnClonarClick()
     v.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
 }
 
+void TFrm_Cad_Vendas::FormActivate()
+{
+    const QString antes = pnBuscandoRegistrosInterior->text();
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("ATUALIZANDO DADOS..."));
+    CentralizarPainel(pnBuscandoRegistros);
+    pnBuscandoRegistros->show();
+    pnBuscandoRegistros->repaint();
+    const auto volta = qScopeGuard([this, antes] {
+        pnBuscandoRegistros->hide();
+        pnBuscandoRegistrosInterior->setText(antes);
+    });
+    TFrm_Cad_Pai::FormActivate();
+}
+
 void TFrm_Cad_Vendas::DtSrcDataChange()
 {
     const Cadeia &v = vendas();
@@ -1024,6 +1044,10 @@ void TFrm_Cad_Vendas::gravarComissao(const ComissaoVenda &c)
     GravarPercentual(campo("VE_COMISSAOIMOBPERCENTUAL"), c.imobiliariaPercentual);
     GravarValor(campo("VE_COMISSAOCORR"), c.corretores);
     GravarPercentual(campo("VE_COMISSAOCORRPERCENTUAL"), c.corretoresPercentual);
+    // The main broker's share follows the commission, whichever was given first.
+    if (!campo("VE_CORRETOR").isNull())
+        GravarValor(campo("VE_COMISSAOCORRETOR"),
+                    ComissaoCorretorPrincipal(c.comissao, Percentual::deTexto(campo("CO_COMISSAO").asCurrency().toSql(2)).value_or(Percentual())));
 }
 
 void TFrm_Cad_Vendas::mostrarLiquida()
@@ -1285,7 +1309,8 @@ void TFrm_Cad_Vendas::BtnEquipeClick()
     if (v.state() == DataSetState::Browse)
         v.edit();
     Equipe e{v.field(QStringLiteral("VE_COMISSAOCORR")).asCurrency(), {}, Cem - soma.percentual};
-    RecalcularEquipe(e, ModoEquipe::Valor);
+    // The team completes the brokers' part: it takes what the stored values leave of it.
+    e.valor = ValorDoParticipante(e.corretores, e.percentual, soma.percentual, soma.valor);
     GravarPercentual(v.field(QStringLiteral("VE_COMISSAOEQUIPEPERCENTUAL")), e.percentual);
     GravarValor(v.field(QStringLiteral("VE_COMISSAOEQUIPE")), e.valor);
     {

@@ -159,6 +159,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
     void BtnExecutaPesquisaClick() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;

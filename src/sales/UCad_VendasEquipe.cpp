@@ -205,7 +205,7 @@ void TFrm_cad_vendasEquipe::BtnAplicarClick()
     Progresso->setValue(0);
     Progresso->show();
     try {
-        GravarEquipe(m_dm.SQLConnect(), m_dm.cds_vendas.field(QStringLiteral("VE_CODIGO")).asInteger(), linhas);
+        GravarEquipe(m_dm.SQLConnect(), m_dm.cds_vendas.field(QStringLiteral("VE_CODIGO")).asInteger(), e.corretores, linhas);
     } catch (const RecusaVenda &recusa) {
         Progresso->hide();
         Dialogos::MessageDlg(recusa.mensagem(), Dialogos::Tipo::Erro, Dialogos::BotaoOk);

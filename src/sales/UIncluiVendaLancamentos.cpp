@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -300,7 +301,13 @@ void TFrm_IncluiVendaLancamentos::montarConsulta()
 
     auto *meio = new QHBoxLayout;
     meio->addWidget(PnComissionado);
-    meio->addWidget(GridLancamentos, 1);
+    auto *lancamentos = new QVBoxLayout;
+    LblTipoLancamentos = new QLabel(TSConsulta);
+    LblTipoLancamentos->setObjectName(QStringLiteral("LblTipoLancamentos"));
+    LblTipoLancamentos->setStyleSheet(QStringLiteral("font-weight: bold"));
+    lancamentos->addWidget(LblTipoLancamentos);
+    lancamentos->addWidget(GridLancamentos, 1);
+    meio->addLayout(lancamentos, 1);
     auto *l = new QVBoxLayout(TSConsulta);
     l->addLayout(filtros);
     l->addLayout(meio, 1);
@@ -500,6 +507,9 @@ void TFrm_IncluiVendaLancamentos::ListarLancamentos()
                                               {QStringLiteral("CO_NOME"), QStringLiteral("Corretor")}});
     const QTableWidgetItem *nome = f.corretor ? GridComissionados->item(GridComissionados->currentRow(), 0) : nullptr;
     PnComissionado->setTitle(nome ? nome->text() : QStringLiteral("TODOS"));
+    static const QString Tipos[] = {QStringLiteral("Lançamentos Geral"), QStringLiteral("Lançamentos de comissões"),
+                                    QStringLiteral("Outras Movimentações")};
+    LblTipoLancamentos->setText(Tipos[std::clamp(RgLancamentos->checkedId(), 0, 2)]);
     CalcularTotais();
     estadoMudou();
 }
@@ -685,10 +695,10 @@ TFrm_IncluiVendaLancamentos::Movimento TFrm_IncluiVendaLancamentos::perguntarMov
     Movimento m;
     if (!m_movimentarAoGravar)
         return m;
-    Currency valor = m_lancamentos.field(QStringLiteral("VL_VALOR")).asCurrency();
-    if (textoDe(m_lancamentos, "VL_DEBCRED") != QStringLiteral("C"))
-        valor = -valor;
-    Tfrm_incluiVendaLancamentos_MovimentoFinanceiro dialogo(this, m_dm.SQLConnect(), valor);
+    const bool parte = textoDe(m_lancamentos, "VL_COMISSAO_IMOBILIARIA") == QStringLiteral("S");
+    Tfrm_incluiVendaLancamentos_MovimentoFinanceiro dialogo(this, m_dm.SQLConnect(), m_lancamentos.field(QStringLiteral("VL_VALOR")).asCurrency(),
+                                                            textoDe(m_lancamentos, "VL_DEBCRED") == QStringLiteral("C"),
+                                                            parte ? m_lancamentos.field(QStringLiteral("VL_IMOBILIARIA_VALOR")).asCurrency() : Currency());
     dialogo.exec();
     m.mostrado = true;
     m.escolha = dialogo.Escolha();

@@ -69,6 +69,7 @@ public:
     QButtonGroup *RgLancamentosDe;
     QTableWidget *GridComissionados;
     ds::DbGrid *GridLancamentos;
+    QLabel *LblTipoLancamentos;  // the kind the list shows
     QGroupBox *PnPrevisaoOutras;
     QGroupBox *PnPrevisaoComissoes;
     QLabel *LblOutrasRecebido;

@@ -33,9 +33,11 @@ void preencher(QComboBox *lista, const QSqlDatabase &db, const QString &sql, con
 } // namespace
 
 Tfrm_incluiVendaLancamentos_MovimentoFinanceiro::Tfrm_incluiVendaLancamentos_MovimentoFinanceiro(QWidget *pai, const QSqlDatabase &db,
-                                                                                                 Currency valor)
+                                                                                                 Currency valor, bool credito,
+                                                                                                 Currency parteImobiliaria)
     : QDialog(pai)
-    , m_valor(valor)
+    , m_valor(credito ? valor : -valor)
+    , m_valorValido(valor > Currency() || (valor.isZero() && parteImobiliaria > Currency()))
 {
     setObjectName(QStringLiteral("frm_incluiVendaLancamentos_MovimentoFinanceiro"));
     setWindowTitle(QStringLiteral("INFORMAR MOVIMENTAÇÃO FINANCEIRA"));
@@ -71,7 +73,7 @@ Tfrm_incluiVendaLancamentos_MovimentoFinanceiro::Tfrm_incluiVendaLancamentos_Mov
     for (QComboBox *c : {CbAgencia, CbConta})
         c->setMinimumWidth(320);
 
-    EdtValor = new QLineEdit(QStringLiteral("R$ ") + valor.toBr(), this);
+    EdtValor = new QLineEdit(QStringLiteral("R$ ") + m_valor.toBr(), this);
     EdtValor->setReadOnly(true);
     EdtDescricao = new QLineEdit(this);
     EdtDescricao->setReadOnly(true);
@@ -124,7 +126,7 @@ void Tfrm_incluiVendaLancamentos_MovimentoFinanceiro::atualizar()
 
 void Tfrm_incluiVendaLancamentos_MovimentoFinanceiro::BtnAvancarClick()
 {
-    const QString recusa = RecusaAvancar(Escolha());
+    const QString recusa = m_valorValido ? RecusaAvancar(Escolha()) : QStringLiteral("Informe um valor maior que zero.");
     if (!recusa.isEmpty()) {
         Dialogos::MessageBox(recusa, QStringLiteral("Atenção (Lançamento)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
         return;

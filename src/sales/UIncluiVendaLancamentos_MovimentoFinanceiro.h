@@ -14,13 +14,17 @@ class QPushButton;
 
 // "INFORMAR MOVIMENTAÇÃO FINANCEIRA": where the money of a ledger entry
 // goes. The agency and account lists carry their codes as item data;
-// closing by the window's button takes the choice shown.
+// closing by the window's button takes the choice shown. `valor` is the
+// amount typed in the entry, shown negative when paid (not `credito`); an
+// amount below zero, or zero without the agency's share to post, is refused
+// on "AVANÇAR AGORA".
 class Tfrm_incluiVendaLancamentos_MovimentoFinanceiro : public QDialog
 {
     Q_OBJECT
 
 public:
-    Tfrm_incluiVendaLancamentos_MovimentoFinanceiro(QWidget *pai, const QSqlDatabase &db, Currency valor);
+    Tfrm_incluiVendaLancamentos_MovimentoFinanceiro(QWidget *pai, const QSqlDatabase &db, Currency valor, bool credito,
+                                                    Currency parteImobiliaria = Currency());
 
     EscolhaMovimento Escolha() const;
     QString Descricao() const;
@@ -37,4 +41,5 @@ private:
     void BtnAvancarClick();
 
     Currency m_valor;
+    bool m_valorValido;
 };

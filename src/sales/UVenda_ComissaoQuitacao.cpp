@@ -170,12 +170,16 @@ void TFrm_Venda_ComissaoQuitacao::QuitarComissoes()
     for (size_t i = 0; i < m_linhas.size(); ++i)
         if (aPagar(m_linhas[i]))
             pendentes.push_back(i);
+    for (const size_t i : pendentes)
+        if (const QString pergunta = PerguntaValorAcimaDoPendente(m_linhas[i]);
+            !pergunta.isEmpty() && Dialogos::MessageDlg(pergunta, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao) != Dialogos::Sim)
+            return;
     for (size_t n = 0; n < pendentes.size(); ++n) {
         const size_t i = pendentes[n];
         GridTemp->setCurrentCell(int(i), 1);
         LinhaQuitacao &l = m_linhas[i];
         if (!m_padrao) {
-            m_movimento = std::make_unique<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro>(this, m_dm.SQLConnect(), -l.valorPago);
+            m_movimento = std::make_unique<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro>(this, m_dm.SQLConnect(), l.valorPago, false);
             ExibirMovimento(*m_movimento);
             if (pendentes.size() > 1 && n + 1 < pendentes.size()
                 && Dialogos::MessageBox(QStringLiteral("Deseja utilizar esta movimentação para todas as demais comissões do corretor?"),

@@ -5,6 +5,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/DialogosMostrados.h"
 #include "shell/CopiaSeguranca.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "shell/JanelasMdi.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -357,8 +359,23 @@ void AcoesPrincipal::abrirJanela(const TabelaAcoes::Acao &acao)
 
     mostrarBusca(texto(acao.busca));
     const auto ocultarBusca = qScopeGuard([this] { mostrarBusca(QString()); });
+    if (!fabrica) {
+        avisarNaoAberta(acao, QStringLiteral("janela não registrada"),
+                        QStringLiteral("esta janela não está disponível nesta instalação."));
+        return;
+    }
+    // A factory gives no window while the data modules are not up; one
+    // that said why itself is not echoed.
+    const int mostrados = Dialogos::Mostrados();
+    const auto semJanela = [&] {
+        if (Dialogos::Mostrados() == mostrados)
+            avisarNaoAberta(acao, QStringLiteral("a fábrica não deu janela"),
+                            QStringLiteral("os dados do sistema ainda não estão carregados. Tente novamente; "
+                                           "se persistir, feche e abra o programa."));
+    };
     if (!modal) {
-        JanelasMdi::AbrirUnica(m_area, classe, [&] { return fabrica(m_janela); });
+        if (!JanelasMdi::AbrirUnica(m_area, classe, [&] { return fabrica(m_janela); }))
+            semJanela();
         return;
     }
     // The registries clear the pick mode once their modal window is gone, even after an error.
@@ -368,11 +385,23 @@ void AcoesPrincipal::abrirJanela(const TabelaAcoes::Acao &acao)
             m_cadastroModal = false;
     });
     QPointer<QWidget> janela = fabrica(m_janela);
-    // A window whose data modules are not up yet is not made: nothing to show.
-    if (!janela)
+    if (!janela) {
+        semJanela();
         return;
+    }
     const bool centralizar = acao.abertura == Abertura::Cadastro || acao.abertura == Abertura::ModalCentrado;
     ExibirModal(janela, centralizar);
     if (acao.abertura != Abertura::ModalSemLiberar)
         delete janela.data();
+}
+
+void AcoesPrincipal::avisarNaoAberta(const TabelaAcoes::Acao &acao, const QString &causa, const QString &motivo)
+{
+    QString nome = texto(acao.titulo).remove(u'&');
+    if (nome.endsWith(QLatin1String("...")))
+        nome.chop(3);
+    qWarning().noquote() << QStringLiteral("Ação %1 não abriu a janela %2: %3")
+                                .arg(QString::fromLatin1(acao.nome), texto(acao.janela), causa);
+    Dialogos::MessageDlg(QStringLiteral("Não foi possível abrir \"%1\": %2").arg(nome, motivo), Dialogos::Tipo::Aviso,
+                         Dialogos::BotaoOk);
 }

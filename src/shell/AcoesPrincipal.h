@@ -68,6 +68,8 @@ private:
     void executarComando(TabelaAcoes::Comando comando);
     void abrirJanela(const TabelaAcoes::Acao &acao);
     void mostrarBusca(const QString &texto);
+    // Says why the action gave no window: to the user, and a line in the diagnostic log.
+    void avisarNaoAberta(const TabelaAcoes::Acao &acao, const QString &causa, const QString &motivo);
 
     QMainWindow *m_janela;
     QMdiArea *m_area;

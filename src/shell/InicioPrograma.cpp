@@ -1,5 +1,6 @@
 #include "shell/InicioPrograma.h"
 
+#include "common/data/CidadesIbge.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/Instalacao.h"
 #include "common/data/UDM.h"
@@ -71,6 +72,7 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     DM->DataModuleCreate();
     if (!DM->SQLConnect().isOpen())
         return Resultado::SemBanco;
+    PreencherCidadesIbge(DM->SQLConnect());
     DM->MostrarStatus = nullptr;
     DM->MostrarAtividade = nullptr;
     emit objetoCriado(QStringLiteral("TDM"));

@@ -586,8 +586,8 @@ void TFrm_Principal::FormShow()
         btnComunicacaoInterna->setVisible(configuracao("CF_UTILIZACOMUNICACAOINTERNA") != QStringLiteral("N")
                                           && comunicacaoUsuario != QStringLiteral("N"));
     // The connection start-up made, which may be a fallback entry of the INI.
-    const QString servidor = m_dm.Servidor.trimmed().isEmpty() ? QStringLiteral("localhost") : m_dm.Servidor;
-    PnlStatus[5]->setText(QStringLiteral("Server: ") + servidor + u':' + m_dm.CaminhoBanco);
+    PnlStatus[5]->setText(m_dm.Servidor.trimmed().isEmpty() ? QStringLiteral("Embarcado: ") + m_dm.CaminhoBanco
+                                                            : QStringLiteral("Server: ") + m_dm.Servidor + u':' + m_dm.CaminhoBanco);
     PnlStatus[6]->setText(QStringLiteral("Local: ") + IPLocal());
     GravarOfertaImoveisMes(m_dm.SQLConnect());
     if (LerIniPersonalizado(QStringLiteral("CONFIGURACAO"), QStringLiteral("PADRAO"), QStringLiteral("MENU_EXIBIR"),

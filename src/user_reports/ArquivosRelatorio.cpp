@@ -74,6 +74,9 @@ void GravarRelatorio(const QString &caminho, Modelo &modelo, const QSqlDatabase 
             throw ErroModelo(recusa, consulta.linha);
     }
     const QByteArray texto = EscreverModelo(modelo);
+    // What is written must open again: refused here with the reason and
+    // line the reader would give.
+    LerModelo(texto);
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())

@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 namespace relusr {
 
 ErroExpressao::ErroExpressao(const QString &mensagem, int posicao)
@@ -26,6 +29,8 @@ struct NoExpressao
     QString conjunto;
     QString campo;
     QString operador;  // a binary operator or a function's name
+    int posicao = 0;   // of the operator or the function's name
+    int altura = 1;    // of the tree below, this node included
     std::vector<std::unique_ptr<NoExpressao>> filhos;
 };
 
@@ -33,6 +38,15 @@ namespace {
 
 using No = NoExpressao;
 using PtrNo = std::unique_ptr<NoExpressao>;
+
+// The deepest tree (and nesting) a template expression may build: its
+// reading and evaluation recurse along it. A chain "1+1+…" counts each term.
+constexpr int AlturaMaxima = 200;
+
+[[noreturn]] void ForaDoIntervalo(int posicao)
+{
+    throw ErroExpressao(QStringLiteral("valor fora do intervalo"), posicao);
+}
 
 struct Funcao
 {
@@ -80,6 +94,7 @@ private:
     {
         espacos();
         if (QStringView(m_t).mid(m_p).startsWith(s)) {
+            m_ultimo = int(m_p);
             m_p += s.size();
             return true;
         }
@@ -94,40 +109,70 @@ private:
         const qsizetype fim = m_p + p.size();
         if (fim < m_t.size() && (m_t.at(fim).isLetterOrNumber() || m_t.at(fim) == QLatin1Char('_')))
             return false;
+        m_ultimo = int(m_p);
         m_p = fim;
         return true;
     }
-    static PtrNo binario(const QString &op, PtrNo a, PtrNo b)
+    // The node's height from its children's, refused past AlturaMaxima.
+    PtrNo medir(PtrNo no) const
+    {
+        for (const auto &f : no->filhos)
+            no->altura = std::max(no->altura, f->altura + 1);
+        if (no->altura > AlturaMaxima)
+            throw ErroExpressao(QStringLiteral("expressão aninhada demais"), int(m_p));
+        return no;
+    }
+    // One level deeper into the reader's recursion ("(", a function's
+    // arguments, "-", "not"), refused past AlturaMaxima.
+    struct Nivel
+    {
+        explicit Nivel(Leitor &l)
+            : leitor(l)
+        {
+            if (++leitor.m_nivel > AlturaMaxima)
+                throw ErroExpressao(QStringLiteral("expressão aninhada demais"), int(leitor.m_p));
+        }
+        ~Nivel() { --leitor.m_nivel; }
+        Nivel(const Nivel &) = delete;
+        Nivel &operator=(const Nivel &) = delete;
+        Leitor &leitor;
+    };
+    // `b` is read after the operator: its position is taken first.
+    template<class Ler>
+    PtrNo binario(const QString &op, PtrNo a, Ler lerB)
     {
         auto no = std::make_unique<No>();
         no->tipo = No::Tipo::Binario;
         no->operador = op;
+        no->posicao = m_ultimo;
         no->filhos.push_back(std::move(a));
-        no->filhos.push_back(std::move(b));
-        return no;
+        no->filhos.push_back(lerB());
+        return medir(std::move(no));
     }
 
     PtrNo ou()
     {
         PtrNo no = e();
         while (palavra(u"or"))
-            no = binario(QStringLiteral("or"), std::move(no), e());
+            no = binario(QStringLiteral("or"), std::move(no), [this] { return e(); });
         return no;
     }
     PtrNo e()
     {
         PtrNo no = nao();
         while (palavra(u"and"))
-            no = binario(QStringLiteral("and"), std::move(no), nao());
+            no = binario(QStringLiteral("and"), std::move(no), [this] { return nao(); });
         return no;
     }
     PtrNo nao()
     {
         if (palavra(u"not")) {
+            const Nivel nivel(*this);
             auto no = std::make_unique<No>();
             no->tipo = No::Tipo::Nao;
+            no->posicao = m_ultimo;
             no->filhos.push_back(nao());
-            return no;
+            return medir(std::move(no));
         }
         return comparacao();
     }
@@ -136,7 +181,7 @@ private:
         PtrNo no = soma();
         for (const char16_t *op : {u"<>", u"<=", u">=", u"=", u"<", u">"}) {
             if (simbolo(op))
-                return binario(QString::fromUtf16(op), std::move(no), soma());
+                return binario(QString::fromUtf16(op), std::move(no), [this] { return soma(); });
         }
         return no;
     }
@@ -145,9 +190,9 @@ private:
         PtrNo no = produto();
         for (;;) {
             if (simbolo(u"+"))
-                no = binario(QStringLiteral("+"), std::move(no), produto());
+                no = binario(QStringLiteral("+"), std::move(no), [this] { return produto(); });
             else if (simbolo(u"-"))
-                no = binario(QStringLiteral("-"), std::move(no), produto());
+                no = binario(QStringLiteral("-"), std::move(no), [this] { return produto(); });
             else
                 return no;
         }
@@ -157,9 +202,9 @@ private:
         PtrNo no = unario();
         for (;;) {
             if (simbolo(u"*"))
-                no = binario(QStringLiteral("*"), std::move(no), unario());
+                no = binario(QStringLiteral("*"), std::move(no), [this] { return unario(); });
             else if (simbolo(u"/"))
-                no = binario(QStringLiteral("/"), std::move(no), unario());
+                no = binario(QStringLiteral("/"), std::move(no), [this] { return unario(); });
             else
                 return no;
         }
@@ -167,10 +212,12 @@ private:
     PtrNo unario()
     {
         if (simbolo(u"-")) {
+            const Nivel nivel(*this);
             auto no = std::make_unique<No>();
             no->tipo = No::Tipo::Negativo;
+            no->posicao = m_ultimo;
             no->filhos.push_back(unario());
-            return no;
+            return medir(std::move(no));
         }
         return primario();
     }
@@ -215,6 +262,7 @@ private:
         const QChar c = m_t.at(m_p);
         auto no = std::make_unique<No>();
         if (c == QLatin1Char('(')) {
+            const Nivel nivel(*this);
             ++m_p;
             no = ou();
             if (!simbolo(u")"))
@@ -283,6 +331,8 @@ private:
             throw ErroExpressao(QStringLiteral("função desconhecida \"%1\"").arg(primeiro), int(inicio));
         no->tipo = No::Tipo::Funcao;
         no->operador = QLatin1String(funcao->nome);
+        no->posicao = int(inicio);
+        const Nivel nivel(*this);
         if (!simbolo(u"("))
             throw ErroExpressao(QStringLiteral("falta \"(\" depois de %1").arg(no->operador), int(m_p));
         if (!simbolo(u")")) {
@@ -295,11 +345,13 @@ private:
         const int n = int(no->filhos.size());
         if (n < funcao->minimo || n > funcao->maximo)
             throw ErroExpressao(QStringLiteral("%1 pede %2 argumento(s)").arg(no->operador).arg(funcao->minimo), int(inicio));
-        return no;
+        return medir(std::move(no));
     }
 
     const QString &m_t;
     qsizetype m_p = 0;
+    int m_ultimo = 0;  // where the last symbol or keyword read began
+    int m_nivel = 0;
 };
 
 bool ehInteiro(const QVariant &v)
@@ -324,14 +376,26 @@ bool ehNumero(const QVariant &v)
     return ehInteiro(v) || v.typeId() == qMetaTypeId<Currency>() || v.typeId() == QMetaType::Double;
 }
 
-Currency comoDinheiro(const QVariant &v)
+// A number as money; a whole number or a float past its range is refused at
+// `posicao`.
+Currency comoDinheiro(const QVariant &v, int posicao = 0)
 {
     if (v.typeId() == qMetaTypeId<Currency>())
         return v.value<Currency>();
-    if (v.typeId() == QMetaType::Double)
-        return Currency::parseSql(QString::number(v.toDouble(), 'f', 4)).value_or(Currency());
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::abs(d) >= double(std::numeric_limits<int64_t>::max() / Currency::Scale))
+            ForaDoIntervalo(posicao);
+        return Currency::parseSql(QString::number(d, 'f', 4)).value_or(Currency());
+    }
     if (v.typeId() == QMetaType::QString)
         return Currency::parseSql(v.toString()).value_or(Currency());
+    if (ehInteiro(v)) {
+        int64_t unidades = 0;
+        if (__builtin_mul_overflow(v.toLongLong(), Currency::Scale, &unidades))
+            ForaDoIntervalo(posicao);
+        return Currency::fromUnits(unidades);
+    }
     return Currency::fromVariant(v);
 }
 
@@ -346,6 +410,8 @@ bool comoLogico(const QVariant &v)
         return false;
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
+    if (ehInteiro(v))
+        return v.toLongLong() != 0;
     if (ehNumero(v))
         return !comoDinheiro(v).isZero();
     const QString s = v.toString().trimmed();
@@ -362,16 +428,18 @@ bool ehData(const QVariant &v)
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
 }
 
-int64_t dividirArredondando(__int128 a, __int128 b)
+int64_t dividirArredondando(__int128 a, __int128 b, int posicao)
 {
     if (b < 0) {
         a = -a;
         b = -b;
     }
-    const __int128 q = a / b;
+    __int128 q = a / b;
     const __int128 r = a % b;
     if (2 * (r < 0 ? -r : r) >= b)
-        return int64_t(a < 0 ? q - 1 : q + 1);
+        q = a < 0 ? q - 1 : q + 1;
+    if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
+        ForaDoIntervalo(posicao);
     return int64_t(q);
 }
 
@@ -391,30 +459,39 @@ QVariant aritmetica(const QString &op, const QVariant &a, const QVariant &b, int
     if (ehInteiro(a) && ehInteiro(b) && op != QLatin1String("/")) {
         const qint64 x = a.toLongLong();
         const qint64 y = b.toLongLong();
-        if (op == QLatin1String("+"))
-            return x + y;
-        if (op == QLatin1String("-"))
-            return x - y;
-        return x * y;
+        qint64 r = 0;
+        const bool fora = op == QLatin1String("+")   ? __builtin_add_overflow(x, y, &r)
+                          : op == QLatin1String("-") ? __builtin_sub_overflow(x, y, &r)
+                                                     : __builtin_mul_overflow(x, y, &r);
+        if (fora)
+            ForaDoIntervalo(posicao);
+        return r;
     }
-    const Currency x = nulo(a) ? Currency() : comoDinheiro(a);
-    const Currency y = nulo(b) ? Currency() : comoDinheiro(b);
-    if (op == QLatin1String("+"))
-        return QVariant::fromValue(x + y);
-    if (op == QLatin1String("-"))
-        return QVariant::fromValue(x - y);
+    const Currency x = nulo(a) ? Currency() : comoDinheiro(a, posicao);
+    const Currency y = nulo(b) ? Currency() : comoDinheiro(b, posicao);
+    int64_t r = 0;
+    if (op == QLatin1String("+") || op == QLatin1String("-")) {
+        if (op == QLatin1String("+") ? __builtin_add_overflow(x.units(), y.units(), &r)
+                                     : __builtin_sub_overflow(x.units(), y.units(), &r))
+            ForaDoIntervalo(posicao);
+        return QVariant::fromValue(Currency::fromUnits(r));
+    }
     if (op == QLatin1String("*"))
-        return QVariant::fromValue(Currency::fromUnits(dividirArredondando(__int128(x.units()) * y.units(), Currency::Scale)));
+        return QVariant::fromValue(
+            Currency::fromUnits(dividirArredondando(__int128(x.units()) * y.units(), Currency::Scale, posicao)));
     if (y.isZero())
         throw ErroExpressao(QStringLiteral("divisão por zero"), posicao);
-    return QVariant::fromValue(Currency::fromUnits(dividirArredondando(__int128(x.units()) * Currency::Scale, y.units())));
+    return QVariant::fromValue(
+        Currency::fromUnits(dividirArredondando(__int128(x.units()) * Currency::Scale, y.units(), posicao)));
 }
 
-int comparar(const QVariant &a, const QVariant &b)
+int comparar(const QVariant &a, const QVariant &b, int posicao)
 {
+    if (ehInteiro(a) && ehInteiro(b))
+        return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
     if ((ehNumero(a) || nulo(a)) && (ehNumero(b) || nulo(b)) && !(nulo(a) && nulo(b))) {
-        const Currency x = nulo(a) ? Currency() : comoDinheiro(a);
-        const Currency y = nulo(b) ? Currency() : comoDinheiro(b);
+        const Currency x = nulo(a) ? Currency() : comoDinheiro(a, posicao);
+        const Currency y = nulo(b) ? Currency() : comoDinheiro(b, posicao);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (ehData(a) && ehData(b)) {
@@ -452,7 +529,7 @@ QVariant funcao(const No &no, const AmbienteExpressao &amb)
         const QVariant v = arg(1);
         if (nulo(v))
             return QString();
-        return ds::Formato::FormatFloat(comoTexto(arg(0)), comoDinheiro(v).toSql(4));
+        return ds::Formato::FormatFloat(comoTexto(arg(0)), comoDinheiro(v, no.posicao).toSql(4));
     }
     if (f == QLatin1String("FormatDateTime")) {
         const QDateTime m = comoMomento(arg(1));
@@ -460,7 +537,7 @@ QVariant funcao(const No &no, const AmbienteExpressao &amb)
     }
     if (f == QLatin1String("ValorPorExtenso")) {
         const QVariant v = arg(0);
-        return nulo(v) ? QString() : ValorPorExtenso(comoDinheiro(v), true);
+        return nulo(v) ? QString() : ValorPorExtenso(comoDinheiro(v, no.posicao), true);
     }
     if (f == QLatin1String("DataPorExtenso")) {
         const QDateTime m = comoMomento(arg(0));
@@ -472,8 +549,8 @@ QVariant funcao(const No &no, const AmbienteExpressao &amb)
         return comoTexto(arg(0)).toUpper();
     // Copy: from a position counted from 1, a number of characters.
     const QString s = comoTexto(arg(0));
-    const qint64 inicio = std::max<qint64>(1, comoDinheiro(arg(1)).units() / Currency::Scale);
-    const qint64 quantos = std::max<qint64>(0, comoDinheiro(arg(2)).units() / Currency::Scale);
+    const qint64 inicio = std::max<qint64>(1, comoDinheiro(arg(1), no.posicao).units() / Currency::Scale);
+    const qint64 quantos = std::max<qint64>(0, comoDinheiro(arg(2), no.posicao).units() / Currency::Scale);
     return s.mid(inicio - 1, quantos);
 }
 
@@ -492,11 +569,12 @@ QVariant avaliarNo(const No &no, const AmbienteExpressao &amb)
         const QVariant v = avaliarNo(*no.filhos.at(0), amb);
         if (nulo(v))
             return v;
-        if (ehInteiro(v))
-            return -v.toLongLong();
         if (!ehNumero(v))
-            throw ErroExpressao(QStringLiteral("\"-\" pede um número"), 0);
-        return QVariant::fromValue(-comoDinheiro(v));
+            throw ErroExpressao(QStringLiteral("\"-\" pede um número"), no.posicao);
+        const int64_t x = ehInteiro(v) ? v.toLongLong() : comoDinheiro(v, no.posicao).units();
+        if (x == std::numeric_limits<int64_t>::min())
+            ForaDoIntervalo(no.posicao);
+        return ehInteiro(v) ? QVariant(qint64(-x)) : QVariant::fromValue(Currency::fromUnits(-x));
     }
     case No::Tipo::Nao:
         return !comoLogico(avaliarNo(*no.filhos.at(0), amb));
@@ -509,8 +587,8 @@ QVariant avaliarNo(const No &no, const AmbienteExpressao &amb)
         const QVariant a = avaliarNo(*no.filhos.at(0), amb);
         const QVariant b = avaliarNo(*no.filhos.at(1), amb);
         if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") || op == QLatin1String("/"))
-            return aritmetica(op, a, b, 0);
-        const int c = comparar(a, b);
+            return aritmetica(op, a, b, no.posicao);
+        const int c = comparar(a, b, no.posicao);
         if (op == QLatin1String("="))
             return c == 0;
         if (op == QLatin1String("<>"))
@@ -527,6 +605,14 @@ QVariant avaliarNo(const No &no, const AmbienteExpressao &amb)
         return funcao(no, amb);
     }
     return {};
+}
+
+void recolherCampos(const No &no, QList<QPair<QString, QString>> &lista)
+{
+    if (no.tipo == No::Tipo::Campo && !lista.contains(QPair(no.conjunto, no.campo)))
+        lista.append({no.conjunto, no.campo});
+    for (const auto &f : no.filhos)
+        recolherCampos(*f, lista);
 }
 
 void recolherConjuntos(const No &no, QStringList &lista)
@@ -574,6 +660,14 @@ QStringList Expressao::conjuntos() const
     QStringList lista;
     if (m_raiz)
         recolherConjuntos(*m_raiz, lista);
+    return lista;
+}
+
+QList<QPair<QString, QString>> Expressao::campos() const
+{
+    QList<QPair<QString, QString>> lista;
+    if (m_raiz)
+        recolherCampos(*m_raiz, lista);
     return lista;
 }
 
@@ -634,6 +728,18 @@ QStringList TextoComExpressoes::conjuntos() const
     QStringList lista;
     for (const Parte &parte : m_partes) {
         for (const QString &c : parte.expressao.conjuntos()) {
+            if (!lista.contains(c))
+                lista.append(c);
+        }
+    }
+    return lista;
+}
+
+QList<QPair<QString, QString>> TextoComExpressoes::campos() const
+{
+    QList<QPair<QString, QString>> lista;
+    for (const Parte &parte : m_partes) {
+        for (const auto &c : parte.expressao.campos()) {
             if (!lista.contains(c))
                 lista.append(c);
         }

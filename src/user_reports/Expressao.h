@@ -57,6 +57,8 @@ public:
     QPair<QString, QString> campoSimples() const;
     // Every dataset the expression reads.
     QStringList conjuntos() const;
+    // Every field it reads, as (dataset, field).
+    QList<QPair<QString, QString>> campos() const;
 
 private:
     QString m_texto;
@@ -74,6 +76,7 @@ public:
     // Each part evaluated as text; `escapar` turns each value into HTML.
     QString avaliar(const AmbienteExpressao &ambiente, bool escapar = false) const;
     QStringList conjuntos() const;
+    QList<QPair<QString, QString>> campos() const;
 
 private:
     struct Parte

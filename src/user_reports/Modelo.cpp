@@ -1,7 +1,10 @@
 #include "user_reports/Modelo.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cmath>
 
 namespace relusr {
 
@@ -45,6 +48,18 @@ constexpr NomeBanda NomesBandas[] = {
 };
 
 constexpr const char *NomesAlinhamento[] = {"esquerda", "centro", "direita"};
+
+// Why a measure (in millimetres, or points for a font) cannot be kept;
+// empty when it can. The file keeps two decimals: a smaller measure that is
+// not zero would be written as 0.
+QString MotivoMedida(qreal v)
+{
+    if (!std::isfinite(v) || v < -10000 || v > 10000)
+        return QStringLiteral("medida inválida");
+    if (v != 0 && std::abs(v) < 0.01)
+        return QStringLiteral("medida menor que 0,01");
+    return {};
+}
 
 bool temTextoProprio(TipoObjeto t)
 {
@@ -144,8 +159,8 @@ private:
             return padrao;
         bool ok = false;
         const qreal v = atributo(nome).toDouble(&ok);
-        if (!ok || v < -10000 || v > 10000)
-            erro(QStringLiteral("medida inválida em \"%1\"").arg(QLatin1String(nome)));
+        if (const QString motivo = ok ? MotivoMedida(v) : QStringLiteral("medida inválida"); !motivo.isEmpty())
+            erro(QStringLiteral("%1 em \"%2\"").arg(motivo, QLatin1String(nome)));
         return v;
     }
     bool simNao(const char *nome, bool padrao) const
@@ -393,7 +408,8 @@ T lerExpressao(const QString &texto, int linha)
     try {
         return T::Ler(texto);
     } catch (const ErroExpressao &e) {
-        throw ErroModelo(QStringLiteral("expressão inválida \"%1\": %2").arg(texto, e.mensagem()), linha);
+        const QString citado = texto.size() > 60 ? texto.left(60) + QStringLiteral("…") : texto;
+        throw ErroModelo(QStringLiteral("expressão inválida \"%1\": %2").arg(citado, e.mensagem()), linha);
     }
 }
 
@@ -405,13 +421,29 @@ void validarConjuntos(const QStringList &usados, const QStringList &conhecidos, 
     }
 }
 
+void validarMedidas(std::initializer_list<std::pair<const char *, qreal>> medidas, int linha)
+{
+    for (const auto &[nome, v] : medidas) {
+        if (const QString motivo = MotivoMedida(v); !motivo.isEmpty())
+            throw ErroModelo(QStringLiteral("%1 em \"%2\"").arg(motivo, QLatin1String(nome)), linha);
+    }
+}
+
 void validarBanda(BandaModelo &b, const QStringList &conhecidos)
 {
+    validarMedidas({{"altura", b.altura}}, b.linha);
+    if (b.altura <= 0)
+        throw ErroModelo(QStringLiteral("banda sem altura"), b.linha);
     if (!b.conjunto.isEmpty())
         validarConjuntos({b.conjunto}, conhecidos, b.linha);
     b.condicaoLida = b.condicao.isEmpty() ? Expressao() : lerExpressao<Expressao>(b.condicao, b.linha);
     validarConjuntos(b.condicaoLida.conjuntos(), conhecidos, b.linha);
     for (ObjetoModelo &o : b.objetos) {
+        validarMedidas({{"x", o.x}, {"y", o.y}, {"largura", o.largura}, {"altura", o.altura},
+                        {"tamanhoFonte", o.tamanhoFonte}, {"espessura", o.espessura}},
+                       o.linha);
+        if (o.tipo == TipoObjeto::Imagem && !o.arquivo.isEmpty() && !ArquivoDeImagemNaPasta(o.arquivo))
+            throw ErroModelo(QStringLiteral("a imagem \"%1\" deve estar na pasta do relatório").arg(o.arquivo), o.linha);
         o.textoLido = TextoComExpressoes();
         o.expressaoLida = Expressao();
         if (temTextoProprio(o.tipo)) {
@@ -429,6 +461,15 @@ void validarBanda(BandaModelo &b, const QStringList &conhecidos)
 }
 
 } // namespace
+
+bool ArquivoDeImagemNaPasta(const QString &arquivo)
+{
+    if (arquivo.startsWith(QLatin1Char('/')) || arquivo.startsWith(QLatin1Char('\\'))
+        || (arquivo.size() >= 2 && arquivo.at(1) == QLatin1Char(':')))
+        return false;
+    const QStringList partes = arquivo.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return !partes.contains(QStringLiteral(".."));
+}
 
 void ValidarModelo(Modelo &modelo)
 {

@@ -156,4 +156,9 @@ QByteArray EscreverModelo(const Modelo &modelo);
 // from a file, 0.
 void ValidarModelo(Modelo &modelo);
 
+// Whether an image's file name stays within the template's folder as
+// written: no absolute path, drive, leading separator or ".." part (the
+// canonical place is checked again when the file is read).
+bool ArquivoDeImagemNaPasta(const QString &arquivo);
+
 } // namespace relusr

@@ -17,7 +17,7 @@ namespace relusr {
 QStringList ModelosEntregues()
 {
     return {QStringLiteral("Novo"), QStringLiteral("Recibo"), QStringLiteral("NotaPromissoria"), QStringLiteral("Cheque"),
-            QStringLiteral("publicacao")};
+            QStringLiteral("publicacao"), QStringLiteral("ReciboVenda")};
 }
 
 void EscreverModelosEntregues()

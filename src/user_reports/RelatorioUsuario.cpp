@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace relusr {
@@ -319,6 +320,32 @@ private:
     QString m_chave;
 };
 
+// The largest image file a template shows.
+constexpr qint64 TamanhoMaximoImagem = 8 * 1024 * 1024;
+
+// The bytes of an image file of the template; none when it is missing.
+// Throws ErroModelo for a file outside the template's folder (a name
+// climbing out of it, or a link leading out) or too large.
+QByteArray LerImagem(const QString &pasta, const ObjetoModelo &o)
+{
+    const QString raiz = QDir(pasta).canonicalPath();
+    const QFileInfo info(QDir(pasta).filePath(o.arquivo));
+    const QString caminho = info.canonicalFilePath();
+    if (!ArquivoDeImagemNaPasta(o.arquivo)
+        || (!caminho.isEmpty() && (raiz.isEmpty() || !caminho.startsWith(raiz + QLatin1Char('/')))))
+        throw ErroModelo(QStringLiteral("a imagem \"%1\" deve estar na pasta do relatório").arg(o.arquivo), o.linha);
+    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
+        return {};
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    // Read no further than the limit: the size a file gives is not trusted.
+    const QByteArray dados = arquivo.read(TamanhoMaximoImagem + 1);
+    if (dados.size() > TamanhoMaximoImagem)
+        throw ErroModelo(QStringLiteral("a imagem \"%1\" tem mais de 8 MB").arg(o.arquivo), o.linha);
+    return dados;
+}
+
 QFont fonteDe(const QString &familia, qreal pontos, bool negrito, bool italico)
 {
     QFont f(familia);
@@ -371,9 +398,8 @@ void RelatorioUsuario::Dados::montarObjeto(rel::Banda &banda, const ObjetoModelo
     case TipoObjeto::Imagem:
         if (o.texto.isEmpty()) {
             auto *imagem = banda.adicionar<rel::Imagem>(AreaObjeto(o));
-            QFile arquivo(QDir(pasta).filePath(o.arquivo));
-            if (!o.arquivo.isEmpty() && arquivo.open(QIODevice::ReadOnly))
-                imagem->setDados(arquivo.readAll());
+            if (!o.arquivo.isEmpty())
+                imagem->setDados(LerImagem(pasta, o));
             e = imagem;
         } else {
             e = banda.adicionar<ImagemAvaliada>(o, ambiente);
@@ -396,7 +422,7 @@ void RelatorioUsuario::Dados::montarObjeto(rel::Banda &banda, const ObjetoModelo
         const auto funcao = o.tipo == TipoObjeto::Soma       ? rel::Agregado::Funcao::Soma
                             : o.tipo == TipoObjeto::Contagem ? rel::Agregado::Funcao::Contagem
                                                              : rel::Agregado::Funcao::Media;
-        auto *a = banda.adicionar<rel::Agregado>(AreaObjeto(o), funcao, o.campo, o.formato);
+        auto *a = banda.adicionar<rel::Agregado>(AreaObjeto(o), funcao, CampoDoTotal(o.campo), o.formato);
         a->setAjustarLargura(false);
         e = a;
         break;
@@ -432,6 +458,72 @@ void RelatorioUsuario::Dados::montarBanda(rel::Banda &banda, const BandaModelo &
             }
         };
     }
+}
+
+QString CampoDoTotal(const QString &campo)
+{
+    if (!campo.contains(QLatin1Char('.')))
+        return campo;
+    try {
+        const QString nome = Expressao::Ler(campo).campoSimples().second;
+        return nome.isEmpty() ? campo : nome;
+    } catch (const ErroExpressao &) {
+        return campo;
+    }
+}
+
+bool TemColuna(const rel::FonteDados &fonte, const QString &coluna)
+{
+    const QList<rel::Campo> campos = fonte.campos();
+    return std::any_of(campos.cbegin(), campos.cend(), [&coluna](const rel::Campo &c) {
+        return c.nome.compare(coluna, Qt::CaseInsensitive) == 0
+               || (!c.rotulo.isEmpty() && c.rotulo.compare(coluna, Qt::CaseInsensitive) == 0);
+    });
+}
+
+std::optional<ColunaAusente> ColunaDesconhecida(const Modelo &modelo, const ConjuntosRelatorio &conjuntos)
+{
+    QString mestre;
+    for (const BandaModelo &b : modelo.bandas) {
+        if (b.tipo == TipoBandaModelo::Dados)
+            mestre = b.conjunto;
+    }
+    using Campos = QList<QPair<QString, QString>>;
+    const auto conferir = [&](const Campos &campos, const ObjetoModelo *o, int linha) -> std::optional<ColunaAusente> {
+        for (const auto &[conjunto, coluna] : campos) {
+            const rel::FonteDados *f = conjuntos.value(conjunto);
+            if (f && !TemColuna(*f, coluna))
+                return ColunaAusente{o, conjunto, coluna, linha};
+        }
+        return std::nullopt;
+    };
+    const auto banda = [&](const BandaModelo &b) -> std::optional<ColunaAusente> {
+        if (auto a = conferir(b.condicaoLida.campos(), nullptr, b.linha))
+            return a;
+        for (const ObjetoModelo &o : b.objetos) {
+            Campos campos = o.textoLido.campos() + o.expressaoLida.campos();
+            if ((o.tipo == TipoObjeto::Soma || o.tipo == TipoObjeto::Media) && !mestre.isEmpty())
+                campos.append({mestre, CampoDoTotal(o.campo)});
+            if (auto a = conferir(campos, &o, o.linha))
+                return a;
+        }
+        return std::nullopt;
+    };
+    for (const BandaModelo &b : modelo.bandas) {
+        if (auto a = banda(b))
+            return a;
+    }
+    for (const GrupoModelo &g : modelo.grupos) {
+        if (auto a = conferir(g.expressaoLida.campos(), nullptr, g.linha))
+            return a;
+        for (const auto &[tem, b] : {std::pair{g.temCabecalho, &g.cabecalho}, std::pair{g.temRodape, &g.rodape}}) {
+            if (!tem)
+                continue;
+            if (auto a = banda(*b))
+                return a;
+        }
+    }
+    return std::nullopt;
 }
 
 RelatorioUsuario::RelatorioUsuario(const Modelo &modelo, const ConjuntosRelatorio &conjuntos, const QString &pastaModelo,

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace rel {
 class FonteDados;
@@ -22,6 +23,24 @@ using ConjuntosRelatorio = QMap<QString, rel::FonteDados *>;
 // reason when it refuses or fails.
 using ExecutorConsulta =
     std::function<std::unique_ptr<rel::FonteDados>(const ConsultaModelo &consulta, const QVariantList &valores)>;
+
+// The field a total ("soma", "media") reads: its bare name, also when it is
+// written in the dataset-qualified form of expressions (Clientes."CL_RENDA").
+QString CampoDoTotal(const QString &campo);
+// Whether the dataset has the column, by name or by alias, case ignored.
+bool TemColuna(const rel::FonteDados &fonte, const QString &coluna);
+
+// A column the template reads that its placed dataset does not have.
+struct ColunaAusente
+{
+    const ObjetoModelo *objeto = nullptr;  // none for a band's condition or a group's expression
+    QString conjunto;
+    QString coluna;
+    int linha = 0;
+};
+// The first such column of a validated template (ValidarModelo); the
+// template's own queries and the datasets not placed are not checked.
+std::optional<ColunaAusente> ColunaDesconhecida(const Modelo &modelo, const ConjuntosRelatorio &conjuntos);
 
 // A template laid out over the placed datasets as a band report.
 class RelatorioUsuario

@@ -8,6 +8,7 @@
 #include "bank_return/ApropriacaoRetorno.h"
 #include "bank_return/RetornoProvedor.h"
 #include "boleto/UBoletoRemessa.h"
+#include "boleto/bancos/UCob999.h"
 #include "platform/data/Conexao.h"
 
 #include <QFile>
@@ -615,31 +616,56 @@ TEST_F(ApropriacaoRetornoTest, ProviderRecordsWithNegativeAmountsOrDatesOutOfRan
     EXPECT_EQ(contaCorrente(), QString());
 }
 
-// A Banco do Brasil CNAB 240 title of 1.500,00 the bank says was paid
-// 1.490,00 (segment U) is settled for what came in, the shortfall an item of
-// its own. (Santander, Banrisul, Banestes and Sicoob read the same segment U.)
+// A CNAB 240 title of 1.500,00 the bank says was paid 1.490,00 (segment U)
+// is settled for what came in, the shortfall an item of its own, by every
+// reader that takes the paid value from segment U: each with its lines at its
+// own positions (999 through Banco do Brasil's reader, Caixa in both systems).
 TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
 {
-    const auto linha = [](const QByteArray &banco, const std::vector<std::pair<int, QByteArray>> &campos) {
+    using Campos = std::vector<std::pair<int, QByteArray>>;
+    const auto linha = [](const QByteArray &banco, const Campos &campos) {
         QByteArray r(240, ' ');
         r.replace(0, 3, banco);
         for (const auto &[posicao, texto] : campos)
             r.replace(posicao - 1, texto.size(), texto);
         return r;
     };
-    for (const char *codigo : {"001"}) {
-        SCOPED_TRACE(codigo);
-        const QByteArray banco(codigo);
+    // Banco do Brasil's segment T, which 085, 756, 999, 041 and Caixa keep
+    // but for where the our-number is.
+    const auto segmentoT = [](int posicaoNosso, const QByteArray &nosso) {
+        return Campos{{4, "0001"},  {8, "3"},        {9, "00001"},           {14, "T"},           {16, "06"}, {posicaoNosso, nosso}, {58, "1"},
+                      {74, "10072025"}, {82, "000000000150000"}, {106, "00001.0725"}, {199, QByteArray(15, '0')}, {214, "0000000000"}};
+    };
+    const struct
+    {
+        const char *caso, *banco, *nosso;
+        Campos t;
+        QByteArray versao = "040";  // Caixa's system: "040" SIGCB, another SICOB
+        bool leitor999 = false;
+    } casos[] = {
+        {"001", "001", "24680130000000042", segmentoT(38, "24680130000000042")},
+        {"999", "001", "24680130000000042", segmentoT(38, "24680130000000042"), "040", true},
+        {"085", "085", "0000042", segmentoT(48, "0000042")},
+        {"756", "756", "246801300", segmentoT(38, "246801300")},
+        {"041", "041", "24680130", segmentoT(38, "24680130")},
+        {"033", "033", "801300000042",
+         {{4, "0001"}, {8, "3"}, {9, "00001"}, {14, "T"}, {16, "06"}, {41, "801300000042"}, {55, "00001.0725"}, {70, "10072025"},
+          {78, "000000000150000"}, {194, QByteArray(15, '0')}, {209, "0000000000"}}},
+        {"104 SIGCB", "104", "1400000042", segmentoT(47, "1400000042")},
+        {"104 SICOB", "104", "1400000042", segmentoT(47, "1400000042"), "030"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray banco(c.banco);
         for (const char *tabela : {"CONTACORRENTE", "DRELOC", "RECIBLOCTITULOS", "RECIBLOC", "REMESSAITEM", "REMESSA", "RETORNOAPROPRIADOS"})
             m.executar(QStringLiteral("delete from %1").arg(QString::fromLatin1(tabela)));
-        titulo(5, "24680130000000042", "ATIVO", {{.valor = "1500.00"}});
+        titulo(5, c.nosso, "ATIVO", {{.valor = "1500.00"}});
         m.executar(QStringLiteral("update REMESSA set RM_VALORPAGO = 1500, RM_DOCUMENTOVALOR = 1500"));
         const QList<QByteArray> linhas{
             linha(banco, {{4, "0000"}, {8, "0"}, {18, "2"}, {19, "12345678000199"}, {143, "2"}, {144, "11072025"}, {158, "000042"},
-                          {164, "040"}}),
+                          {164, c.versao}}),
             linha(banco, {{4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "11072025"}}),
-            linha(banco, {{4, "0001"}, {8, "3"}, {9, "00001"}, {14, "T"}, {16, "06"}, {38, "24680130000000042"}, {58, "1"},
-                          {74, "10072025"}, {82, "000000000150000"}, {106, "00001.0725"}, {199, "000000000000000"}, {214, "0000000000"}}),
+            linha(banco, c.t),
             linha(banco, {{4, "0001"}, {8, "3"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, QByteArray(15, '0')}, {33, QByteArray(15, '0')},
                           {48, QByteArray(15, '0')}, {63, QByteArray(15, '0')}, {78, "000000000149000"}, {93, "000000000149000"},
                           {108, QByteArray(15, '0')}, {123, QByteArray(15, '0')}, {138, "11072025"}, {146, "14072025"},
@@ -647,7 +673,7 @@ TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
             linha(banco, {{4, "0001"}, {8, "5"}, {18, "000004"}}),
             linha(banco, {{4, "9999"}, {8, "9"}, {18, "000001"}, {24, "000006"}}),
         };
-        const QString caminho = pasta.filePath(QStringLiteral("RET%1.RET").arg(QString::fromLatin1(codigo)));
+        const QString caminho = pasta.filePath(QStringLiteral("RET%1.RET").arg(QString::fromLatin1(c.caso).remove(u' ')));
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (const QByteArray &l : linhas)
@@ -655,14 +681,21 @@ TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
         f.close();
         TBoletoRemessa retorno;
         retorno.NomeArquivo = caminho;
-        ASSERT_NO_THROW(retorno.LerRetorno());
+        if (c.leitor999) {
+            QStringList texto;
+            for (const QByteArray &l : linhas)
+                texto << QString::fromLatin1(l);
+            ASSERT_NO_THROW(TBoletoBanco999().LerRetorno(retorno, texto));
+        } else {
+            ASSERT_NO_THROW(retorno.LerRetorno());
+        }
         ASSERT_EQ(retorno.Titulos.Count(), 1);
         QList<TituloRetorno> titulos = TitulosDoRetorno(retorno);
         for (TituloRetorno &t : titulos)
             t.valores.pagamento = QDate(2025, 7, 11);
         const ResultadoRetorno r = aplicar(5, titulos, QFileInfo(caminho).fileName());
         EXPECT_EQ(r.atualizados, 1) << r.criticas.join(u'\n').toStdString();
-        EXPECT_EQ(itensBanco(5, "24680130000000042"), QStringLiteral("2 M Abatimento não especificado (Banco) -10.00"));
+        EXPECT_EQ(itensBanco(5, c.nosso), QStringLiteral("2 M Abatimento não especificado (Banco) -10.00"));
         EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO from REMESSA")), QStringLiteral("LIQUIDADO 1490.00"));
         EXPECT_EQ(ler(QStringLiteral("select '' || RL_VALORPAGO from RECIBLOC")), QStringLiteral("1490.00"));
         EXPECT_EQ(contaCorrente(), QStringLiteral("Loc 1-07/25|Rec Aluguel INQUILINO 1|1490.00|3|A"));

@@ -25,6 +25,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
@@ -184,6 +185,14 @@ TEST_F(ApropriaRetornoTelaTest, AReturnIsChosenReadAppliedAndItsChangesListed)
 
         EsperaModal<TFrm_ApropriaRetornoCritica> criticas([&](TFrm_ApropriaRetornoCritica &c) {
             vistasCriticas = c.MemoCriticas->toPlainText().split(u'\n');
+            // Over the return window's header, whole: one mark shows, its own.
+            QLabel *marca = nullptr;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (l->text() == QStringLiteral("Velq"))
+                    marca = l;
+            ASSERT_TRUE(marca);
+            EXPECT_TRUE(c.geometry().contains(QRect(marca->mapToGlobal(QPoint(0, 0)), marca->size())));
+            EXPECT_TRUE(c.geometry().contains(QRect(f.mapToGlobal(QPoint(0, 0)), QSize(f.width(), marca->height()))));
             capturar(c, "retorno-criticas");
             c.BtnFechar->click();
         });

@@ -11,6 +11,7 @@
 #include "documents/RegistroGeradores.h"
 #include "generator/GeradoresCadastro.h"
 #include "platform/data/DataSource.h"
+#include "common/library/Segredos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -107,7 +108,7 @@ TEST_F(TelaClientesTeste, ASavedClientIsShownAloneAndItsProspectFollows)
     EXPECT_EQ(clientes().recordCount(), 1);
     // The save fills the site login in upper case; the button takes the name as typed.
     EXPECT_EQ(valor("CL_USUARIOSITE"), QStringLiteral("MAR21"));
-    EXPECT_EQ(valor("CL_SENHASITE").size(), 6);
+    EXPECT_EQ(Segredos::Decifrar(valor("CL_SENHASITE")).size(), 6) << "stored encrypted";
     EXPECT_EQ(m.ler(QStringLiteral("select CL_DATAALTERACAO from CLIENTES where CL_CODIGO = 21")).toDate(), QDate(2024, 3, 15));
     tela->BtnGerarUsuario->click();
     EXPECT_EQ(valor("CL_USUARIOSITE"), QStringLiteral("mar21"));

@@ -14,6 +14,7 @@
 #include "common/forms/UCon_Pai.h"
 #include "platform/core/Windows1252.h"
 #include "platform/ui/DbGrid.h"
+#include "common/library/Segredos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -471,11 +472,16 @@ TEST_F(TelaClientesTeste, TheLookUpsAndSideButtonsOpenTheirScreens)
         EXPECT_FALSE(titulo.isEmpty());
     }
 
-    // The site password: six letters or digits, masked on screen.
+    // The site password: six letters or digits in the write-only box,
+    // stored encrypted by the save.
     tela->PageControl2->setCurrentWidget(tela->TSSite);
+    const QString antes = valor("CL_SENHASITE");
     QTest::mouseClick(tela->BtnGerarSenha, Qt::LeftButton);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-zA-Z0-9]{6}$")).match(valor("CL_SENHASITE")).hasMatch()) << valor("CL_SENHASITE").toStdString();
+    const QString gerada = tela->EdtSenhaSite->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-zA-Z0-9]{6}$")).match(gerada).hasMatch()) << gerada.toStdString();
+    EXPECT_EQ(valor("CL_SENHASITE"), antes) << "nothing stored before the save";
     EXPECT_EQ(tela->EdtSenhaSite->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(tela->EdtSenhaSite->placeholderText(), QStringLiteral("(inalterada)"));
 
     // Representatives need the record saved first.
     GravadorDialogos dialogos;

@@ -187,7 +187,7 @@ TEST(CobrancaBancaria, SearchBindsEachFilterAndComparesOurNumbersByKey)
     t.show();
     EXPECT_EQ(t.windowTitle().toStdString(), "COBRANÇA BANCÁRIA - Títulos");
     EXPECT_FALSE(t.Titulos.isActive()) << "opened from the menu, nothing is listed until Filtrar";
-    EXPECT_EQ(t.LblRegistros->text().toStdString(), "Nenhum registro listado");
+    EXPECT_EQ(t.LblRegistros->text(), QStringLiteral("Informe o filtro e clique em Filtrar (ou tecle Enter) para listar os títulos."));
     QStringList contas;
     for (int i = 0; i < t.CBConta->count(); ++i)
         contas << t.CBConta->itemText(i);
@@ -619,6 +619,37 @@ struct Provedor : Cobranca
                    "LINK_COMPARTILHAMENTO = 'https://pagar.example/c/2' where RM_NOSSONUMERO = '880002'");
     }
 };
+
+// On a 1366×768 screen the whole screen fits, every filter, command and
+// settlement figure whole, with "+ Filtros" open or not.
+TEST(CobrancaBancaria, TheScreenFitsA1366By768Screen)
+{
+    Cobranca c;
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    QApplication::processEvents();
+    const QSize tela = QSize(1366, 768) - (t.frameGeometry().size() - t.size());
+    for (bool mais : {false, true}) {
+        SCOPED_TRACE(mais ? "+ Filtros" : "one row of filters");
+        if (mais)
+            QTest::mouseClick(t.btnMais, Qt::LeftButton);
+        t.resize(tela);
+        QApplication::processEvents();
+        EXPECT_LE(t.minimumSizeHint().width(), tela.width());
+        EXPECT_LE(t.minimumSizeHint().height(), tela.height());
+        EXPECT_EQ(t.size(), tela);
+        capturar(t, mais ? "cobranca_1366_filtros" : "cobranca_1366");
+        QStringList cortados;
+        for (QWidget *w : t.findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+                continue;
+            const QRect r(w->mapTo(&t, QPoint(0, 0)), w->size());
+            if (!t.rect().contains(r) || w->width() < w->minimumSizeHint().width())
+                cortados << w->objectName();
+        }
+        EXPECT_EQ(cortados, QStringList{});
+    }
+}
 
 TEST(CobrancaBancaria, WhatsAppSendsTheWholeMessageEncodedAndCopiesItForPasting)
 {

@@ -177,6 +177,40 @@ TEST_F(DocumentosGerados, AChangedDocumentIsStoredBackUnderItsKeysAndNoCopyIsLef
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
 }
 
+// The file the editor's title names is the one it compares and stores: the
+// user edits that file, closes, is asked, and the store holds the edit.
+TEST_F(DocumentosGerados, TheFileTheEditorNamesIsTheOneStoredBack)
+{
+    GravadorAreaTrabalho area;
+    auto janela = abrir("LOCACAO", 42);
+    QString titulo;
+    janela->ExecutarEditor = [&](TfrmEditor &editor) {
+        editor.show();
+        titulo = editor.windowTitle();
+        const QString nomeado = titulo.section(QStringLiteral("( "), 1).chopped(2);
+        leitura_docx::PacoteDocx{leitura_docx::Paragrafo(QStringLiteral("Editado no arquivo do título")), {}, {}, {}, {}}.Gravar(nomeado);
+        dialogos.responder(Dialogos::Sim);
+        editor.close();
+    };
+    janela->BtnAbrir->click();
+    ASSERT_EQ(area.abertos.size(), 1);
+    EXPECT_EQ(titulo, QStringLiteral("Editando Arquivo ( %1 )").arg(area.abertos.first().toLocalFile()));
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?")});
+    EXPECT_EQ(guardado(2), QStringLiteral("Editado no arquivo do título"));
+}
+
+TEST_F(DocumentosGerados, AFolderTheDesktopCannotOpenIsNamed)
+{
+    GravadorAreaTrabalho area(false);
+    auto janela = abrir("LOCACAO", 42);
+    janela->BtnVerPasta->click();
+    ASSERT_EQ(area.abertos.size(), 1);
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não foi possível abrir a pasta do documento. O arquivo está em %1.")
+                                           .arg(area.abertos.first().toLocalFile()));
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Documentos)"));
+}
+
 TEST_F(DocumentosGerados, AMissingStoredFileIsNamedAndItsFolderShownOnlyWhenFetched)
 {
     GravadorAreaTrabalho area;

@@ -304,6 +304,12 @@ TEST_F(PreencheDocumentos, BadCountsAndDatesStopWithTheirMessageAndLeaveTheNotes
         EXPECT_TRUE(GeradorGravado::grupos.isEmpty());
         c.data->setText(antes);
     }
+    // "Gerar Parcelas" refuses a malformed first due date too, the notes made before kept.
+    dialogos.limpar();
+    j.EdtPrimeiroVencimento->setText(QStringLiteral("3101202516/01/2027"));
+    QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Por favor, informe uma data de vencimento válida.")});
+    EXPECT_EQ(linhasDocumentos(), 2);
 }
 
 TEST_F(PreencheDocumentos, ChequesAddToTheRowsAlreadyThereAndAllArePrinted)

@@ -4,6 +4,7 @@
 #include "InstalacaoTeste.h"
 #include "finance/forecast/PrevisaoLocacaoMes.h"
 #include "platform/data/SqlQuery.h"
+#include "common/library/FuncoesData.h"
 #include "receipt_run/RegrasMes.h"
 
 #include <gtest/gtest.h>
@@ -218,11 +219,12 @@ TEST_F(PrevisaoLocacaoMesTest, EntriesAndSchedulesOfTheMonthOnEachSide)
         bool proprietarios, locatarios;
         const char *locatario, *taxaBancaria, *proprietario;
     } casos[] = {
-        // 150 − 30 + 3,50 + 200 − 25; 500 − 100 + 90 + 40 + 25 − 60.
-        {"both sides considered", "01/25", true, true, "298.5", "3.5", "495"},
+        // 150 − 30 + 3,50 + 200 + 25 (the owner's credit passed on is the
+        // tenant's debit); 500 − 100 + 90 + 40 + 25 − 60.
+        {"both sides considered", "01/25", true, true, "348.5", "3.5", "495"},
         {"the schedule from 11/24 × 3 is over in 02/25", "02/25", true, true, "1002.5", "3.5", "0"},
-        {"owners' entries not considered: nothing, schedules included", "01/25", false, true, "298.5", "3.5", "0"},
-        {"tenants' entries not considered: the bank fee and schedules stay", "01/25", true, false, "178.5", "3.5", "495"},
+        {"owners' entries not considered: nothing, schedules included", "01/25", false, true, "348.5", "3.5", "0"},
+        {"tenants' entries not considered: the bank fee and schedules stay", "01/25", true, false, "228.5", "3.5", "495"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -231,6 +233,69 @@ TEST_F(PrevisaoLocacaoMesTest, EntriesAndSchedulesOfTheMonthOnEachSide)
         EXPECT_EQ(p.TaxaBancaria, R(c.taxaBancaria));
         EXPECT_EQ(p.LancamentosProprietario, R(c.proprietario));
         EXPECT_EQ(p.TotalLocatario(), p.ValorPrevisto + p.LancamentosLocatario);
+    }
+}
+
+// The tenant's figure of the forecast is the run's tenant receipt of the same
+// lease and month, before fines and bonus: its rent and its instalments,
+// prorated where the lease starts or ends, none after the end, an owner's
+// schedule passed on in the opposite direction.
+TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
+{
+    for (const char *sql : {
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
+             "LLP_DESCRICAO, LLP_REPASSAR) values (1, 1, 'L', 'D', 300, '01/25', 3, '2025-02-10', 'IPTU', 'N')",
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
+             "LLP_DESCRICAO, LLP_REPASSAR) values (2, 1, 'P', 'C', 40, '01/25', 3, '2025-02-10', 'REPASSE C', 'S')",
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
+             "LLP_DESCRICAO, LLP_REPASSAR) values (3, 1, 'P', 'D', 60, '01/25', 3, '2025-02-10', 'REPASSE D', 'S')",
+         })
+        executar(sql);
+    const struct
+    {
+        const char *caso;
+        int diaBase;
+        const char *inicio, *fim, *inicioCobranca, *mes;
+        bool comercial;
+        const char *locatario;
+    } casos[] = {
+        {"start on 16/01, base day 1", 1, "2025-01-16", nullptr, "01/25", "01/25", false, "677.85"},
+        {"start on 16/01, base day 1, commercial month", 1, "2025-01-16", nullptr, "01/25", "01/25", true, "640"},
+        {"start on 20/01, base day 10", 10, "2025-01-20", nullptr, "01/25", "01/25", false, "896"},
+        {"end on 15/02", 1, "2020-01-01", "2025-02-15", "01/20", "02/25", false, "640"},
+        {"through the month", 1, "2020-01-01", nullptr, "01/20", "02/25", false, "1280"},
+        {"the last instalment", 1, "2020-01-01", nullptr, "01/20", "03/25", true, "1280"},
+        {"after the end", 1, "2020-01-01", "2025-02-15", "01/20", "03/25", false, "0"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        executar(c.comercial ? "update CONFIGURACOES set CF_MESCOMERCIAL = 'S'" : "update CONFIGURACOES set CF_MESCOMERCIAL = 'N'");
+        LocacaoPrevisao l = Locacao(1, R("1000"));
+        l.diaBase = c.diaBase;
+        l.inicio = D(c.inicio);
+        l.fim = D(c.fim);
+        l.inicioCobranca = QString::fromLatin1(c.inicioCobranca);
+        const QString mes = QString::fromLatin1(c.mes);
+        const PrevisaoLocacaoMes previsao = prever(l, c.mes);
+
+        ContratoRecibo contrato = ContratoDaPrevisao(l);
+        contrato.locatario = 20;
+        contrato.diaPgtoLoc = 10;
+        contrato.motivo.codigo = contrato.codigo;
+        contrato.motivo.inicioCobranca = contrato.inicioCobranca;
+        contrato.motivo.fimLocacao = contrato.fimLocacao;
+        ParametrosExecucao p;
+        p.contratos = {contrato};
+        p.mesInicial = p.mesFinal = mes;
+        p.pagamento = PrimeiroDiaReferencia(mes);
+        const ResultadoExecucao run = GerarRecibosLocatario(p, LerDadosExecucao(db, {1}, {mes}), LerConfiguracaoRecibos(db));
+        Currency recibo;
+        for (const ReciboEmMemoria &r : run.recibos)
+            for (const ItemRecibo &i : r.itens)
+                if (i.tipo != QStringLiteral("D"))
+                    recibo += i.valor.rounded2();
+        EXPECT_EQ(previsao.ValorLocatario + previsao.LancamentosLocatario, recibo);
+        EXPECT_EQ(recibo, R(c.locatario));
     }
 }
 

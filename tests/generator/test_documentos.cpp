@@ -4,6 +4,7 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
+#include "TitulosGrade.h"
 #include "common/data/Cadeia.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMReport.h"
@@ -445,6 +446,44 @@ TEST_F(Gerador, DebtTemplatesAreGeneratedOnlyFromTheReceipts)
     debito.DocumentoDebito(recibos, itens, 42);
     EXPECT_TRUE(mostrada.executou());
     EXPECT_EQ(debito.result(), QDialog::Rejected);
+}
+
+// The records' grid reads the same whichever way the window was opened:
+// from the menu (once a list was shown), from the rental registry with its
+// contract, from the receipts form's "Gerar Documento".
+TEST_F(Gerador, TheGridHasTheMenusTitlesFromEveryOpener)
+{
+    auto registro = abrir();
+    registro->setProperty("tipo", QStringLiteral("LOCACAO"));
+    registro->setProperty("codigo", 42);
+    const QStringList doRegistro = TitulosVisiveis(*registro->DBGridLista);
+    capturar(*registro, "gerador-do-cadastro-de-locacoes");
+
+    ds::MemDataSet recibos, itens;
+    recibos.addFieldDef(QStringLiteral("RL_LOCACAO"), ds::FieldType::Integer);
+    recibos.createDataSet();
+    itens.addFieldDef(QStringLiteral("DRL_DESCRICAO"), ds::FieldType::String, 30);
+    itens.createDataSet();
+    // A report module of its own: no other window has opened its lists.
+    TDMReport relatorios{m.dm};
+    TFrm_Documentos debito(nullptr, m.dm, relatorios, busca);
+    QStringList doRecibo;
+    EsperaModal<TFrm_Documentos> mostrada([&](TFrm_Documentos &j) {
+        doRecibo = TitulosVisiveis(*j.DBGridLista);
+        capturar(j, "gerador-dos-recibos");
+        QTest::keyClick(&j, Qt::Key_Escape);
+    });
+    debito.DocumentoDebito(recibos, itens, 42);
+    ASSERT_TRUE(mostrada.executou());
+
+    auto menu = abrir();
+    escolherModelo(*menu, 1);
+    menu->OpcoesSelecao[2]->click();
+    const QStringList doMenu = TitulosVisiveis(*menu->DBGridLista);
+    EXPECT_EQ(doMenu, (QStringList{QStringLiteral("Código"), QStringLiteral("Endereço"), QStringLiteral("Nome Locatário"),
+                                   QStringLiteral("Nome Proprietário")}));
+    EXPECT_EQ(doRegistro, doMenu);
+    EXPECT_EQ(doRecibo, doMenu);
 }
 
 TEST_F(Gerador, LookUpOrderingHelpAndTheEmptyTemplateList)

@@ -1,10 +1,12 @@
 #include "DataModuloTeste.h"
+#include "GeracaoDocumentoTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
 #include "LocacaoDocumentoTeste.h"
 #include "common/data/UDMReport.h"
 #include "generator/ExecucaoGeracao.h"
 #include "generator/GeradorDebitos.h"
+#include "generator/GeradorLocacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
@@ -112,6 +114,7 @@ protected:
         execucao.Editar = [&](const QString &documento, bool perguntar, QString &) {
             const leitura_docx::TextoDocx texto = leitura_docx::LerTextoDocx(documento);
             editado = texto.paragrafos.join(u'\n');
+            partesXml = geracao_documento_teste::PartesXml(documento);
             quebras = texto.quebrasPagina;
             perguntou = perguntar;
             temporario = !arquivo_Salvar(dados.bancoDocumentos, 50324, ultimoTemporario() , QStringLiteral("TEMPORARIO_DEBITO"),
@@ -134,7 +137,7 @@ protected:
     QTemporaryDir pasta;
     ds::MemDataSet recibos, itens;
     DadosGeracao dados;
-    QString editado, copia;
+    QString editado, copia, partesXml;
     int quebras = 0;
     bool perguntou = true, temporario = false;
 };
@@ -226,6 +229,40 @@ TEST_F(GeradorDebitos, NoReceiptOrAReceiptOfAnArchivedContractStartsNothing)
     EXPECT_EQ(gerar(2), ExecucaoGeracao::Resultado::Cancelada);
     EXPECT_TRUE(editado.isEmpty());
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Processo encerrado.")});
+}
+
+// Whichever kind of person the owner and the tenant are, a spouse or
+// representative placeholder their chains did not fill is emptied after them:
+// no placeholder of the help tab is left in any part of the document.
+TEST_F(GeradorDebitos, NenhumMarcadorDaAjudaFicaNoContratoOuNoDebito)
+{
+    RegistrarGeradoresLocacao();
+    recibo(1, 42, "1.500,00");
+    item(1, "Aluguel", "1.500,00", "1.500,00");
+    for (const char *tipo : {"L", "D"})
+        for (const char *dono : {"F", "J"})
+            for (const char *locatario : {"F", "J"}) {
+                SCOPED_TRACE(std::string(tipo) + " proprietário " + dono + ", locatário " + locatario);
+                banco.executar(QStringLiteral("UPDATE CLIENTES SET CL_TIPOPESSOA = '%1' WHERE CL_CODIGO = 100").arg(QLatin1String(dono)));
+                banco.executar(QStringLiteral("UPDATE CLIENTES SET CL_TIPOPESSOA = '%1' WHERE CL_CODIGO = 200").arg(QLatin1String(locatario)));
+                const QString aba = tipo == std::string_view("L") ? QStringLiteral("Locações") : QStringLiteral("Débitos");
+                QString xml;
+                if (aba == u"Locações") {
+                    geracao_documento_teste::Geracao geracao(banco);
+                    geracao.modelo(geracao_documento_teste::ModeloDaAba(aba));
+                    geracao.gerar(QStringLiteral("L"), QStringLiteral("LO_CODIGO = 42"));
+                    xml = geracao.partesXml;
+                } else {
+                    QString corpo;
+                    for (const QString &linha : geracao_documento_teste::ModeloDaAba(aba))
+                        corpo += leitura_docx::Paragrafo(linha.toHtmlEscaped());
+                    leitura_docx::PacoteDocx{corpo, {}, {}, {}, {}}.Gravar(dados.arquivoModelo);
+                    ASSERT_EQ(gerar(), ExecucaoGeracao::Resultado::Concluida);
+                    xml = partesXml;
+                }
+                ASSERT_FALSE(xml.isEmpty());
+                EXPECT_EQ(geracao_documento_teste::MarcadoresRestantes(aba, xml), QStringList());
+            }
 }
 
 } // namespace teste_geradordebitos

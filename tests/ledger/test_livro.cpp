@@ -2,8 +2,11 @@
 // checked, numbered and written here, inside the caller's transaction.
 #include "DataModuloTeste.h"
 #include "RelogioTeste.h"
+#include "finance/books/GravacaoLancamento.h"
 #include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
+#include "sales/LancamentosVenda.h"
+#include "sales/OperacoesVendas.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,106 @@ TEST_F(LivroTest, RefusesWhatItWouldNotPostAndWritesNothing)
     }
     t.commit();
     EXPECT_EQ(contar("CAIXA") + contar("CONTACORRENTE"), 0);
+}
+
+// A line below zero would move the money the other way under the wrong
+// name (money in booked as money out): every path that posts by hand is
+// refused with the ledger's message, and another workstation sees nothing.
+TEST_F(LivroTest, NoPathPostsALineBelowZero)
+{
+    RelogioTeste relogio(QDate(2025, 3, 10));
+    for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'Comprador')",
+                            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ESTADO) values (9, 'Rua Nove, 9', 'V')",
+                            "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (1, 9, 2, 200000, 'N')"})
+        m.executar(QString::fromLatin1(sql));
+    Lancamento guardada = linha();
+    guardada.origem = QStringLiteral("A");
+    lancar(guardada);
+    const auto saida = [](const char *valor) {
+        Lancamento l = linha();
+        l.tipo = QStringLiteral("S");
+        l.valor = *Currency::parseBr(QString::fromLatin1(valor));
+        return l;
+    };
+    const auto naTransacao = [this](const std::function<void()> &f) {
+        Transacao t(m.db());
+        f();
+        t.commit();
+    };
+    const struct
+    {
+        const char *caso;
+        std::function<QString()> lancar;
+        const char *mensagem;
+    } casos[] = {
+        {"money out posted", [&] {
+             naTransacao([&] { Lancar(m.db(), saida("-100,00")); });
+             return QString();
+         },
+         "O valor de um lançamento de saída não pode ser negativo: -100,00."},
+        {"a line changed to money out below zero", [&] {
+             Lancamento l = saida("-100,00");
+             l.origem = QStringLiteral("A");
+             naTransacao([&] { Alterar(m.db(), l, 1); });
+             return QString();
+         },
+         "O valor de um lançamento de saída não pode ser negativo: -100,00."},
+        {"money in posted", [&] {
+             Lancamento l = linha();
+             l.valor = *Currency::parseBr(QStringLiteral("-100,00"));
+             naTransacao([&] { Lancar(m.db(), l); });
+             return QString();
+         },
+         "O valor de um lançamento de entrada não pode ser negativo: -100,00."},
+        {"the posting dialog's writer", [&] {
+             PedidoLancamento p;
+             p.tipo = QStringLiteral("SAÍDA");
+             p.valor = *Currency::parseBr(QStringLiteral("-50,00"));
+             p.data = QDate(2025, 3, 10);
+             p.historico = QStringLiteral("PAGO");
+             EXPECT_EQ(RecusaDoLancamento(m.db(), p), QStringLiteral("O valor de um lançamento de saída não pode ser negativo: -50,00."));
+             const ResultadoLancamento r = GravarLancamento(m.db(), p);
+             EXPECT_FALSE(r.lancado);
+             return r.recusa;
+         },
+         "O valor de um lançamento de saída não pode ser negativo: -50,00."},
+        {"a paid entry of the sale ledger", [&] {
+             LancamentoVenda l;
+             l.venda = 1;
+             l.data = QDate(2025, 3, 10);
+             l.historico = QStringLiteral("pago");
+             l.debCred = QStringLiteral("D");
+             l.valor = *Currency::parseBr(QStringLiteral("-100,00"));
+             GravarLancamentoVenda(m.db(), l, DestinoLinhaVenda{QStringLiteral("C"), {}});
+             return QString();
+         },
+         "O valor de um lançamento de saída não pode ser negativo: -100,00."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString recusa;
+        try {
+            recusa = c.lancar();
+        } catch (const ErroBanco &e) {
+            recusa = e.mensagem();
+        } catch (const RecusaVenda &e) {
+            recusa = e.mensagem();
+        }
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.mensagem))) << recusa.toStdString();
+    }
+    QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO_LIVRO"));
+    ASSERT_TRUE(outra.open());
+    {
+        SqlQuery q(outra);
+        q.setSql(QStringLiteral("select (select list(CX_TIPO || ' ' || CX_VALOR) from CAIXA), (select count(*) from CONTACORRENTE), "
+                                "(select count(*) from VENDALANCAMENTOS) from RDB$DATABASE"));
+        q.open();
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("E 1234.56")) << "the stored line unchanged, nothing added";
+        EXPECT_EQ(q.value(1).toInt() + q.value(2).toInt(), 0);
+    }
+    outra.close();
+    outra = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO_LIVRO"));
 }
 
 TEST_F(LivroTest, LinesTakeTheDaySequenceTheirAccountAndTheirOrigin)

@@ -58,7 +58,7 @@ TEST(BibliotecaNFSe, MunicipalityEntriesGiveCodeStateAndOwnLayout)
         EXPECT_EQ(UFMunicipioNFSe(QString::fromLatin1(c.cidade)), QString::fromLatin1(c.uf));
         EXPECT_EQ(EhLayoutProprio(QString::fromLatin1(c.cidade)), c.proprio);
     }
-    EXPECT_EQ(ProvedorDoMunicipio(QStringLiteral("3501608")), QString::fromUtf8("Provedor Não Definido"));
+    EXPECT_EQ(DescricaoProvedorNFSe(EscolherMunicipioNFSe(QStringLiteral("3501608"), {})), QString::fromUtf8("Provedor Não Definido"));
 }
 
 TEST(BibliotecaNFSe, SettingsAreReadEachTimeOrTheActionIsRefusedWithItsMessage)

@@ -18,6 +18,7 @@
 #include "nfse/UCadNFSETotalizadores.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UIBPT.h"
+#include "nfse/ValoresNFSe.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -432,4 +434,64 @@ TEST_F(CadNFSETeste, TheActionAndTheRentalsButtonOpenTheRegisteredRegistry)
     QApplication::processEvents();
     EXPECT_EQ(m.dm.cds_NFSE.recordCount(), 1);
     EXPECT_EQ(cadastro->lblFiltro->text(), "De 11/05/2025 até 10/06/2025 / Código ou RPS igual a 5");
+}
+
+TEST_F(CadNFSETeste, AnotherKindOfServiceTakesItsDefaultsBeforeTheAmounts)
+{
+    for (const char *sql : {
+             "update NFSECONFIGURACAO set NC_ALIQUOTAISS_VENDA = 3.5, NC_ALIQUOTAISS_OUTROS = 2, NC_CNAE_VENDA = 6821802, "
+             "NC_ITEMLISTASERVICO_VENDA = '10.05', NC_CODIGOTRIBUTACAOMUNICIPIO_VE = '0402' where NC_AGENCIA = 1",
+             "insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_TIPOSERVICO, NF_ALIQUOTA, NF_ISSRETIDO, NF_TOMADORRAZAOSOCIAL, "
+             "NF_TOMADORENDERECO, NF_TOMADORCODIGOMUNICIPIO, NF_TOMADORCPF, NF_CALCULAIMPOSTOSMANUALMENTE) "
+             "values (1, 1, 'AGUARDANDO', '2025-06-01', 'L', 5, 'N', 'A', 'R', '3501608', '12345678909', 'N')",
+             "insert into NFSE_ITEM (NFI_NFSECODIGO, NFI_ITEM, NFI_SERVICO, NFI_QUANTIDADE, NFI_VALORUNITARIO, NFI_VALORTOTAL) "
+             "values (1, 1, 1, 1, 200, 200)",
+         })
+        m.executar(QString::fromUtf8(sql));
+    TFrm_Cad_NFSE &t = abrir();
+    ds::DataSet &nf = m.dm.cds_NFSE;
+    ASSERT_TRUE(nf.locate(QStringLiteral("NF_CODIGO"), 1));
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    QApplication::processEvents();
+    const auto escolher = [&](int tipo) {
+        clicar(t.findChild<QRadioButton *>(QStringLiteral("RBTipo%1").arg(tipo)));
+        QApplication::processEvents();
+    };
+    struct Passo
+    {
+        int tipo;
+        const char *aliquota, *iss, *codigo;
+    } passos[] = {{1, "3.50", "7.00", "0402"}, {2, "2.00", "4.00", "0402"}, {0, "5.00", "10.00", "0401"}};
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.tipo);
+        escolher(p.tipo);
+        EXPECT_EQ(nf.field(QStringLiteral("NF_ALIQUOTA")).asCurrency().toSql(2), p.aliquota);
+        EXPECT_EQ(nf.field(QStringLiteral("NF_VALORISS")).asCurrency().toSql(2), p.iss);
+        EXPECT_EQ(nf.field(QStringLiteral("NF_CODIGOTRIBUTACAOMUNICIPIO")).asString(), p.codigo);
+    }
+    escolher(1);
+    clicar(t.BtnGravar);
+    EXPECT_EQ(nota(1, "NF_TIPOSERVICO || '|' || NF_ALIQUOTA || '|' || NF_VALORISS || '|' || NF_CNAE"), "V|3.50|7.00|6821802");
+
+    // The clone keeps the kind and its rate, and follows a change as the original did.
+    dialogos.responder(Dialogos::Sim);
+    clicar(t.BtnClonar);
+    EXPECT_EQ(nf.field(QStringLiteral("NF_ALIQUOTA")).asCurrency().toSql(2), "3.50");
+    escolher(2);
+    EXPECT_EQ(nf.field(QStringLiteral("NF_ALIQUOTA")).asCurrency().toSql(2), "2.00");
+}
+
+TEST_F(CadNFSETeste, TheTypedRemarkKeepsTheAdvancedOneAddedOnce)
+{
+    for (const char *sql : {
+             "update NFSECONFIGURACAO set NC_LOCACAOAVANCADA = 'S' where NC_AGENCIA = 1",
+             "insert into NFSECONFIGURACAO_AVANCADA (NCA_AGENCIA, NCA_RELACAO, NCA_OBS, NCA_ISSRETIDO) values (1, 'L', 'Retenção conforme lei', 'N')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    NotaNFSe nota;
+    nota.observacoes = QStringLiteral("Pago em dinheiro");
+    nota.agencia = 1;
+    for (int vez = 0; vez < 2; ++vez)
+        AplicarRetencoesAvancadas(m.db(), nota, QStringLiteral("L"));
+    EXPECT_EQ(nota.observacoes, QString::fromUtf8("Pago em dinheiro\r\nRetenção conforme lei"));
 }

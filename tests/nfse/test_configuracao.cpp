@@ -9,6 +9,7 @@
 
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/library/Segredos.h"
 #include "nfse/UDM_NFSe.h"
 #include "nfse/JanelasNFSe.h"
 #include "nfse/UIBPT.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/FieldBinding.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,15 @@ protected:
         ASSERT_TRUE(controle);
         ds::MostrarPaginas(controle);
         QTest::mouseClick(controle, Qt::LeftButton);
+    }
+
+    // A flag box toggled as a click on it does, wherever the layout put it.
+    static void marcar(QWidget *caixa)
+    {
+        auto *b = qobject_cast<QCheckBox *>(caixa);
+        ASSERT_TRUE(b);
+        ds::MostrarPaginas(b);
+        b->click();
     }
 
     static void escolherCidade(TFrm_NFSeConfiguracao &f, const QString &cidade)
@@ -125,13 +136,14 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuerBeginsANewRowStoredOnlyWithAValidBatch
         {"NC_REGIMEESPECIALTRIBUTACAO", "MicroempresaMunicipal"},
         {"NC_OPTANTESIMPLESNACIONAL", "S"},
         {"NC_SALVARARQUIVOS", "N"},
-        {"NC_WEBSERVICESENHA", "s3nh@"},
         {"NC_RAZAOSOCIAL", "Imobiliaria Teste"},
     };
     for (const auto &[coluna, valor] : esperados)
         EXPECT_EQ(q.asString(QString::fromLatin1(coluna)).trimmed(), QString::fromUtf8(valor)) << coluna;
     EXPECT_EQ(q.asCurrency(QStringLiteral("NC_ALIQUOTAISS")), Currency::fromInt(2));
     EXPECT_TRUE(q.asString(QStringLiteral("NC_CIDADE")).endsWith(QStringLiteral("/0008233/SC")));
+    EXPECT_TRUE(Segredos::EstaCifrado(q.asString(QStringLiteral("NC_WEBSERVICESENHA")))) << "stored encrypted";
+    EXPECT_EQ(Segredos::Decifrar(q.asString(QStringLiteral("NC_WEBSERVICESENHA"))), "s3nh@");
 
     // Open again: the password box is empty, and left empty keeps the stored one.
     f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
@@ -142,7 +154,8 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuerBeginsANewRowStoredOnlyWithAValidBatch
     digitar(f->controle(QStringLiteral("NC_FANTASIA")), QStringLiteral("Teste"));
     EXPECT_TRUE(f->BtnGravar->isEnabled());
     clicar(f->BtnGravar);
-    EXPECT_EQ(ler("select NC_WEBSERVICESENHA || '|' || NC_FANTASIA from NFSECONFIGURACAO").toString(), "s3nh@|Teste");
+    EXPECT_EQ(ler("select NC_FANTASIA from NFSECONFIGURACAO").toString(), "Teste");
+    EXPECT_EQ(Segredos::Decifrar(ler("select NC_WEBSERVICESENHA from NFSECONFIGURACAO").toString()), "s3nh@");
 
     // Cancelling drops what was typed.
     f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
@@ -201,7 +214,9 @@ TEST_F(ConfiguracaoNFSeTeste, AgencyPicksTaxCodesPerKindAndKeepsItsAdvancedDefau
     clicar(f.botao(QStringLiteral("BtnVerificarDisponibilidade")));
     ASSERT_EQ(dialogos.pedidos().size(), 2);
     EXPECT_EQ(dialogos.pedidos()[0].texto, QStringLiteral("Informe o código IBGE da cidade com 7 digitos:"));
-    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QString::fromUtf8("\rCidade: Americana\rProvedor: Provedor Não Definido")));
+    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(
+        QString::fromUtf8("\rCidade: Americana\rProvedor: Provedor Não Definido\rInforme-o em Configurar NFS-e, aba WebService.")))
+        << dialogos.ultimo().texto.toStdString();
 
     // Pickers of files and folders.
     f.EscolherArquivo = [](const QString &titulo, const QString &, const QString &filtro) {
@@ -307,4 +322,78 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuersAdvancedRowStandsUnder999AndTheConfig
     EXPECT_TRUE(janela.executou());
     EXPECT_EQ(ler("select NCA_AGENCIA || NCA_RELACAO || trim(NCA_CPFCNPJ) from NFSECONFIGURACAO_AVANCADA").toString(), "999JJ");
     EXPECT_EQ(ler("select NC_AGENCIA || NC_CNPJAVANCADA from NFSECONFIGURACAO").toString(), "0S");
+}
+
+TEST_F(ConfiguracaoNFSeTeste, WebServiceTabSetsTheProviderFlagsAndAddressesTheActionsUse)
+{
+    m.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME) values (3, 'Centro')"));
+    m.executar(QStringLiteral("insert into CIDADE_IBGE (CIDADE, UF, MUNICIPIO) values ('Americana', 'SP', '3501608')"));
+    ds::DataSet &nc = ModuloNFSe(m.dm).cds_NFSeConfiguracao;
+    {
+        TFrm_NFSeConfiguracao f(m.dm, dm2, 3);
+        f.show();
+        escolherCidade(f, QStringLiteral("Americana/3501608/SP"));
+        digitar(f.controle(QStringLiteral("NC_PROVEDOR")), QStringLiteral("ABRASF"));
+        EXPECT_EQ(f.LblProvedor->text(), QString::fromUtf8("ABRASF (configuração da agência)"));
+
+        // Each address that is no https URL, or that carries a user, is refused naming its box; nothing is stored.
+        struct Caso
+        {
+            const char *endereco;
+            const char *mensagem;
+        } recusados[] = {
+            {"http://exemplo.gov.br/nfse", "O \"Endereço de Homologação\" deve usar https:// (http:// somente para 127.0.0.1, ::1 ou localhost)."},
+            {"https://u:s@exemplo.gov.br/nfse", "O \"Endereço de Homologação\" não pode conter usuário ou senha."},
+            {"exemplo.gov.br", "O \"Endereço de Homologação\" não é um endereço de web service (ex.: https://nfse.prefeitura.gov.br/servico)."},
+        };
+        for (const Caso &c : recusados) {
+            SCOPED_TRACE(c.endereco);
+            digitar(f.controle(QStringLiteral("NC_ENDERECOHOMOLOGACAO")), QString::fromLatin1(c.endereco));
+            dialogos.responder(Dialogos::Ok);
+            clicar(f.BtnGravar);
+            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->currentIndex()), "WebService");
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(ler("select count(*) from NFSECONFIGURACAO").toInt(), 0);
+        }
+        digitar(f.controle(QStringLiteral("NC_ENDERECOHOMOLOGACAO")), QStringLiteral("http://127.0.0.1:8080/nfse"));
+        digitar(f.controle(QStringLiteral("NC_ENDERECOPRODUCAO")), QStringLiteral("https://nfse.americana.sp.gov.br/ws"));
+        marcar(f.controle(QStringLiteral("ChkMarca_item-sem-ponto")));
+        marcar(f.controle(QStringLiteral("ChkMarca_soap12")));
+        digitar(f.controle(QStringLiteral("EdtQuebraLinha")), QStringLiteral("|"));
+        capturar(f, "nfse_configuracao_webservice");
+
+        // The check names city, provider and the address of the chosen environment.
+        clicar(f.controle(QStringLiteral("RBAmbienteH")));
+        dialogos.responder(Dialogos::Ok, QStringLiteral("3501608"));
+        dialogos.responder(Dialogos::Ok);
+        clicar(f.botao(QStringLiteral("BtnVerificarDisponibilidade")));
+        EXPECT_EQ(dialogos.ultimo().texto,
+                  QString::fromUtf8("Cidade está habilitada para integração da NFS-e.\rEntre em contato com o suporte do Sistema Velquora e "
+                                    "solicite a ativação.\rCidade: Americana\rProvedor: ABRASF (configuração da agência)\r"
+                                    "Endereço: http://127.0.0.1:8080/nfse"));
+        clicar(f.BtnGravar);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(ler("select NC_PROVEDOR || '|' || NC_PARTICULARIDADES || '|' || NC_ENDERECOHOMOLOGACAO || '|' || NC_ENDERECOPRODUCAO "
+                  "from NFSECONFIGURACAO where NC_AGENCIA = 3")
+                  .toString(),
+              "ABRASF|item-sem-ponto;soap12;quebra=||http://127.0.0.1:8080/nfse|https://nfse.americana.sp.gov.br/ws");
+
+    // Reopened, the boxes show what was stored; the agency's file beside Velquora.ini wins, and the label says so.
+    QFile arquivo(m.inst.caminho(QStringLiteral("MunicipiosNFSe.tsv")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("Americana/3501608/SP\tGINFES\t\thttps://homologacao.ginfes.com.br/ws\t\n");
+    arquivo.close();
+    TFrm_NFSeConfiguracao f(m.dm, dm2, 3);
+    f.show();
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(f.controle(QStringLiteral("ChkMarca_item-sem-ponto")))->isChecked());
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(f.controle(QStringLiteral("ChkMarca_soap12")))->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox *>(f.controle(QStringLiteral("ChkMarca_sha256")))->isChecked());
+    EXPECT_EQ(f.EdtQuebraLinha->text(), "|");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f.controle(QStringLiteral("NC_ENDERECOHOMOLOGACAO")))->text(), "http://127.0.0.1:8080/nfse");
+    EXPECT_EQ(f.LblProvedor->text(), QString::fromUtf8("GINFES (arquivo MunicipiosNFSe.tsv junto ao Velquora.ini)"));
+    EXPECT_EQ(nc.field(QStringLiteral("NC_PROVEDOR")).asString(), "ABRASF");
+    marcar(f.controle(QStringLiteral("ChkMarca_soap12")));
+    EXPECT_EQ(nc.field(QStringLiteral("NC_PARTICULARIDADES")).asString(), "item-sem-ponto;quebra=|");
 }

@@ -18,6 +18,7 @@
 #include "nfse/ConsultasNFSe.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UCad_NFSESelecionaAgencia.h"
+#include "nfse/provedor/EsquemaXml.h"
 #include "platform/core/Relogio.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -39,10 +41,7 @@ class EnvioNFSeTeste : public ::testing::Test
 protected:
     EnvioNFSeTeste()
     {
-        QFile f(m.inst.caminho(QStringLiteral("MunicipiosNFSe.tsv")));
-        f.open(QIODevice::WriteOnly);
-        f.write("Americana/3501608/SP\tABRASF\t\t" + servidor.endereco() + "\t\n");
-        f.close();
+        municipio({});
         QString nada;
         LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("NFSE"), QStringLiteral("ArquivoCA"), CertificadosTeste::Da().caArquivo, nada);
         m.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (1, 'Centro', 'CE')"));
@@ -55,6 +54,43 @@ protected:
         delete janela.data();
         OperacoesRegistroNFSe() = {};
         GeradorPdfDanfseInstalado() = {};
+    }
+
+    // The agency's municipality file beside Velquora.ini, with the provider's flags.
+    void municipio(const QString &marcas)
+    {
+        QFile f(m.inst.caminho(QStringLiteral("MunicipiosNFSe.tsv")));
+        f.open(QIODevice::WriteOnly);
+        f.write("Americana/3501608/SP\tABRASF\t" + marcas.toUtf8() + "\t" + servidor.endereco() + "\t\n");
+    }
+
+    // A stand-in of the published 2.04 schema where these tests need it: the
+    // service item enumerates the dotted national list, and the period query
+    // takes a period or a number, not both. Other elements are checked laxly.
+    static const QTemporaryDir &esquemaPublicado()
+    {
+        static QTemporaryDir pasta;
+        static const bool escrito = [] {
+            QFile f(pasta.filePath(QStringLiteral("nfse_v2-04.xsd")));
+            f.open(QIODevice::WriteOnly);
+            f.write("<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                    "targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\" "
+                    "elementFormDefault=\"qualified\">"
+                    "<xs:complexType name=\"qualquer\"><xs:sequence><xs:any processContents=\"lax\" minOccurs=\"0\" "
+                    "maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType>"
+                    "<xs:element name=\"EnviarLoteRpsEnvio\" type=\"qualquer\"/>"
+                    "<xs:element name=\"ItemListaServico\"><xs:simpleType><xs:restriction base=\"xs:string\">"
+                    "<xs:enumeration value=\"10.01\"/><xs:enumeration value=\"10.05\"/><xs:enumeration value=\"17.01\"/>"
+                    "</xs:restriction></xs:simpleType></xs:element>"
+                    "<xs:element name=\"ConsultarNfseServicoPrestadoEnvio\"><xs:complexType><xs:sequence>"
+                    "<xs:element name=\"Prestador\" type=\"qualquer\"/>"
+                    "<xs:choice><xs:element name=\"NumeroNfse\" type=\"xs:string\"/>"
+                    "<xs:element name=\"PeriodoEmissao\" type=\"qualquer\"/></xs:choice>"
+                    "<xs:element name=\"Pagina\" type=\"xs:int\"/></xs:sequence></xs:complexType></xs:element></xs:schema>");
+            return true;
+        }();
+        (void)escrito;
+        return pasta;
     }
 
     // The agency's settings row, with `extra` columns replacing the defaults.
@@ -239,11 +275,20 @@ TEST_F(EnvioNFSeTeste, RefusalKeepsTheRecordAndALostAnswerIsFoundAgainByItsRps)
     recusa.mensagem = QStringLiteral("CNPJ do prestador inválido");
     servidor.roteiro(recusa);
     dialogos.aceitarTodos();
+    // No message stands behind the waiting panel.
+    QList<bool> painel;
+    dialogos.aoMostrar = [&](const Dialogos::Pedido &) { painel << t.PnAguarde->isVisible(); };
     clicar(t.BtnEnviarUnica);
+    dialogos.aoMostrar = nullptr;
     EXPECT_TRUE(dialogos.textos().join(u'|').contains("E160 - CNPJ do prestador inválido")) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(dialogos.textos().last(), "Houveram problemas no envio do(s) Lote(s) de NFS-e. Realize os ajustes necessários e envie novamente.");
+    EXPECT_FALSE(painel.contains(true));
     EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS"), "AGUARDANDO/51");
     EXPECT_EQ(contadores(), "52/2");
+    // The list shows the numbers the refused batch spent.
+    irPara(t, 1);
+    EXPECT_EQ(t.dm().cds_NFSE.field(QStringLiteral("NF_RPS")).asString(), "51");
+    EXPECT_EQ(t.dm().cds_NFSE.field(QStringLiteral("NF_LOTE")).asString(), "1");
 
     // The connection drops: the note becomes "ERRO".
     servidor.http().derrubarProxima();
@@ -305,6 +350,74 @@ TEST_F(EnvioNFSeTeste, NothingIsNumberedOrSentWhenTheBatchCannotBeMade)
         EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RPS, 0)"), "AGUARDANDO/0");
     }
     EXPECT_EQ(envios(), 0);
+}
+
+TEST_F(EnvioNFSeTeste, TheAgencysOwnAddressServesWithoutAFileBesideTheIni)
+{
+    QFile::remove(m.inst.caminho(QStringLiteral("MunicipiosNFSe.tsv")));
+    configurar({{"NC_PROVEDOR", "ABRASF"}, {"NC_ENDERECOHOMOLOGACAO", QString::fromUtf8(servidor.endereco())}});
+    notas(1);
+    TFrm_Cad_NFSE &t = abrir();
+    ServidorNfseTeste::Cenario recebido;
+    recebido.protocolo = QStringLiteral("PA");
+    servidor.roteiro(recebido);
+    dialogos.aceitarTodos();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_EQ(envios(), 1);
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RETORNO_PROTOCOLO"), "ENVIADA/PA");
+}
+
+TEST_F(EnvioNFSeTeste, ServiceItemGoesInTheNationalListsFormOrIsRefusedBeforeNumbering)
+{
+    struct Caso
+    {
+        const char *item, *marcas;
+        const char *enviado;  // empty: refused
+    } casos[] = {
+        {"10.05", "", "10.05"},          {"1005", "", "10.05"},          {"10.5", "", nullptr},
+        {"10.05", "item-ponto", "10.05"}, {"1005", "item-ponto", "10.05"}, {"10.5", "item-ponto", nullptr},
+        {"10.05", "item-sem-ponto", "1005"}, {"1005", "item-sem-ponto", "1005"}, {"10.5", "item-sem-ponto", nullptr},
+    };
+    notas(1);
+    TFrm_Cad_NFSE &t = abrir();
+    int numerados = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.item) + " " + caso.marcas);
+        municipio(QString::fromLatin1(caso.marcas));
+        m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'AGUARDANDO', NF_RPS = NULL, NF_LOTE = NULL, NF_ITEMLISTASERVICO = '%1'")
+                       .arg(QLatin1String(caso.item)));
+        t.dm().cds_NFSE.refresh();
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        const QString antes = contadores();
+        const qsizetype chamadas = servidor.chamadas().size();
+        ServidorNfseTeste::Cenario recebido;
+        recebido.protocolo = QStringLiteral("P");
+        servidor.roteiro(recebido);
+        clicar(t.BtnEnviarUnica);
+        if (!caso.enviado) {
+            EXPECT_TRUE(dialogos.textos().join(u'|').contains(
+                QStringLiteral("O item da lista de serviço \"10.5\" da NFS-e 1 não está na forma da lista nacional (ex.: 10.05).")))
+                << dialogos.textos().join(u'|').toStdString();
+            EXPECT_EQ(contadores(), antes);
+            EXPECT_EQ(servidor.chamadas().size(), chamadas);
+            EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RPS, 0)"), "AGUARDANDO/0");
+            continue;
+        }
+        ++numerados;
+        ASSERT_GT(servidor.chamadas().size(), chamadas);
+        const QByteArray lote = servidor.chamadas()[chamadas].dados;
+        EXPECT_TRUE(lote.contains("<ItemListaServico>" + QByteArray(caso.enviado) + "</ItemListaServico>")) << lote.toStdString();
+        if (QByteArray(caso.enviado) == "10.05") {
+            const ValidacaoEsquema v = ValidarEsquemaXml(lote, esquemaPublicado().path());
+            EXPECT_TRUE(v.ok()) << v.erro.toStdString();
+            // The schema does look at the item: the undotted form fails it.
+            QByteArray semPonto = lote;
+            semPonto.replace("<ItemListaServico>10.05<", "<ItemListaServico>1005<");
+            EXPECT_FALSE(ValidarEsquemaXml(semPonto, esquemaPublicado().path()).ok());
+        }
+    }
+    EXPECT_EQ(contadores(), QStringLiteral("%1/%2").arg(51 + numerados).arg(1 + numerados));
 }
 
 TEST_F(EnvioNFSeTeste, ANoteWaitingForProcessingIsNotSentAgainAndNothingPendingIsSaid)
@@ -432,7 +545,13 @@ TEST_F(EnvioNFSeTeste, QueriesShowTheirRepliesOnTheCommunicationPagesAndChangeNo
     EXPECT_EQ(dialogos.pedidos()[2].titulo, "Consultar NFSe por Período");
     EXPECT_EQ(dialogos.pedidos()[2].texto, "Data Inicial (DD/MM/AAAA):");
     EXPECT_TRUE(servidor.chamadas().last().dados.contains("<DataInicial>2026-11-01</DataInicial>"));
-    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<NumeroNfse>801</NumeroNfse>"));
+    // The published schema takes the period or a number, never both.
+    const ValidacaoEsquema periodo = ValidarEsquemaXml(servidor.chamadas().last().dados, esquemaPublicado().path());
+    EXPECT_TRUE(periodo.verificado);
+    EXPECT_TRUE(periodo.ok()) << periodo.erro.toStdString();
+    QByteArray comNumero = servidor.chamadas().last().dados;
+    comNumero.replace("<PeriodoEmissao>", "<NumeroNfse>801</NumeroNfse><PeriodoEmissao>");
+    EXPECT_FALSE(ValidarEsquemaXml(comNumero, esquemaPublicado().path()).ok());
 
     situacao(2);
     clicar(t.BtnConsultarSituacao);

@@ -9,10 +9,12 @@
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
 #include "ServidorSmtpTeste.h"
+#include "ServidorNfseTeste.h"
 
 #include "common/data/UDMSearch.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/CaminhosArquivos.h"
+#include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/DanfseNFSe.h"
 #include "nfse/ImpressaoNFSe.h"
 #include "nfse/OperacoesNFSe.h"
@@ -54,6 +56,18 @@ QByteArray Nota(int numero, const QString &tomador)
         .toUtf8();
 }
 
+// The pictures a document draws, in order.
+QList<QImage> Imagens(const rel::Documento &d)
+{
+    QList<QImage> imagens;
+    for (const rel::Pagina &p : d.paginas)
+        for (const auto &banda : p.bandas)
+            for (const rel::ItemImpresso &item : banda.itens)
+                if (item.tipo == rel::ItemImpresso::Tipo::Imagem)
+                    imagens << item.imagem;
+    return imagens;
+}
+
 class ImpressaoNFSeTeste : public ::testing::Test
 {
 protected:
@@ -69,6 +83,7 @@ protected:
             EXPECT_TRUE(rel::SalvarPdf(d, pdf));
             impressos << leitura::TextoPdf(pdf);
             dialogosImpressao << comDialogo;
+            imagensImpressas << Imagens(d);
             return true;
         };
     }
@@ -167,6 +182,7 @@ protected:
     QPointer<TFrm_Cad_NFSE> janela;
     QStringList impressos;
     QList<bool> dialogosImpressao;
+    QList<QList<QImage>> imagensImpressas;
     bool falharImpressao = false;
 };
 
@@ -456,4 +472,104 @@ TEST_F(ImpressaoNFSeTeste, JanelaDeEmailDeTodas)
     EXPECT_EQ(ler(QStringLiteral("select count(*) from NFSE")), QStringLiteral("5"));
     EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Emails enviados com sucesso.")));
     semSenhaNosDialogos();
+}
+
+TEST_F(ImpressaoNFSeTeste, DanfseLeANotaGuardadaComAliquotaMunicipioEOLogoDaPrefeitura)
+{
+    const QString xml = nota(1, QStringLiteral("a@x.com"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ServidorNfseTeste::NotaCompleta(7, QStringLiteral("801"), false));
+    }
+    // The municipality's logo where the agency sets one, else the installation's report logo: print and PDF alike.
+    QImage imagem(24, 12, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    const QString logoRelatorio = pasta.filePath(QStringLiteral("relatorio.png"));
+    ASSERT_TRUE(imagem.save(logoRelatorio));
+    imagem = imagem.scaled(30, 30);
+    imagem.fill(Qt::darkBlue);
+    const QString logoPrefeitura = pasta.filePath(QStringLiteral("prefeitura.png"));
+    ASSERT_TRUE(imagem.save(logoPrefeitura));
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_LOGOREL_CAMINHO = '%1'").arg(logoRelatorio));
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    for (const QString &logo : {logoRelatorio, logoPrefeitura}) {
+        SCOPED_TRACE(logo.toStdString());
+        if (logo == logoPrefeitura)
+            configurar({{"NC_LOGOPREFEITURA", logo}});
+        const OpcoesDanfse pdf = OpcoesDanfseDaConfiguracao(*LerConfiguracaoNFSe(m.db(), 1));
+        EXPECT_EQ(pdf.logoPrefeitura, logo);
+        irPara(t, 1);
+        clicar(t.BtnDanfse);
+        ASSERT_FALSE(imagensImpressas.isEmpty());
+        ASSERT_FALSE(imagensImpressas.last().isEmpty());
+        const QImage impressa = imagensImpressas.last().first();
+        EXPECT_EQ(impressa.pixelColor(impressa.width() / 2, impressa.height() / 2), QImage(logo).pixelColor(5, 5));
+    }
+    const QString texto = impressos.last();
+    EXPECT_TRUE(texto.contains(QStringLiteral("José da Conceição Ltda"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.434,56")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("5,00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("5.00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Município: Americana - SP")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Aluguel de março <<Taxa>>")));
+    // 2.04 lists no items: no table made up from the description.
+    EXPECT_FALSE(texto.contains(QStringLiteral("Quantidade")));
+}
+
+TEST_F(ImpressaoNFSeTeste, NotaCanceladaVaiPorEmailComAMarcaPelasDuasJanelas)
+{
+    const QString xml = nota(1, QStringLiteral("a@x.com"), true, "CANCELADA");
+    m.executar(QStringLiteral("update NFSE set NF_RETORNO_CANCELAMENTO = '2' where NF_CODIGO = 1"));
+    const QString pdf = NomeArquivoPdf(xml);
+    const auto pdfDaEmissao = [&] {
+        ASSERT_TRUE(SalvarPdfDanfse(xml, pdf, {}));
+        ASSERT_FALSE(leitura::TextoPdf(pdf).contains(QStringLiteral("CANCELADA")));
+    };
+    QStringList anexos;
+    ServicoEmailProgramaNFSe() = [&](const QString &, const QString &, const QString &, const QStringList &arquivos, QString *) {
+        for (const QString &a : arquivos)
+            anexos << leitura::TextoPdf(a);
+        return true;
+    };
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+
+    pdfDaEmissao();
+    irPara(t, 1);
+    clicar(t.BtnEnviarEmail);
+    ASSERT_EQ(anexos.size(), 1);
+    EXPECT_TRUE(anexos[0].contains(QStringLiteral("CANCELADA")));
+    // The mail just logged is on the "EMail" page.
+    EXPECT_EQ(t.PageControl1->currentWidget(), t.TSEmail);
+    EXPECT_EQ(t.DBGridEmail->model()->rowCount(), 1);
+
+    pdfDaEmissao();
+    // "Todos" is asked from the list.
+    t.PageControl1->setCurrentWidget(t.TSConsulta);
+    QApplication::processEvents();
+    EsperaModal<TFrm_NFSeEmailTodas> janelaEmail([&](TFrm_NFSeEmailTodas &w) {
+        QTest::mouseClick(w.BtnEnviar, Qt::LeftButton);
+        if (w.isVisible())
+            w.reject();
+    });
+    t.MenuEmailTodos->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(janelaEmail.executou());
+    ASSERT_EQ(anexos.size(), 2);
+    EXPECT_TRUE(anexos[1].contains(QStringLiteral("CANCELADA")));
+}
+
+TEST_F(ImpressaoNFSeTeste, OLinkDaNotaSoAbreSeForHttpOuHttps)
+{
+    configurar({{"NC_CIDADE", "Provedor IPM - Municipio IPM (layout proprio)/0008233/SC"}});
+    nota(1, QStringLiteral("a@x.com"), false);
+    m.executar(QStringLiteral("update NFSE set NF_LINKNFSE = 'file:///etc/passwd' where NF_CODIGO = 1"));
+    GravadorAreaTrabalho area;
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    clicar(t.BtnDanfse);
+    EXPECT_TRUE(area.abertos.isEmpty());
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O link da NFS-e não é um endereço http ou https e foi recusado: file:///etc/passwd"));
 }

@@ -141,10 +141,10 @@ TEST(RpsNFSe, RecordBecomesTheRpsByTheMappingRules)
     const RpsAbrasf r = MontarRps(nota(7), configuracao(), 51, {});
     EXPECT_EQ(r.codigoNota, 7);
     EXPECT_EQ(r.numero, 51);
-    EXPECT_EQ(r.natureza, "1");
+    EXPECT_EQ(r.exigibilidadeIss, 1);
     EXPECT_EQ(r.codigoMunicipio, "3501608");
     EXPECT_EQ(r.municipioIncidencia, 3501608);
-    EXPECT_EQ(r.itemListaServico, "1005");
+    EXPECT_EQ(r.itemListaServico, "10.05");
     EXPECT_EQ(r.valorIss, Currency::fromCents(2500));  // base × rate, not the stored 99,99
     EXPECT_EQ(r.prestadorCnpj, "11222333000181");
     EXPECT_EQ(r.tomadorDocumento, "12345678909");
@@ -161,19 +161,11 @@ TEST(RpsNFSe, RecordBecomesTheRpsByTheMappingRules)
         QString marcas;
         std::function<void(const RpsAbrasf &)> conferir;
     } casos[] = {
-        {"natureza 58", {}, {{"NC_NATUREZAOPERACAO", "NaoTributa58"}}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.natureza, "58"); }},
-        {"natureza 58 com natureza1", {}, {{"NC_NATUREZAOPERACAO", "NaoTributa58"}}, "natureza1",
-         [](const RpsAbrasf &r) { EXPECT_EQ(r.natureza, "1"); }},
-        {"Imune", {}, {{"NC_NATUREZAOPERACAO", "Imune"}}, "natureza1-municipio", [](const RpsAbrasf &r) { EXPECT_EQ(r.natureza, "4"); }},
-        {"fora do município", {}, {{"NC_NATUREZAOPERACAO", "TributacaoForaMunicipio"}}, {},
-         [](const RpsAbrasf &r) { EXPECT_EQ(r.natureza, "2"); }},
-        {"desconhecida", {}, {{"NC_NATUREZAOPERACAO", "Outra"}}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.natureza, "1"); }},
         {"regime e simples", {}, {{"NC_REGIMEESPECIALTRIBUTACAO", "MicroempresarioEmpresaPP"}, {"NC_OPTANTESIMPLESNACIONAL", "S"}}, {},
          [](const RpsAbrasf &r) {
              EXPECT_EQ(r.regimeEspecial, 6);
              EXPECT_TRUE(r.optanteSimples);
          }},
-        {"item com ponto", {}, {}, "item-ponto", [](const RpsAbrasf &r) { EXPECT_EQ(r.itemListaServico, "10.05"); }},
         {"CEP de 7", {{"NF_TOMADORCEP", "1346500"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorCep, "00000000"); }},
         {"fone de 10", {{"NF_TOMADORTELEFONE", "1934567890"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorTelefone, "01934567890"); }},
         {"fone vazio", {{"NF_TOMADORTELEFONE", "  "}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_TRUE(r.tomadorTelefone.isEmpty()); }},
@@ -195,6 +187,33 @@ TEST(RpsNFSe, RecordBecomesTheRpsByTheMappingRules)
     }
 }
 
+TEST(RpsNFSe, TheAgencysNatureIsWrittenAsTheIssExigibility)
+{
+    struct Caso
+    {
+        const char *natureza, *marcas;
+        const char *exigibilidade;
+    } casos[] = {
+        {"TributacaoNoMunicipio", "", "1"},
+        {"TributacaoForaMunicipio", "", "1"},
+        {"Isencao", "", "3"},
+        {"Imune", "", "5"},
+        {"SuspensaDecisaoJudicial", "", "6"},
+        {"SuspensaProcedimentoAdministrativo", "", "7"},
+        {"NaoTributa58", "", "1"},
+        {"Isencao", "natureza1", "1"},
+        {"Imune", "natureza1-municipio", "1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.natureza) + " " + c.marcas);
+        const RpsAbrasf r = MontarRps(nota(7), configuracao({{"NC_NATUREZAOPERACAO", c.natureza}}), 1,
+                                      PeculiaridadesProvedor::Ler(QString::fromLatin1(c.marcas)));
+        const QByteArray xml = XmlLoteRps(1, {r}, QStringLiteral("11222333000181"), {});
+        EXPECT_TRUE(xml.contains("<ExigibilidadeISS>" + QByteArray(c.exigibilidade) + "</ExigibilidadeISS>"));
+        EXPECT_FALSE(xml.contains("NaturezaOperacao"));
+    }
+}
+
 TEST(RpsNFSe, OneRpsBatchIsTheGoldenText)
 {
     const QByteArray esperado =
@@ -206,7 +225,7 @@ TEST(RpsNFSe, OneRpsBatchIsTheGoldenText)
         "<Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-11-30</DataEmissao><Status>1</Status></Rps>"
         "<Competencia>2026-11-30</Competencia><Servico><Valores><ValorServicos>1000.00</ValorServicos>"
         "<ValorIss>25.00</ValorIss><Aliquota>2.50</Aliquota></Valores><IssRetido>2</IssRetido>"
-        "<ItemListaServico>1005</ItemListaServico><CodigoCnae>6821801</CodigoCnae>"
+        "<ItemListaServico>10.05</ItemListaServico><CodigoCnae>6821801</CodigoCnae>"
         "<CodigoTributacaoMunicipio>0401</CodigoTributacaoMunicipio><Discriminacao>Serviço de corretagem\n - Lei 12.741 - "
         "Trib aprox R$: 134,50 Federal e 20,00 Municipal\nFonte: IBPT/FECOMERCIO RS</Discriminacao>"
         "<CodigoMunicipio>3501608</CodigoMunicipio><CodigoPais>1058</CodigoPais><ExigibilidadeISS>1</ExigibilidadeISS>"

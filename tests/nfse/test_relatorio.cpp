@@ -45,6 +45,8 @@ public:
                                       "NF_LOTE, NF_VALORTOTALSERVICOS, NF_TOTALLIQUIDONFSE, NF_DATA) values (%1, '2026-12-01')")
                            .arg(QLatin1String(n)));
         m.executar(QStringLiteral("insert into NFSE (NF_CODIGO, NF_DATA, NF_VALORTOTALSERVICOS) values (105, '2026-10-01', 999)"));
+        // A taker typed on the note, with no client registered.
+        m.executar(QStringLiteral("update NFSE set NF_TOMADORRAZAOSOCIAL = 'MARIA AVULSA' where NF_CODIGO = 103"));
     }
 
     // The note codes the report lists, in order.
@@ -130,6 +132,8 @@ TEST_F(RelatorioNFSeTeste, CondicoesEOrdens)
     EXPECT_TRUE(ultimo.contains(QStringLiteral("Processada com Erro")));
     EXPECT_TRUE(ultimo.contains(QStringLiteral("Não Enviada")));
     EXPECT_TRUE(ultimo.contains(QStringLiteral("Nota Fiscal De Serviços Eletrônica")));
+    EXPECT_TRUE(ultimo.contains(QStringLiteral("ZULMIRA")));
+    EXPECT_TRUE(ultimo.contains(QStringLiteral("MARIA AVULSA")));
     // Sums of the positive amounts only: 100 + 200 + 10, the -50 left out.
     EXPECT_TRUE(ultimo.contains(QStringLiteral("310,00"))) << ultimo.toStdString();
     EXPECT_TRUE(ultimo.contains(QStringLiteral("295,00")));

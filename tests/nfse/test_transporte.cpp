@@ -15,8 +15,11 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,15 @@ TEST(TransporteNFSe, EachTransportFailureIsNamed)
             EXPECT_EQ(r.falha, caso.falha) << r.erro.toStdString();
         EXPECT_FALSE(r.erro.isEmpty());
         EXPECT_FALSE(r.erro.contains(c.senha));
+        // The user's words name the server; libcurl's English goes to the log only.
+        if (r.falha != Http::Falha::Status && r.falha != Http::Falha::Endereco) {
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("127.0.0.1 porta "))) << r.erro.toStdString();
+            EXPECT_FALSE(r.erro.contains(QRegularExpression(QStringLiteral("\\b(Failed|failed|Connection|connection|timed|error|SSL|Recv)\\b"))))
+                << r.erro.toStdString();
+        }
+        if (caso.falha == Http::Falha::Certificado) {
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("[NFSE] ArquivoCA do Velquora.ini"))) << r.erro.toStdString();
+        }
     }
 }
 
@@ -163,6 +175,32 @@ TEST(RespostaNFSe, RepliesAreReadWhateverTheirWrapping)
              EXPECT_FALSE(r.lida());
              EXPECT_TRUE(r.ilegivel.contains("lote-9-ret.xml, linha 2")) << r.ilegivel.toStdString();
              EXPECT_TRUE(r.protocolo.isEmpty());
+         }},
+        // Text that only looks like XML is text: the note is read with its number.
+        {"discriminação com << >>",
+         "<r><ListaNfse><CompNfse><Nfse><InfNfse><Numero>81</Numero><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+         "<Servico><Discriminacao>&lt;&lt;Taxa&gt;&gt; jan/2026</Discriminacao></Servico></InfDeclaracaoPrestacaoServico>"
+         "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></r>",
+         [](const RespostaAbrasf &r) {
+             EXPECT_TRUE(r.lida()) << r.ilegivel.toStdString();
+             ASSERT_EQ(r.notas.size(), 1);
+             EXPECT_EQ(r.notas[0].numero, "81");
+         }},
+        {"marcação escapada dentro do conteúdo escapado",
+         "<Envelope><Body><outputXML>&lt;ListaNfse&gt;&lt;CompNfse&gt;&lt;Nfse&gt;&lt;InfNfse&gt;&lt;Numero&gt;82&lt;/Numero&gt;"
+         "&lt;Discriminacao&gt;&amp;lt;b&amp;gt;Taxa&amp;lt;/b&amp;gt; x&lt;/Discriminacao&gt;"
+         "&lt;OutrasInformacoes&gt;&amp;lt;?xml version=\"1.0\"?&amp;gt;&amp;lt;a&amp;gt;&lt;/OutrasInformacoes&gt;"
+         "&lt;/InfNfse&gt;&lt;/Nfse&gt;&lt;/CompNfse&gt;&lt;/ListaNfse&gt;</outputXML></Body></Envelope>",
+         [](const RespostaAbrasf &r) {
+             EXPECT_TRUE(r.lida()) << r.ilegivel.toStdString();
+             ASSERT_EQ(r.notas.size(), 1);
+             EXPECT_EQ(r.notas[0].numero, "82");
+         }},
+        {"XML escapado fora de um elemento portador",
+         "<r><Protocolo>9</Protocolo><Observacao>&lt;nao fecha</Observacao></r>",
+         [](const RespostaAbrasf &r) {
+             EXPECT_TRUE(r.lida()) << r.ilegivel.toStdString();
+             EXPECT_EQ(r.protocolo, "9");
          }},
     };
     for (const Caso &c : casos) {
@@ -226,7 +264,14 @@ TEST(ProvedorAbrasf, SettingsLoadTheProviderOrNameWhatIsMissing)
     EXPECT_TRUE(CarregarProvedorNFSe(a.configuracao(), agora).provedor);
     const CarregamentoProvedor producao = CarregarProvedorNFSe(a.configuracao({{"NC_WEBSERVICEAMBIENTE", "P"}}), agora);
     EXPECT_EQ(producao.motivo, MotivoNFSe::Configuracao);
-    EXPECT_EQ(producao.mensagem, "Não há endereço de web service da NFS-e para a cidade Americana/3501608/SP no ambiente de produção.");
+    EXPECT_EQ(producao.mensagem, "Não há endereço de web service da NFS-e para a cidade Americana/3501608/SP no ambiente de produção. "
+                                 "Informe-o em Configurar NFS-e, aba WebService.");
+    // The address is logged at every call: one with a password is not used even from the agency's file.
+    const CarregamentoProvedor credenciais =
+        CarregarProvedorNFSe(a.configuracao({{"NC_CIDADE", "Anapolis/5201108/GO"}, {"NC_ENDERECOHOMOLOGACAO", "https://u:s@exemplo.gov.br/ws"}}),
+                             agora);
+    EXPECT_EQ(credenciais.motivo, MotivoNFSe::Configuracao);
+    EXPECT_TRUE(credenciais.mensagem.contains("não pode conter usuário ou senha")) << credenciais.mensagem.toStdString();
     const CarregamentoProvedor vencido = CarregarProvedorNFSe(a.configuracao({{"NC_CERTIFICADOCAMINHO", CertificadosTeste::Da().clienteVencido}}), agora);
     EXPECT_EQ(vencido.motivo, MotivoNFSe::Certificado);
     EXPECT_TRUE(vencido.mensagem.contains("fora da validade"));
@@ -262,7 +307,8 @@ TEST(ProvedorAbrasf, BatchIsSentQueriedAndItsNoteCancelled)
     processado.situacao = 4;
     processado.notas = {{8, QStringLiteral("502")}, {7, QStringLiteral("501")}};
     a.servidor.roteiro(processado);
-    const ResultadoNFSe consulta = p->ConsultarLote(QStringLiteral("P-3"));
+    ResultadoNFSe consulta = p->ConsultarLote(QStringLiteral("P-3"));
+    p->GuardarNotas(consulta);
     ASSERT_TRUE(consulta.respondeu());
     EXPECT_EQ(consulta.resposta.situacao, 4);
     ASSERT_EQ(consulta.resposta.notas.size(), 2);
@@ -298,9 +344,145 @@ TEST(ProvedorAbrasf, BatchIsSentQueriedAndItsNoteCancelled)
     EXPECT_EQ(comFalha.motivo, MotivoNFSe::Falha);
     EXPECT_EQ(comFalha.texto(), "A prefeitura devolveu uma falha: Servidor ocupado");
 
-    a.servidor.roteiro({ServidorNfseTeste::Tipo::Bruto, {}, {}, {}, 0, {}, "<nao é xml", 200});
-    EXPECT_EQ(p->ConsultarNotasPorPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30), {}).motivo, MotivoNFSe::Ilegivel);
+    ServidorNfseTeste::Cenario ilegivel;
+    ilegivel.tipo = ServidorNfseTeste::Tipo::Bruto;
+    ilegivel.bruto = "<nao é xml";
+    a.servidor.roteiro(ilegivel);
+    EXPECT_EQ(p->ConsultarNotasPorPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30)).motivo, MotivoNFSe::Ilegivel);
     EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("<DataInicial>2026-11-01</DataInicial>"));
+}
+
+namespace transporte_nfse {
+
+QByteArray lerArquivo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The escaped payload of <outputXML>, as text.
+QString conteudoEscapado(const QByteArray &resposta)
+{
+    QXmlStreamReader x(resposta);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("outputXML"))
+            return x.readElementText();
+    return {};
+}
+
+} // namespace transporte_nfse
+
+TEST(ProvedorAbrasf, IssuedNoteIsKeptAsTheMunicipalitySignedIt)
+{
+    const QByteArray caPem = CertificadosTeste::Da().caPem;
+    struct Caso
+    {
+        const char *nome;
+        bool embutida;
+        QByteArray prefixo, codificacao;
+        // The start tag the stored note begins with: the element's own, with the declarations it inherited.
+        QByteArray inicio;
+    } casos[] = {
+        {"escapada", false, "", "UTF-8", "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"},
+        {"escapada com prefixo, ISO-8859-1", false, "ns2", "ISO-8859-1",
+         "<ns2:CompNfse xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\">"},
+        {"em linha com prefixo, ISO-8859-1", true, "ns2", "ISO-8859-1",
+         "<ns2:CompNfse xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\" xmlns=\"http://nfse.abrasf.org.br\" "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Agencia a;
+        std::unique_ptr<ProvedorNFSe> p = CarregarProvedorNFSe(a.configuracao(), QDateTime::currentDateTimeUtc()).provedor;
+        ASSERT_TRUE(p);
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Situacao;
+        c.situacao = 4;
+        c.notas = {{7, QStringLiteral("501")}};
+        c.embutida = caso.embutida;
+        c.prefixo = caso.prefixo;
+        c.codificacao = caso.codificacao;
+        a.servidor.roteiro(c);
+        ResultadoNFSe r = p->ConsultarLote(QStringLiteral("P-1"));
+        ASSERT_EQ(r.resposta.notas.size(), 1) << r.texto().toStdString();
+        p->GuardarNotas(r);
+        const QString arquivo = r.resposta.notas[0].arquivo;
+        ASSERT_FALSE(arquivo.isEmpty());
+        const QByteArray guardada = lerArquivo(arquivo);
+
+        // The reply's own bytes (its payload's, once unescaped), cut at the element.
+        QByteArray fonte = r.respostaBruta;
+        if (!caso.embutida)
+            fonte = QStringEncoder(caso.codificacao.constData()).encode(conteudoEscapado(r.respostaBruta));
+        const QByteArray nome = caso.prefixo.isEmpty() ? QByteArray("CompNfse") : caso.prefixo + ":CompNfse";
+        const qsizetype de = fonte.indexOf("<" + nome + ">");
+        const qsizetype ate = fonte.indexOf("</" + nome + ">") + nome.size() + 3;
+        ASSERT_GE(de, 0);
+        const QByteArray esperada = "<?xml version=\"1.0\" encoding=\"" + caso.codificacao + "\"?>\n" + caso.inicio
+                                    + fonte.mid(de + nome.size() + 2, ate - de - nome.size() - 2);
+        EXPECT_EQ(guardada, esperada);
+
+        EXPECT_TRUE(VerificarAssinaturasXml(guardada, caPem).ok()) << VerificarAssinaturasXml(guardada, caPem).erro.toStdString();
+        QByteArray alterada = guardada;
+        alterada.replace("<" + (caso.prefixo.isEmpty() ? QByteArray() : caso.prefixo + ":") + "BaseCalculo>1434.56",
+                         "<" + (caso.prefixo.isEmpty() ? QByteArray() : caso.prefixo + ":") + "BaseCalculo>1434.57");
+        EXPECT_NE(alterada, guardada);
+        EXPECT_FALSE(VerificarAssinaturasXml(alterada, caPem).ok());
+        const std::optional<NotaNFSeXml> lida = CarregarXmlNota(arquivo);
+        ASSERT_TRUE(lida);
+        EXPECT_EQ(lida->numero, "501");
+        EXPECT_EQ(lida->rpsNumero, "7");
+    }
+}
+
+TEST(ProvedorAbrasf, ThinRepliesNeverReplaceTheStoredNoteAFullerOneDoes)
+{
+    Agencia a;
+    std::unique_ptr<ProvedorNFSe> p = CarregarProvedorNFSe(a.configuracao(), QDateTime::currentDateTimeUtc()).provedor;
+    ASSERT_TRUE(p);
+    ServidorNfseTeste::Cenario c;
+    c.tipo = ServidorNfseTeste::Tipo::Situacao;
+    c.situacao = 4;
+    c.notas = {{7, QStringLiteral("501")}};
+    a.servidor.roteiro(c);
+    ResultadoNFSe primeira = p->ConsultarLote(QStringLiteral("P-1"));
+    p->GuardarNotas(primeira);
+    const QString arquivo = primeira.resposta.notas.value(0).arquivo;
+    const QByteArray original = lerArquivo(arquivo);
+    ASSERT_FALSE(original.isEmpty());
+
+    // A query from the screen only shows its reply; the recording paths keep the fuller note.
+    ServidorNfseTeste::Cenario magra = c;
+    magra.magra = true;
+    a.servidor.roteiro(magra);
+    const ResultadoNFSe soMostrada = p->ConsultarNotaPorRps(7, QStringLiteral("UNICA"), 1);
+    EXPECT_EQ(soMostrada.resposta.notas.value(0).numero, "501");
+    EXPECT_EQ(lerArquivo(arquivo), original);
+    a.servidor.roteiro(magra);
+    ResultadoNFSe gravando = p->ConsultarLote(QStringLiteral("P-1"));
+    p->GuardarNotas(gravando);
+    EXPECT_EQ(gravando.resposta.notas.value(0).arquivo, arquivo);
+    EXPECT_EQ(lerArquivo(arquivo), original);
+
+    // The same note with its cancellation holds every stored value: it replaces the file, whole.
+    ServidorNfseTeste::Cenario cancelada = c;
+    cancelada.cancelamento = true;
+    a.servidor.roteiro(cancelada);
+    ResultadoNFSe comCancelamento = p->ConsultarLote(QStringLiteral("P-1"));
+    p->GuardarNotas(comCancelamento);
+    const QByteArray substituida = lerArquivo(arquivo);
+    EXPECT_TRUE(substituida.contains("<NfseCancelamento>"));
+    EXPECT_TRUE(VerificarAssinaturasXml(substituida, CertificadosTeste::Da().caPem).ok());
+
+    // Another number, or a changed value, never replaces a stored note.
+    const QByteArray outraNota = ServidorNfseTeste::NotaCompleta(7, QStringLiteral("502"), true);
+    QByteArray outroValor = substituida;
+    outroValor.replace("<Aliquota>5.00</Aliquota>", "<Aliquota>2.00</Aliquota>");
+    EXPECT_FALSE(SubstituiNotaGuardada(substituida, outraNota));
+    EXPECT_FALSE(SubstituiNotaGuardada(substituida, outroValor));
+    EXPECT_FALSE(SubstituiNotaGuardada(substituida, substituida));
+    EXPECT_TRUE(SubstituiNotaGuardada(ServidorNfseTeste::NotaCompleta(7, QStringLiteral("501"), false),
+                                      ServidorNfseTeste::NotaCompleta(7, QStringLiteral("501"), true)));
 }
 
 TEST(ProvedorAbrasf, FixedCancellationCodeOfTheProviderFlag)

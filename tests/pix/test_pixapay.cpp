@@ -5,6 +5,7 @@
 #include "PixapayTeste.h"
 #include "pix/LoginDashPixapay.h"
 #include "platform/json/LeitorJson.h"
+#include "common/library/Segredos.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -285,8 +286,11 @@ TEST_F(PixapayTeste, PaginasLidasAteOTotal)
 
 TEST_F(PixapayTeste, TokenUmPorContaAmbienteEDia)
 {
+    // Stored encrypted: read back through the key.
     const auto token = [this](const char *tabela, const char *coluna) {
-        return ler(QStringLiteral("select %1 from %2").arg(QLatin1String(coluna), QLatin1String(tabela))).toString();
+        const QString guardado = ler(QStringLiteral("select %1 from %2").arg(QLatin1String(coluna), QLatin1String(tabela))).toString();
+        EXPECT_TRUE(Segredos::EstaCifrado(guardado)) << coluna;
+        return Segredos::Decifrar(guardado);
     };
     TRetornaPix rp;
     ESPERAR_OK(cliente(0).CriarCobrancaPix(Dados(), rp));

@@ -49,6 +49,25 @@ protected:
 
     QVariant ler(const QString &sql) const { return m.ler(sql); }
 
+    // A value as another workstation reads it: what was committed, nothing pending.
+    QVariant lerOutraEstacao(const QString &sql) const
+    {
+        QVariant valor;
+        {
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("LEITURA_OUTRA_ESTACAO"));
+            if (!outra.open())
+                return {};
+            SqlQuery q(outra);
+            q.setSql(sql);
+            q.open();
+            valor = q.eof() ? QVariant() : q.value(0);
+            q.close();
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("LEITURA_OUTRA_ESTACAO"));
+        return valor;
+    }
+
     DataModuloTeste m;
     TDM_2 dm2{m.dm};
     TDMSearch busca{m.dm};

@@ -1249,3 +1249,83 @@ TEST_F(CadastroImoveis, UmValorMalDigitadoEhRecusadoENuncaGravado)
     });
     EXPECT_EQ(ler(QStringLiteral("select cast(IM_VALORESPLOCACAO as varchar(20)) from IMOVEIS")).toString(), "1600.00");
 }
+
+// The characteristics belong to one property: a new one starts with its own
+// row, a property without one gets it when they are typed, and each save
+// leaves the registry browsing.
+TEST_F(CadastroImoveis, CaracteristicasFicamComOProprioImovel)
+{
+    imovel(6, QStringLiteral("AP"));
+    imovel(7, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL, DA_ANDAR) values (6, 55)"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 6));
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+        EXPECT_EQ(t.findChild<QLineEdit *>(QStringLiteral("DA_ANDAR"))->text(), "55");
+        t.pageControl2->setCurrentWidget(t.TSGeral);
+
+        QTest::keyClick(&t, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        escolherTipo(t, 1);
+        digitar(t.EdtEndereco, QStringLiteral("Rua Nova, 10"));
+        digitar(t.DBEdit1, QStringLiteral("2"));
+        digitar(t.EdtCodBairro, QStringLiteral("1"));
+        t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+        EXPECT_EQ(t.findChild<QLineEdit *>(QStringLiteral("DA_ANDAR"))->text(), "") << "the new property shows no other's row";
+        QTest::keyClick(&t, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        const int novo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = 6")).toInt(), 55);
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select count(*) from DADAPTOS where DA_IMOVEL = %1").arg(novo)).toInt(), 1);
+
+        // The new property's characteristics, typed after its first save.
+        t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+        digitar(t.findChild<QLineEdit *>(QStringLiteral("DA_ANDAR")), QStringLiteral("70"));
+        QTest::keyClick(&t, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = %1").arg(novo)).toInt(), 70);
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = 6")).toInt(), 55);
+
+        // A property that never had its row.
+        t.pageControl2->setCurrentWidget(t.TSGeral);
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 7));
+        t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+        digitar(t.findChild<QLineEdit *>(QStringLiteral("DA_ANDAR")), QStringLiteral("3"));
+        QTest::keyClick(&t, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = 7")).toInt(), 3);
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = 6")).toInt(), 55);
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+// "Sim" to the photo question of a new property whose save is then refused
+// (no CEP) leaves it still to be published.
+TEST_F(CadastroImoveis, SalvarRecusadoMantemPublicarNoSite)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        QTest::keyClick(&t, Qt::Key_F2);
+        escolherTipo(t, 1);
+        digitar(t.EdtEndereco, QStringLiteral("Rua Nova, 5"));
+        digitar(t.DBEdit1, QStringLiteral("2"));
+        if (!t.CBPublicar->isChecked())
+            t.CBPublicar->click();
+        ASSERT_EQ(d.field(QStringLiteral("IM_SITENORMAL")).asString(), "S");
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_TRUE(dialogos.textos().join(u'|').contains(QStringLiteral("fotos"))) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(d.field(QStringLiteral("IM_SITENORMAL")).asString(), "S");
+        EXPECT_TRUE(t.CBPublicar->isChecked());
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select count(*) from IMOVEIS")).toInt(), 0);
+        t.BtnCancelar->click();
+    });
+}

@@ -414,6 +414,44 @@ TEST_F(FotosImovel, SituacaoNoSiteDepoisDeExcluir)
     });
 }
 
+// A photo deleted while the property is browsing re-reads its row, so the
+// next save finds it; while it is being edited the photos stay as they are.
+TEST_F(FotosImovel, ExcluirFotoComOImovelEmEdicaoOuDepoisGravarOImovel)
+{
+    guardar(15, {{1, Qt::red}, {2, Qt::green}});
+    naAba(15, [&](TFrm_Cad_Imoveis &t, AbaFotosImovel &aba) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        aba.cbFotoExcluir->click();
+        duploClique(aba, 2);
+        aba.btnAplicar->click();
+        EXPECT_EQ(numeros(15), QList<int>{1});
+        EXPECT_EQ(d.field(QStringLiteral("IM_SITESITUACAO")).asString(), "A");
+
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.EdtEndereco->setFocus();
+        t.EdtEndereco->selectAll();
+        QTest::keyClicks(t.EdtEndereco, QStringLiteral("Rua Quinze, 150"));
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select IM_ENDERECO from IMOVEIS where IM_CODIGO = 15")).toString(), "Rua Quinze, 150");
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select IM_SITESITUACAO from IMOVEIS where IM_CODIGO = 15")).toString(), "A");
+
+        // Typing pending: the photos are not touched.
+        QTest::keyClicks(t.EdtEndereco, QStringLiteral("A"));
+        ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSFotos")));
+        dialogos.limpar();
+        aba.cbFotoExcluir->click();
+        duploClique(aba, 1);
+        aba.btnAplicar->click();
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Grave ou cancele as alterações do imóvel antes de excluir ou reordenar fotos.")});
+        EXPECT_EQ(numeros(15), QList<int>{1});
+        EXPECT_EQ(d.state(), ds::DataSetState::Edit);
+        EXPECT_EQ(d.field(QStringLiteral("IM_ENDERECO")).asString(), "Rua Quinze, 150A");
+        t.BtnCancelar->click();
+    });
+}
+
 TEST_F(FotosImovel, UsuarioDeConsultaNaoGravaFotos)
 {
     direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("C"));

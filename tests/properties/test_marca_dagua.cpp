@@ -61,6 +61,7 @@ TEST_F(MarcaDAguaTeste, TamanhoPorModoEJpegNaSaidaDePngOuJpeg)
         bool redimensionar;
         const char *tipo;
         QSize esperado;
+        QSize tamanho{200, 100};  // the settings' width and height
     };
     const Caso casos[] = {
         {"png", {400, 300}, true, "fixo", {200, 100}},
@@ -68,12 +69,18 @@ TEST_F(MarcaDAguaTeste, TamanhoPorModoEJpegNaSaidaDePngOuJpeg)
         {"jpg", {400, 300}, true, "proporcional", {133, 100}},
         {"png", {300, 600}, true, "proporcional", {50, 100}},
         {"jpg", {400, 300}, false, "fixo", {400, 300}},
+        // "proporcional" gives the height alone: the width follows the picture.
+        {"jpg", {6000, 4000}, true, "proporcional", {900, 600}, {0, 600}},
+        {"jpg", {6000, 4000}, true, "proporcional", {900, 600}, {200, 600}},
+        {"jpg", {400, 300}, true, "fixo", {400, 300}, {0, 600}},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.formato) + " " + c.tipo);
+        SCOPED_TRACE(std::string(c.formato) + " " + c.tipo + " " + std::to_string(c.tamanho.width()));
         TMarcaDAgua m = job(Gravar(dir, QStringLiteral("origem.") + QString::fromLatin1(c.formato), c.origem, Qt::green, c.formato));
         m.Redimensionar = c.redimensionar;
         m.TipoRedimensionar = QString::fromLatin1(c.tipo);
+        m.Largura = c.tamanho.width();
+        m.Altura = c.tamanho.height();
         ASSERT_TRUE(m.Processar()) << qPrintable(m.Motivo());
         QImageReader leitor(m.Destino);
         EXPECT_EQ(leitor.format(), QByteArray("jpeg"));

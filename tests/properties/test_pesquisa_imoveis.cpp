@@ -22,6 +22,8 @@
 #include "prospects/UCad_Visitas.h"
 #include "prospects/UProposta.h"
 #include "properties/JanelasImoveisComplementares.h"
+#include "properties/UCad_Imoveis.h"
+#include "common/data/UDM_2.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
 #include "properties/search/UFiltroImoveisOferta.h"
@@ -238,9 +240,11 @@ TEST_F(PesquisaImoveis, OpcoesCidadesEPesquisaRapida)
         digitar(t.EdtPesquisa, QStringLiteral("12"));
         QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
         EXPECT_EQ(linhas(t), QStringLiteral("12"));
+        EXPECT_EQ(t.PnlRegistros->text(), QStringLiteral("1 registros encontrados"));
         digitar(t.EdtPesquisa, QStringLiteral("rua a 10'"));
         QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
         EXPECT_EQ(linhas(t), QString());
+        EXPECT_EQ(t.PnlRegistros->text(), QStringLiteral("nenhum registro encontrado"));
         digitar(t.EdtPesquisa, QStringLiteral("rua a 10"));
         t.BtnExecutaPesquisa->click();
         EXPECT_EQ(linhas(t), QStringLiteral("1 2"));
@@ -288,6 +292,30 @@ TEST_F(PesquisaImoveis, LinhaSelecionadaFaixasEAcoes)
         EXPECT_FALSE(t.isVisible());
     });
     EXPECT_EQ(acoes, QStringList{QStringLiteral("Cad_Reservas")});
+}
+
+// A double click shows the property in a registry of its own; the registry
+// window already open keeps its list.
+TEST_F(PesquisaImoveis, DuploCliqueDeixaAListaDoCadastroAberta)
+{
+    TDM_2 dm2{m.dm};
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Imoveis"),
+                                                 [this](QWidget *) -> QWidget * { return new TFrm_Cad_Imoveis(nullptr, m.dm); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Imoveis")); });
+    direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("S"));
+    m.dm.cds_imoveis.open();
+    ASSERT_FALSE(m.dm.cds_imoveis.isEmpty());
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+        EsperaModal<TFrm_Cad_Imoveis> registro([](TFrm_Cad_Imoveis &r) { r.close(); });
+        QTest::mouseDClick(t.GridImoveis->viewport(), Qt::LeftButton, {},
+                           t.GridImoveis->visualRect(t.GridImoveis->model()->index(0, 0)).center());
+        EXPECT_TRUE(registro.executou());
+    });
+    EXPECT_TRUE(m.dm.cds_imoveis.isActive());
+    EXPECT_FALSE(m.dm.cds_imoveis.isEmpty());
 }
 
 // The prospect registry's "Selecionar Imóveis" hands the wishes over: the
@@ -367,7 +395,9 @@ TEST_F(PesquisaImoveis, FaixaAbasMapaEFotosDoImovelSelecionado)
         t.btnConsultaReservaVisitaProposta->click();
         EXPECT_FALSE(t.btnConsultaReservaVisitaProposta->isVisible());
         EXPECT_EQ(t.LblReserva->text(), QStringLiteral("IMÓVEL RESERVADO - Reserva Número: 70"));
+        EXPECT_TRUE(t.SpeedButton1->isVisible()) << "another reservation, beside the one found";
         EXPECT_EQ(t.LblVisita->text(), QStringLiteral("SEM VISITAS"));
+        EXPECT_FALSE(t.SpeedButton2->isVisible());
         EXPECT_EQ(t.LblProposta->text(), QStringLiteral("COM PROPOSTA ATIVA - Proposta Número: 80"));
         selecionar(t, 1);
         EXPECT_TRUE(t.btnConsultaReservaVisitaProposta->isVisible()) << "shown again for another row";
@@ -379,6 +409,25 @@ TEST_F(PesquisaImoveis, FaixaAbasMapaEFotosDoImovelSelecionado)
         t.PageControl1->setCurrentWidget(t.TSDetalhes);
         EXPECT_EQ(t.cds_detalhes->field(QStringLiteral("IM_CODIGO")).asInteger(), 1);
         EXPECT_EQ(t.cds_detalhes->field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("RUA A 10"));
+        // The owner stays covered until "Exibir", and again for the next row.
+        t.pageControl2->setCurrentWidget(t.TSGeral);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(t.PnlProprietario->isVisible());
+        EXPECT_TRUE(t.PnlProprietario->geometry().contains(t.EdtPropietario->geometry()));
+        EXPECT_TRUE(t.PnlProprietario->geometry().contains(t.DBEdit1->geometry()));
+        t.BitBtn1->click();
+        EXPECT_FALSE(t.PnlProprietario->isVisible());
+        EXPECT_EQ(t.EdtPropietario->text(), QStringLiteral("Ana"));
+        t.PageControl1->setCurrentIndex(0);
+        selecionar(t, 2);
+        t.PageControl1->setCurrentWidget(t.TSDetalhes);
+        EXPECT_TRUE(t.PnlProprietario->isVisible());
+        t.BitBtn1->click();
+        t.PageControl1->setCurrentIndex(0);
+        t.PageControl1->setCurrentWidget(t.TSDetalhes);
+        EXPECT_TRUE(t.PnlProprietario->isVisible()) << "every showing";
+        t.PageControl1->setCurrentIndex(0);
+        selecionar(t, 1);
 
         // No video: said, and back on "Seleção"; a video is handed to the desktop.
         t.PageControl1->setCurrentIndex(0);
@@ -466,6 +515,12 @@ TEST_F(PesquisaImoveis, RelatorioDeOfertasPorTipo)
     EXPECT_TRUE(residencial.contains(QStringLiteral("RUA A 10")) && residencial.contains(QStringLiteral("Travessa 12")))
         << "two properties on one line";
     EXPECT_FALSE(residencial.contains(QStringLiteral("Venda:")));
+    // Properties counted, not lines; a line with one property leaves its right half blank.
+    EXPECT_TRUE(residencial.contains(QStringLiteral("Total de registros: 5"))) << residencial.toStdString();
+    const QString sozinho = leitura::TextoPdf(pdfs.at(1), 2);
+    EXPECT_EQ(sozinho.count(QStringLiteral("Dorm.:")), 1) << sozinho.toStdString();
+    EXPECT_EQ(sozinho.count(QStringLiteral("Locação:")), 1) << sozinho.toStdString();
+    EXPECT_EQ(residencial.count(QStringLiteral("Dorm.:")), 2);
     EXPECT_TRUE(leitura::TextoPdf(pdfs.at(2)).contains(QStringLiteral("Fone (Res/Com/Cel)")));
 }
 
@@ -548,18 +603,34 @@ TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
         });
         t.BtnVisita->click();
         EXPECT_TRUE(consulta.executou());
+        // "Efetuar outra visita" beside it; none for a user without the right.
+        EXPECT_TRUE(t.SpeedButton2->isVisible());
+        EXPECT_FALSE(t.SpeedButton1->isVisible()) << "no active reservation";
+        direitos.insert(QStringLiteral("US_CADVISITAS"), QStringLiteral("N"));
+        t.btnConsultaReservaVisitaProposta->show();
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_TRUE(t.BtnVisita->isVisible());
+        EXPECT_FALSE(t.SpeedButton2->isVisible());
+        direitos.remove(QStringLiteral("US_CADVISITAS"));
     });
+    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE) "
+                              "values (1, 12, 'ANA', '2025-01-01', '2025-01-10', 'A', 1)"));
 
     struct Caso
     {
         const char *acao, *classe, *pergunta, *campo;
         QPushButton *TFrmPesquisaImoveis::*botao;
+        bool consultar;  // the button of the strip, once the look-ups ran
     };
     for (const Caso &c : {Caso{"Cad_Visitas", "TFrm_Cad_Visitas", "Deseja realmente registrar visita a este imóvel?", "VS_IMOVEL",
-                               &TFrmPesquisaImoveis::BtnCadVisita},
+                               &TFrmPesquisaImoveis::BtnCadVisita, false},
                           Caso{"Cad_Reservas", "TFrm_Cad_Reservas", "Deseja realmente efetuar reserva deste imóvel?", "RE_IMOVEL",
-                               &TFrmPesquisaImoveis::BtnCadReserva}}) {
-        SCOPED_TRACE(c.acao);
+                               &TFrmPesquisaImoveis::BtnCadReserva, false},
+                          Caso{"Cad_Visitas", "TFrm_Cad_Visitas", "Deseja realmente registrar visita a este imóvel?", "VS_IMOVEL",
+                               &TFrmPesquisaImoveis::SpeedButton2, true},
+                          Caso{"Cad_Reservas", "TFrm_Cad_Reservas", "Deseja realmente efetuar reserva deste imóvel?", "RE_IMOVEL",
+                               &TFrmPesquisaImoveis::SpeedButton1, true}}) {
+        SCOPED_TRACE(std::string(c.acao) + (c.consultar ? " (outra)" : ""));
         QStringList acoes;
         QPointer<QWidget> registro;
         // As the main window does: the registry made by its factory, then shown.
@@ -576,7 +647,10 @@ TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
             t.CBTipoTodos->click();
             t.BtnAplicar->click();
             selecionar(t, 12);
+            if (c.consultar)
+                t.btnConsultaReservaVisitaProposta->click();
             QPushButton *botao = t.*c.botao;
+            ASSERT_TRUE(botao->isVisible());
             ASSERT_TRUE(botao->isEnabled());
             dialogos.responder(Dialogos::Nao);
             botao->click();

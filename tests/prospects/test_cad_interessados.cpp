@@ -219,9 +219,33 @@ TEST_F(CadInteressadosTest, AnotherUserSavesWithoutBrokerAndIsToldSo)
                                                             "interessado.")});
     EXPECT_EQ(ler(QStringLiteral("select IN_NOME from INTERESSADOS where IN_CODIGO = 13")), u"SEM CORRETOR");
     EXPECT_EQ(ler(QStringLiteral("select count(*) from ATENDIMENTOS where AT_INTERESSADO = 13")), u"1");
+    EXPECT_EQ(j.EdtUltimoAtendimento->text(), u"20/05/2025") << "the new prospect's first attendance";
     EXPECT_EQ(j.controle().dados().state(), ds::DataSetState::Edit);
     EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
     EXPECT_EQ(j.PageControl2->currentWidget(), j.TSInteresse);
+
+    // "Adicionar" then links the broker beside the typing, which stays; the
+    // look-up lists the brokers as it opens.
+    digitar(j.EdtNome, QStringLiteral("SEM CORRETOR AINDA"));
+    bool listadosAoAbrir = false;
+    QTimer::singleShot(0, [&listadosAoAbrir] {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(consulta);
+        const ds::DataSet *d = consulta->DtSrc->dataSet();
+        listadosAoAbrir = d && d->isActive() && !d->isEmpty();
+        consulta->BtnSelecionar->click();
+    });
+    QTest::mouseClick(j.BtnCorretores, Qt::LeftButton);
+    EXPECT_TRUE(listadosAoAbrir);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from INTERESSADOCORRETORES where IC_INTERESSADO = 13")), u"1");
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from INTERESSADOLOG where IG_INTERESSADO = 13 and IG_DESCRICAO starting 'Incluído corretor '")),
+              u"1");
+    EXPECT_FALSE(ler(QStringLiteral("select IN_AGENCIA from INTERESSADOS where IN_CODIGO = 13")).isEmpty());
+    EXPECT_EQ(j.controle().dados().state(), ds::DataSetState::Edit);
+    EXPECT_EQ(j.EdtNome->text(), u"SEM CORRETOR AINDA");
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(ler(QStringLiteral("select IN_NOME from INTERESSADOS where IN_CODIGO = 13")), u"SEM CORRETOR AINDA");
+    EXPECT_EQ(j.controle().dados().state(), ds::DataSetState::Browse);
 }
 
 TEST_F(CadInteressadosTest, RefusedSavesStoreNothingAndKeepWhatWasTyped)
@@ -454,8 +478,11 @@ TEST_F(CadInteressadosTest, AttendancesAreNumberedAndScheduleTheNext)
     EXPECT_EQ(ler(QStringLiteral("select IN_ATENDIMENTOAGENDADO from INTERESSADOS where IN_CODIGO = 10")), u"N");
     digitar(j.EdtTipoContato, QStringLiteral("1"));
     EXPECT_EQ(j.EdtTipoContatoNome->text(), u"TELEFONE");
+    EXPECT_EQ(j.EdtUltimoAtendimento->text(), u"");
     QTest::mouseClick(j.BtnGravaAtend, Qt::LeftButton);
     EXPECT_EQ(ler(QStringLiteral("select AT_CODIGO || '/' || AT_TIPOCONTATO from ATENDIMENTOS where AT_INTERESSADO = 10")), u"1/1");
+    EXPECT_EQ(j.EdtUltimoAtendimento->text(), u"20/05/2025") << "read again once saved";
+    EXPECT_EQ(j.pnlUltimoAtendimento->text(), u"ÚLTIMO ATENDIMENTO - 20/05/2025");
     EXPECT_EQ(ler(QStringLiteral("select IN_ATENDIMENTOAGENDADO from INTERESSADOS where IN_CODIGO = 10")), u"S");
     QTest::mouseClick(j.BtnNovoAtend, Qt::LeftButton);
     QTest::mouseClick(j.BtnCancelarAtend, Qt::LeftButton);
@@ -470,8 +497,10 @@ TEST_F(CadInteressadosTest, AttendancesAreNumberedAndScheduleTheNext)
     EXPECT_EQ(j.EdtAgendaDescricao->text(), u"RETORNAR");
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     EXPECT_EQ(ler(QStringLiteral("select IN_ATENDIMENTODATA from INTERESSADOS where IN_CODIGO = 11")), u"2025-05-17");
+    EXPECT_EQ(j.EdtUltimoAtendimento->text(), u"10/05/2025");
     QTest::mouseClick(j.BtnExcluirAtend, Qt::LeftButton);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from ATENDIMENTOS where AT_INTERESSADO = 11")), u"0");
+    EXPECT_EQ(j.EdtUltimoAtendimento->text(), u"") << "read again once deleted";
 
     // Not on a prospect not saved yet.
     dialogos.aceitarTodos();
@@ -658,8 +687,9 @@ TEST_F(CadInteressadosTest, ComprovanteDeVisitaOpensTheGeneratorInProspectMode)
 // the visit registry, once that registry is registered.
 TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
 {
-    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_LOCACAO) "
-                              "values (5, 'RUA CINCO', 'S', 'D', 'N', 'S')"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (50, 'DONO CINCO')"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_LOCACAO, "
+                              "IM_PROPIETARIO) values (5, 'RUA CINCO', 'S', 'D', 'N', 'S', 50)"));
     m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (10, 5)"));
     QPointer<TFrm_Cad_Visitas> visitas;
     ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
@@ -687,6 +717,10 @@ TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
     ds::ClientDataSet &vs = m.dm.cds_visitas;
     ASSERT_EQ(vs.state(), ds::DataSetState::Insert);
     EXPECT_EQ(vs.field(QStringLiteral("VS_IMOVEL")).asInteger(), 5);
+    EXPECT_EQ(vs.field(QStringLiteral("IM_ENDERECO")).asString(), u"RUA CINCO");
+    // As if typed: the owner, and a property offered for rent only makes it a rental.
+    EXPECT_EQ(vs.field(QStringLiteral("CL_NOME")).asString(), u"DONO CINCO");
+    EXPECT_EQ(vs.field(QStringLiteral("VS_TIPOINTERESSE")).asString(), u"A");
     EXPECT_EQ(vs.field(QStringLiteral("VS_INTERESSADO")).asInteger(), 10);
     EXPECT_EQ(visitas->EdtPessoaNome->text(), u"MARIA DA SILVA");
     QTest::mouseClick(visitas->BtnGravar, Qt::LeftButton);

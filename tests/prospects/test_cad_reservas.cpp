@@ -272,6 +272,64 @@ TEST_F(CadReservasTest, ANewReservationTypedWithItsDates)
     EXPECT_EQ(m.ler(QStringLiteral("select RE_PRIORIDADE from RESERVAS where RE_NOME = 'ANA'")).toInt(), 4);
 }
 
+// The default dates overlap the property's reservations (until 20/03): they
+// are refused on leaving their box and before the row is stored, one box each time.
+TEST_F(CadReservasTest, DefaultDatesThatOverlapAreRefusedOnLeavingAndOnSaving)
+{
+    TFrm_Cad_Reservas &j = abrir();
+    for (ds::DataSet *d : std::initializer_list<ds::DataSet *>{&m.dm.cds_reservas, &m.dm.cds_visitas})
+        for (const char *c : {"FONE", "CELULAR"}) {
+            const QString nome = (d == &m.dm.cds_reservas ? QStringLiteral("RE_") : QStringLiteral("VS_")) + QLatin1String(c);
+            EXPECT_EQ(d->field(nome).editMask(), QStringLiteral("!(99) c999-9999;0;_")) << nome.toStdString();
+        }
+    // The status bar reads the buttons' long hints.
+    for (const auto &[botao, dica] : {std::pair{j.BtnBaixar, "Baixa ou reativa a reserva"}, std::pair{j.BtnAlugar, "Liquida a reserva"}}) {
+        QEvent entrada(QEvent::Enter);
+        QApplication::sendEvent(botao, &entrada);
+        EXPECT_EQ(j.StsBr1->text(), QString::fromUtf8(dica));
+    }
+    const auto nova = [&] {
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        ASSERT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
+        j.EdtImovel->setFocus();
+        QTest::keyClicks(j.EdtImovel, QStringLiteral("2"));
+        j.EdtNome->setFocus();
+        QTest::keyClicks(j.EdtNome, QStringLiteral("ANA"));
+        dialogos.limpar();
+    };
+    const auto data = [this](const char *campo) { return m.dm.cds_reservas.field(QString::fromLatin1(campo)).asDate(); };
+    const QString recusa = QStringLiteral("Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!");
+
+    nova();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{recusa});
+    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(data("RE_DATARESERVA"), QDate(2025, 3, 21));
+    EXPECT_EQ(data("RE_DATAATE"), QDate(2025, 3, 21));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RESERVAS")).toInt(), 3);
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(m.ler(QStringLiteral("select RE_DATARESERVA from RESERVAS where RE_NOME = 'ANA'")).toDate(), QDate(2025, 3, 21));
+
+    // Leaving each box: its own date only, the focus kept there.
+    nova();
+    j.EdtDataReserva->setFocus();
+    j.EdtDataAte->setFocus();
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, já existe uma reserva até a data 21/03/2025 para este imóvel!")});
+    EXPECT_EQ(data("RE_DATARESERVA"), QDate(2025, 3, 22));
+    EXPECT_EQ(data("RE_DATAATE"), QDate(2025, 3, 1));
+    EXPECT_EQ(QApplication::focusWidget(), j.EdtDataReserva);
+    dialogos.limpar();
+    // A bad text: the binding's box alone.
+    j.EdtDataAte->setFocus();
+    j.EdtDataAte->selectAll();
+    QTest::keyClicks(j.EdtDataAte, QStringLiteral("32/03/2025"));
+    j.EdtNome->setFocus();
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, 32/03/2025 não é uma data válida.\r\rTente novamente!")});
+    j.BtnCancelar->click();
+}
+
 TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
 {
     direitos.insert(QStringLiteral("US_CADRESERVAS"), QStringLiteral("C"));
@@ -326,6 +384,12 @@ TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
     EXPECT_TRUE(m.dm.cds_reservas.isEmpty());
     pesquisar(QStringLiteral("brasil"));
     EXPECT_EQ(m.dm.cds_reservas.recordCount(), 3);
+    // A property code, and the same beyond 32 bits, which is none.
+    pesquisar(QStringLiteral("2"));
+    EXPECT_EQ(m.dm.cds_reservas.recordCount(), 3);
+    pesquisar(QStringLiteral("4294967298"));
+    EXPECT_TRUE(m.dm.cds_reservas.isEmpty());
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Nome ou Endereço Contém 4294967298"));
 }
 
 TEST_F(CadReservasTest, TheShellAndThePropertyButtonsFindTheRegistry)

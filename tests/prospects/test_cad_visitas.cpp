@@ -227,11 +227,25 @@ TEST_F(CadVisitasTest, ReservingFromAVisitStartsAReservationAtTheEndOfTheQueue)
     EXPECT_EQ(re.field(QStringLiteral("RE_IMOVEL")).asInteger(), 2);
     EXPECT_EQ(re.field(QStringLiteral("RE_PRIORIDADE")).asInteger(), 2);
     EXPECT_EQ(re.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("AV. BRASIL, 200"));
-    // The owner and the person are chosen on the reservation.
-    EXPECT_TRUE(re.field(QStringLiteral("CL_NOME")).isNull());
+    // The property as if typed there: its owner; the person is chosen on the reservation.
+    EXPECT_EQ(re.field(QStringLiteral("CL_NOME")).asString(), QStringLiteral("DONO"));
     EXPECT_TRUE(re.field(QStringLiteral("RE_NOME")).isNull());
     EXPECT_EQ(status(1), QStringLiteral("A")) << "the visit itself stays";
     re.cancel();
+
+    // A property offered for sale only makes the reservation a purchase.
+    m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_NOME, VS_DATAVISITA, VS_STATUS, VS_TIPOCLIENTE, "
+                              "VS_TIPOINTERESSE) values (3, 3, 'RITA', '2025-03-01', 'A', 'S', 'C')"));
+    j.controle().dados().refresh();
+    ir(3);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.BtnReservar, Qt::LeftButton);
+    ds::DataSet &compra = novo();
+    ASSERT_EQ(compra.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(compra.field(QStringLiteral("RE_IMOVEL")).asInteger(), 3);
+    EXPECT_EQ(compra.field(QStringLiteral("RE_TIPOINTERESSE")).asString(), QStringLiteral("C"));
+    EXPECT_TRUE(compra.field(QStringLiteral("RE_TIPOINTERESSE")).readOnly());
+    compra.cancel();
 }
 
 TEST_F(CadVisitasTest, ANewVisitTypedWithItsVisitor)

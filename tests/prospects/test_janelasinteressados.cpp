@@ -279,6 +279,26 @@ TEST_F(JanelasInteressadosTest, AnotherUserConfirmsAndADoubleClickOpensTheProspe
     EXPECT_EQ(ler(QStringLiteral("select list(IC_CORRETOR) from INTERESSADOCORRETORES where IC_INTERESSADO = 10")), u"3,7");
 }
 
+// The look-up of every prospect calls the main window's "Carregando" for
+// half a second above 30 rows.
+TEST_F(JanelasInteressadosTest, TheLookUpShowsLoadingAboveThirtyRows)
+{
+    for (int i = 0; i < 31; ++i)
+        m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_EXCLUIDO) values (%1, 'LOTE %1', 'N')").arg(100 + i));
+    QList<int> avisos;
+    busca.MostrarCarregando = [&avisos](int ms) { avisos << ms; };
+    TFrm_ConsultaClientesInteressados consulta(nullptr, m.dm);
+    consulta.EdtPesquisa->setText(QStringLiteral("LOTE"));
+    EXPECT_EQ(consulta.property("linhas").toInt(), 31);
+    EXPECT_EQ(avisos, QList<int>{500});
+    m.executar(QStringLiteral("delete from INTERESSADOS where IN_CODIGO = 130"));
+    avisos.clear();
+    consulta.EdtPesquisa->setText(QStringLiteral("LOTE "));
+    EXPECT_EQ(consulta.property("linhas").toInt(), 30);
+    EXPECT_TRUE(avisos.isEmpty());
+    busca.MostrarCarregando = {};
+}
+
 TEST_F(JanelasInteressadosTest, TheScheduledListOpensTheChosenProspect)
 {
     m.executar(QStringLiteral("update INTERESSADOS set IN_ATENDIMENTOAGENDADO = 'S', IN_ATENDIMENTODATA = '2025-05-20', "
@@ -314,6 +334,7 @@ TEST_F(JanelasInteressadosTest, TheScheduledListOpensTheChosenProspect)
     EXPECT_EQ(vistos.value(3), u"0");
     EXPECT_EQ(codigos(j.controle().dados()), u"11");
     EXPECT_EQ(j.PageControl2->currentWidget(), j.TsAtendimentos);
+    EXPECT_EQ(QApplication::focusWidget(), j.EdtAgendaDescricao);
 }
 
 TEST_F(JanelasInteressadosTest, TheOverdueListAttendsPrintsAndExports)
@@ -383,6 +404,32 @@ TEST_F(JanelasInteressadosTest, TheOverdueListAttendsPrintsAndExports)
     // "&Atender Agora" on PEDRO: the registry opens him on a new attendance.
     EXPECT_EQ(codigos(j.controle().dados()), u"11");
     EXPECT_EQ(m.dm.cds_atendimentos.state(), ds::DataSetState::Insert);
+}
+
+// "LISTANDO ATENDIMENTO AOS INTERESSADOS..." while the list is read, gone
+// afterwards, also when the reading failed.
+TEST_F(JanelasInteressadosTest, TheOverdueListShowsItsBusyPanelWhileReading)
+{
+    TFrm_AtendimentosEmAtraso a(nullptr, m.dm);
+    a.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+    ds::DataSet &lista = *a.DBGridLista->dataSource()->dataSet();
+    QList<bool> visivelAoAbrir;
+    bool falhar = false;
+    lista.afterOpen = [&](ds::DataSet &) {
+        visivelAoAbrir << a.pnBuscandoRegistros->isVisible();
+        if (falhar)
+            throw std::runtime_error("falha de leitura");
+    };
+    EXPECT_EQ(a.pnBuscandoRegistrosInterior->text(), u"LISTANDO ATENDIMENTO AOS INTERESSADOS...");
+    a.FiltrarAtendimentos();
+    EXPECT_FALSE(a.pnBuscandoRegistros->isVisible());
+    falhar = true;
+    dialogos.aceitarTodos();
+    a.FiltrarAtendimentos();
+    EXPECT_FALSE(a.pnBuscandoRegistros->isVisible()) << "hidden after a failure too";
+    EXPECT_EQ(visivelAoAbrir, (QList<bool>{true, true}));
+    lista.afterOpen = {};
 }
 
 TEST_F(JanelasInteressadosTest, ABrokerSeesOnlyHisOwnOverdueProspects)

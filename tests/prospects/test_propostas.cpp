@@ -481,6 +481,54 @@ TEST_F(PropostasTest, FromAProspectWithItsPropertyAndBroker)
     EXPECT_EQ(m.ler(QStringLiteral("select IR_CORRETOR from IMOVELPROPOSTAS where IR_CODIGO = 5")).toInt(), 7);
 }
 
+// The validity rule holds at the save too: a preset property, or a property
+// or prospect changed on a stored proposal, still under another valid
+// proposal is refused; the proposal keeps its own row out of the count.
+TEST_F(PropostasTest, TheSaveRefusesWhatIsStillUnderAValidProposal)
+{
+    TFrm_Proposta &j = abrir({{QStringLiteral("Origem"), QStringLiteral("INTERESSADO")},
+                              {QStringLiteral("interessado"), 9},
+                              {QStringLiteral("ImovelInicial"), 3}});
+    QTest::mouseClick(j.NavNova, Qt::LeftButton);
+    ASSERT_EQ(campo("IR_IMOVEL").toInt(), 3);
+    dialogos.limpar();
+    QTest::mouseClick(j.NavGravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{MensagemPropostaEmValidade});
+    EXPECT_EQ(ir().state(), ds::DataSetState::Insert);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVELPROPOSTAS")).toInt(), 4);
+    QTest::mouseClick(j.NavCancelar, Qt::LeftButton);
+
+    struct Caso
+    {
+        int proposta;
+        const char *coluna;
+        int valor;
+        bool gravada;
+    } casos[] = {
+        {3, "IR_OBSERVACAO", 0, true},  // its property 3 unchanged, though proposal 2 holds it
+        {1, "IR_IMOVEL", 3, false},
+        {1, "IR_INTERESSADO", 6, false},
+        {1, "IR_INTERESSADO", 9, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " " + std::to_string(c.valor));
+        ASSERT_TRUE(ir().locate(QStringLiteral("IR_CODIGO"), c.proposta));
+        QTest::mouseClick(j.NavEditar, Qt::LeftButton);
+        ASSERT_EQ(ir().state(), ds::DataSetState::Edit);
+        if (c.valor)
+            ir().field(QString::fromLatin1(c.coluna)).setValue(c.valor);
+        else
+            ir().field(QString::fromLatin1(c.coluna)).setValue(QStringLiteral("VISTO"));
+        dialogos.limpar();
+        QTest::mouseClick(j.NavGravar, Qt::LeftButton);
+        EXPECT_EQ(ir().state(), c.gravada ? ds::DataSetState::Browse : ds::DataSetState::Edit);
+        EXPECT_EQ(dialogos.textos(), c.gravada ? QStringList() : QStringList{MensagemPropostaEmValidade});
+        if (ir().state() == ds::DataSetState::Edit)
+            QTest::mouseClick(j.NavCancelar, Qt::LeftButton);
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select IR_IMOVEL || '/' || IR_INTERESSADO from IMOVELPROPOSTAS where IR_CODIGO = 1")).toString(), "2/9");
+}
+
 TEST_F(PropostasTest, TheConsultationListsByValidityAndBroker)
 {
     TFrm_PropostaConsulta &c = abrirConsulta();

@@ -4,6 +4,7 @@
 // date, the duplicate look-up and the matching properties.
 #include "DataModuloTeste.h"
 #include "RelogioTeste.h"
+#include "prospects/OperacoesInteressados.h"
 #include "prospects/RegrasInteressados.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,48 @@ TEST_F(RegrasInteressadosTest, TheQuickSearchBindsCodeNameAndPhoneDigits)
             codigos << q.value(QStringLiteral("IN_CODIGO")).toString();
         EXPECT_EQ(codigos.join(u','), QString::fromUtf8(c.codigos)) << c.texto;
         EXPECT_EQ(p.descricao, QString::fromUtf8(c.rotulo));
+    }
+}
+
+// A name over the phone column's width, a mobile number beyond the key's
+// 32 bits and a number that would wrap onto code 1: the quick search and the
+// look-up of every prospect find the right rows or none, never an error.
+TEST_F(RegrasInteressadosTest, NamesPhonesAndLongNumbersNeverFailTheSearch)
+{
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_EXCLUIDO, IN_FONE, IN_CELULAR) "
+                              "values (6, 'FERNANDA LIMA', 'N', '3333 4444', '11987654321')"));
+    const struct
+    {
+        const char *texto;
+        const char *codigos;
+    } casos[] = {
+        {"FERNANDA LIMA", "6"},
+        {"MARIA DA SILVA", ""},
+        {"11 98765 4321", "6"},
+        {"11987654321", "6"},
+        {"1198765432", ""},
+        {"4294967297", ""},
+        {"3333 4444", "6"},
+        {"2", "2"},
+    };
+    const auto listados = [this](const QString &sql, const QList<std::pair<QString, QVariant>> &parametros) {
+        SqlQuery q(db());
+        q.setSql(sql);
+        for (const auto &[nome, valor] : parametros)
+            q.setParam(nome, valor);
+        q.open();
+        QStringList codigos;
+        for (; !q.eof(); q.next())
+            codigos << q.value(QStringLiteral("IN_CODIGO")).toString();
+        return codigos.join(u',');
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const PesquisaRapida p = PesquisaInteressados(texto);
+        EXPECT_EQ(listados(SqlListaInteressados() + QStringLiteral(" and ") + p.condicao, p.parametros), QLatin1String(c.codigos));
+        const ConsultaInteressados consulta = SqlConsultaClientesInteressados(texto);
+        EXPECT_EQ(listados(consulta.sql, consulta.parametros), QLatin1String(c.codigos));
     }
 }
 

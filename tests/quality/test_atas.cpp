@@ -9,9 +9,13 @@
 #include "RelogioTeste.h"
 #include "platform/data/DataSource.h"
 #include "platform/report/JanelaVisualizacao.h"
+#include "platform/ui/DbGrid.h"
 #include "quality/USGQAtas.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -39,11 +43,28 @@ protected:
         return *janela;
     }
     ds::DataSet &dados() const { return *janela->DtSrc->dataSet(); }
+
+    // "Imprimir" with its preview saved as PDF in `pasta`; the file, or
+    // empty when no preview came up.
+    QString imprimir(const char *nome)
+    {
+        const QString arquivo = pasta.filePath(QString::fromLatin1(nome) + QStringLiteral(".pdf"));
+        EsperaModal<rel::JanelaVisualizacao> previa([&](rel::JanelaVisualizacao &v) {
+            EXPECT_TRUE(v.salvarComo(arquivo));
+            v.reject();
+        });
+        QTest::mouseClick(janela->BtnImprimir, Qt::LeftButton);
+        if (!previa.executou())
+            return {};
+        guardarPdf(arquivo, nome);
+        return arquivo;
+    }
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
 
     DataModuloTeste m;
     RelogioTeste relogio{QDate(2026, 3, 10)};
     QPointer<TFrm_SGQAtas> janela;
+    QTemporaryDir pasta;
 };
 
 const QString Rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Pauta antiga\\par}");
@@ -116,16 +137,9 @@ TEST_F(Atas, RelatorioComPresentesDeCadaAta)
     m.executar(QStringLiteral("insert into SGQ_ATAREUNIAO (SA_CODIGO, SA_DATA, SA_PRESENTES, SA_PROXIMAREUNIAODATA, SA_SAIDAS) "
                               "values (2, '2026-02-10', 'CAIO E DANI', '2026-03-10', '%1')")
                    .arg(Rtf));
-    TFrm_SGQAtas &t = abrir();
-    QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("atas.pdf"));
-    EsperaModal<rel::JanelaVisualizacao> previa([&](rel::JanelaVisualizacao &v) {
-        EXPECT_TRUE(v.salvarComo(arquivo));
-        v.reject();
-    });
-    QTest::mouseClick(t.BtnImprimir, Qt::LeftButton);
-    ASSERT_TRUE(previa.executou());
-    guardarPdf(arquivo, "atas_relatorio");
+    abrir();
+    const QString arquivo = imprimir("atas_relatorio");
+    ASSERT_FALSE(arquivo.isEmpty());
     const QString texto = leitura::TextoPdf(arquivo);
     const QStringList ordem = {"REUNIÃO GRUPO GESTOR - SGQ", "Reunião:", "10/01/2026", "Entrada um", "10/02/2026", "ANA E BETO",
                                "Reunião:", "Pauta antiga", "10/03/2026", "CAIO E DANI"};
@@ -137,4 +151,107 @@ TEST_F(Atas, RelatorioComPresentesDeCadaAta)
             de = onde + trecho.size();
     }
     EXPECT_FALSE(texto.contains(QStringLiteral("rtf1")));
+}
+
+// Both editors format what is typed and what is selected by keys and by
+// their context menu; the formatting is stored, shown again and printed.
+TEST_F(Atas, EditoresFormatamPorTeclasEPeloMenu)
+{
+    TFrm_SGQAtas &t = abrir();
+    QTest::mouseClick(t.BtnNovoAtend, Qt::LeftButton);
+    for (QTextEdit *editor : {t.RichEntradas, t.RichSaidas}) {
+        SCOPED_TRACE(editor->objectName().toStdString());
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("Pauta "));
+        for (const auto &[tecla, palavra] : {std::pair{Qt::Key_B, "forte"}, std::pair{Qt::Key_I, "inclinada"},
+                                             std::pair{Qt::Key_U, "sublinhada"}}) {
+            QTest::keyClick(editor, tecla, Qt::ControlModifier);
+            QTest::keyClicks(editor, QString::fromLatin1(palavra));
+            QTest::keyClick(editor, tecla, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral(" "));
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClicks(editor, QStringLiteral("item um"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("item dois"));
+
+        // The context menu: the editing items, then the formats, ticked as
+        // the cursor's text is; "Negrito" on a selection.
+        QStringList itens;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    itens << a->text().remove(u'&') + (a->isChecked() ? QStringLiteral(" [x]") : QString());
+            for (QAction *a : menu->actions())
+                if (a->text() == QStringLiteral("Negrito"))
+                    a->trigger();
+            menu->close();
+        });
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        emit editor->customContextMenuRequested(editor->cursorRect().center());
+        QTest::qWait(20);
+        EXPECT_GT(itens.size(), 4) << "the editing items come first: " << itens.join(u'|').toStdString();
+        EXPECT_EQ(itens.mid(itens.size() - 4),
+                  (QStringList{QStringLiteral("Negrito"), QStringLiteral("Itálico"), QStringLiteral("Sublinhado"),
+                               QStringLiteral("Lista com marcadores [x]")}));
+    }
+    QTest::mouseClick(t.BtnGravaAtend, Qt::LeftButton);
+    ASSERT_EQ(dados().state(), DataSetState::Browse);
+    for (const char *coluna : {"SA_ENTRADAS", "SA_SAIDAS"}) {
+        SCOPED_TRACE(coluna);
+        const QString html = ler(QStringLiteral("select %1 from SGQ_ATAREUNIAO where SA_CODIGO = 1").arg(QLatin1String(coluna)));
+        for (const char *marca : {"font-weight:700;\">forte", "font-style:italic;\">inclinada", "text-decoration: underline;\">sublinhada",
+                                  "<ul", "font-weight:700;\">item dois"})
+            EXPECT_TRUE(html.contains(QLatin1String(marca))) << marca << "\n" << html.toStdString();
+    }
+    delete janela.data();
+
+    TFrm_SGQAtas &t2 = abrir();
+    EXPECT_TRUE(t2.RichSaidas->toHtml().contains(QStringLiteral("<ul")));
+    const QString arquivo = imprimir("atas_formatadas");
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QString texto = leitura::TextoPdf(arquivo);
+    EXPECT_EQ(texto.count(QStringLiteral("item um")), 2) << texto.toStdString();
+    const QString fontes = leitura::FontesPdf(arquivo);
+    EXPECT_TRUE(fontes.contains(QStringLiteral("Bold"))) << fontes.toStdString();
+    EXPECT_TRUE(fontes.contains(QStringLiteral("Oblique")) || fontes.contains(QStringLiteral("Italic"))) << fontes.toStdString();
+}
+
+// The grid lists code and date only, with or without minutes; a click on a
+// time box selects it, so the digits typed replace the blanks of its mask.
+TEST_F(Atas, GradeSoComCodigoEDataEHorasSelecionadasAoClicar)
+{
+    TFrm_SGQAtas &t = abrir();
+    const auto titulos = [&t] {
+        QStringList r;
+        QAbstractItemModel *modelo = t.GridAtas->model();
+        for (int i = 0; i < modelo->columnCount(); ++i)
+            if (!t.GridAtas->isColumnHidden(i))
+                r << modelo->headerData(i, Qt::Horizontal).toString();
+        return r;
+    };
+    const QStringList esperados = {QStringLiteral("Código"), QStringLiteral("Data")};
+    EXPECT_EQ(titulos(), esperados) << "empty table";
+    QTest::mouseClick(t.BtnNovoAtend, Qt::LeftButton);
+    GravadorDialogos dialogos;
+    for (QLineEdit *hora : {t.EdtHoraIni, t.EdtHoraFim, t.EdtProximaHora}) {
+        QTest::mouseClick(hora, Qt::LeftButton, {}, QPoint(hora->width() - 4, hora->height() / 2));
+        QTest::qWait(10);
+        QTest::keyClicks(hora, QStringLiteral("0930"));
+    }
+    QTest::mouseClick(t.EdtData, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    QTest::mouseClick(t.BtnGravaAtend, Qt::LeftButton);
+    ASSERT_EQ(dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select SA_HORAINI || ' ' || SA_HORAFIM || ' ' || SA_PROXIMAREUNIAOHORA from SGQ_ATAREUNIAO")),
+              QStringLiteral("09:30:00.0000 09:30:00.0000 09:30:00.0000"));
+    EXPECT_EQ(titulos(), esperados);
+    QTest::mouseClick(t.BtnExcluirAtend, Qt::LeftButton);
+    EXPECT_EQ(titulos(), esperados) << "emptied again";
 }

@@ -214,8 +214,11 @@ TEST_F(NaoConformidades, AcoesSobrevivemAEdicaoEChavesNaoColidem)
     // Another workstation took key 1 meanwhile.
     m.executar(QStringLiteral("insert into SGQ_NAOCONFORMIDADE_ACAO (SNA_CODIGO, SNA_CODIGONC, SNA_DESCRICAO) values (1, 2, 'outra')"));
     t.PageControl1->setCurrentWidget(t.TSAcoes);
+    EXPECT_EQ(t.StsBr1->text(), t.controle().TotalRegistros()) << "the list's count stays in view";
+    EXPECT_FALSE(t.StsBr1->text().isEmpty());
     QTest::mouseClick(t.BtnGravaAtend, Qt::LeftButton);
     EXPECT_EQ(acoes().state(), DataSetState::Browse);
+    EXPECT_FALSE(t.StsBr1->text().isEmpty());
     EXPECT_EQ(ler(QStringLiteral("select SNA_CODIGONC || SNA_TIPO || SNA_DESCRICAO from SGQ_NAOCONFORMIDADE_ACAO where SNA_CODIGO = 2")),
               QStringLiteral("1CTreinar a equipe"));
     QTest::keyClick(&t, Qt::Key_F5);

@@ -19,8 +19,12 @@
 #include "platform/ui/DbGrid.h"
 #include "quality/UCad_Protocolos.h"
 #include "quality/UFiltroProtocolos.h"
+#include "shell/RegistrosBasicos.h"
+#include "shell/UCad_Basico.h"
+#include "CaminhosTeste.h"
 
 #include <QComboBox>
+#include <QFile>
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -181,13 +185,59 @@ TEST_F(Protocolos, ListaDoPeriodoPorNumeroOuSituacaoComValoresLigados)
         EXPECT_EQ(estilo.fundo == QBrush(Qt::red), fechado) << codigo;
         EXPECT_EQ(estilo.texto == QColor(Qt::white), fechado) << codigo;
     }
+}
 
-    dialogos.responder(Dialogos::Ok);
-    t.EdtDataIni->setText(QStringLiteral("31/02/2026"));
-    pesquisar(QString());
-    ASSERT_EQ(dialogos.pedidos().size(), 1);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Erro ao tentar aplicar o filtro! '31/02/2026' não é uma data válida."));
-    EXPECT_EQ(listados(), QStringLiteral("3,12,40")) << "the whole table";
+// A period date that is no date: told when its box is left, and a search run
+// with it anyway says why in Portuguese and lists the whole table; the
+// search box keeps every key typed into it.
+TEST_F(Protocolos, DataInvalidaDoPeriodoAvisadaEAListaInteira)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    const struct
+    {
+        const char *digitado, *mensagem, *codigos;
+    } casos[] = {
+        {"31022026", "Erro ao tentar aplicar o filtro! \"31/02/2026\" não é uma data válida.", "3,12,40"},
+        {"ab/cd/efgh", "Erro ao tentar aplicar o filtro! A data do período está em branco.", "3,12,40"},
+        {"", "Erro ao tentar aplicar o filtro! A data do período está em branco.", "3,12,40"},
+        {"01032026", nullptr, "12"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        t.EdtPesquisa->clear();
+        QTest::mouseClick(t.EdtDataIni, Qt::LeftButton, {}, QPoint(t.EdtDataIni->width() - 4, 5));
+        QTest::qWait(10);
+        EXPECT_EQ(t.EdtDataIni->selectionStart(), 0) << "a click selects the whole date";
+        EXPECT_EQ(t.EdtDataIni->selectedText().size(), t.EdtDataIni->displayText().size());
+        QTest::keyClick(t.EdtDataIni, Qt::Key_Delete);
+        QTest::keyClicks(t.EdtDataIni, QString::fromLatin1(c.digitado));
+        // Leaving the box checks the date; the focus comes back to it.
+        QTest::keyClick(t.EdtDataIni, Qt::Key_Tab);
+        QTest::qWait(10);
+        const bool invalida = QString::fromLatin1(c.digitado) == QLatin1String("31022026");
+        EXPECT_EQ(dialogos.textos(), invalida ? QStringList{QStringLiteral("Data inválida, proceda a correção.")} : QStringList{});
+        EXPECT_EQ(t.EdtDataIni->hasFocus(), invalida);
+
+        t.EdtPesquisa->setFocus();
+        QTest::qWait(10);
+        dialogos.limpar();
+        QTest::keyClicks(t.EdtPesquisa, QStringLiteral("aber"));
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(t.EdtPesquisa->text(), QStringLiteral("aber")) << "every key kept";
+        QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
+        EXPECT_EQ(dialogos.textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        EXPECT_EQ(listados(), QLatin1String(c.codigos));
+        EXPECT_EQ(t.pnFiltro->isVisible(), c.mensagem == nullptr);
+        EXPECT_TRUE(t.PageControl1->isTabVisible(t.PageControl1->indexOf(t.TSCadastro)));
+        EXPECT_FALSE(t.StsBr1->text().isEmpty());
+        EXPECT_EQ(t.EdtPesquisa->text(), QStringLiteral("aber"));
+        if (invalida)
+            capturarEmTelaPequena(t, "protocolos_data_invalida");
+    }
 }
 
 // The agency takes the side of the protocol's type, and the other side is
@@ -552,5 +602,196 @@ TEST_F(Protocolos, RelatorioDeProtocolosPorCadaCondicao)
     reiniciar();
     f.EdtDataIni->setText(QStringLiteral("99/99/2026"));
     EXPECT_EQ(listados(), QStringLiteral("nada"));
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("'99/99/2026' não é uma data válida."));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("\"99/99/2026\" não é uma data válida."));
+}
+
+// The remarks print whole in both copies, however long, with the declaration
+// and the signature after them; a text longer than a page runs on over the
+// next one.
+TEST_F(Protocolos, FichaImprimeTodasAsLinhasDasObservacoesNasDuasVias)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    irPara(12);
+    const QStringList quatro = {QStringLiteral("1. Cópia do RG e CPF"), QStringLiteral("2. Comprovante de renda (3 últimos holerites)"),
+                                QStringLiteral("3. Comprovante de residência"), QStringLiteral("4. Certidão de casamento")};
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    t.MemoObservacao->setFocus();
+    for (const QString &linha : quatro) {
+        if (linha != quatro.first())
+            QTest::keyClick(t.MemoObservacao, Qt::Key_Return);
+        QTest::keyClicks(t.MemoObservacao, linha);
+    }
+    QTest::keyClick(&t, Qt::Key_F5);
+    ASSERT_EQ(dados().state(), DataSetState::Browse);
+    ASSERT_EQ(ler(QStringLiteral("select PR_OBSERVACAO from PROTOCOLOS where PR_CODIGO = 12")), quatro.join(u'\n'));
+
+    QStringList sessenta, palavras;
+    for (int i = 1; i <= 60; ++i)
+        sessenta << QStringLiteral("Item %1 da lista de documentos").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 500; ++i)
+        palavras << QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0'));
+    const struct
+    {
+        const char *caso;
+        QStringList linhas;  // what must be read in each copy
+        QString gravado;
+    } casos[] = {
+        {"four lines typed", quatro, {}},
+        {"sixty lines", sessenta, sessenta.join(u'\n')},
+        {"3000 characters in one line", palavras, palavras.join(u' ') + u' '},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.gravado.isEmpty()) {
+            ASSERT_LE(c.gravado.size(), 3000);
+            SqlQuery q(m.db());
+            q.setSql(QStringLiteral("update PROTOCOLOS set PR_OBSERVACAO = :OBS where PR_CODIGO = 12"));
+            q.setParam(QStringLiteral("OBS"), c.gravado);
+            q.execSql();
+            t.controle().dados().refresh();
+            irPara(12);
+        }
+        const QString texto = ficha(t.BtnFicha, {Dialogos::Sim});
+        const QString declaracao[] = {QStringLiteral("Declaro Ter Recebido os documentos acima descritos."),
+                                      QStringLiteral("Declaro Ter Recebido os documentos a cima descritos.")};
+        qsizetype depois = 0;
+        for (int copia = 0; copia < 2; ++copia) {
+            for (const QString &linha : c.linhas) {
+                const qsizetype onde = texto.indexOf(linha, depois);
+                ASSERT_GE(onde, 0) << "copy " << copia + 1 << ": " << linha.toStdString();
+                depois = onde + linha.size();
+            }
+            for (const QString &fim : {declaracao[copia], QStringLiteral("Ass.:"), QStringLiteral("____/____/________")}) {
+                const qsizetype onde = texto.indexOf(fim, depois);
+                EXPECT_GE(onde, 0) << "copy " << copia + 1 << ", after the remarks: " << fim.toStdString();
+                depois = std::max(depois, onde);
+            }
+        }
+    }
+}
+
+// A group that protocols name cannot be deleted: the refusal says how many
+// use it and leaves every row as it was; an unused group goes.
+TEST_F(Protocolos, GrupoEmUsoNaoEExcluido)
+{
+    m.executar(QStringLiteral("update PROTOCOLOS set PR_GRUPO = 4 where PR_CODIGO in (3, 12, 40)"));
+    m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (5, 'SEM USO')"));
+    auto &grupos = *m.dm.findChild<Cadeia *>(QStringLiteral("cds_grupprot"));
+    TFrm_Cad_Basico tela(nullptr, grupos, *RegistroBasico(QStringLiteral("TFrm_Cad_GrupoProtoc")));
+    tela.show();
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    const auto excluir = [&](int codigo) {
+        // A refused deletion leaves its row in edit, as every refusal does.
+        if (grupos.state() != DataSetState::Browse)
+            grupos.cancel();
+        ASSERT_TRUE(grupos.locate(QStringLiteral("GP_CODIGO"), codigo));
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(tela.BtnExcluir, Qt::LeftButton);
+    };
+    const auto noBanco = [&](const QString &sql) {
+        QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO"));
+        QString valor;
+        if (outra.open()) {
+            SqlQuery q(outra);
+            q.setSql(sql);
+            q.open();
+            valor = q.value(0).toString();
+            outra.close();
+        }
+        outra = {};
+        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO"));
+        return valor;
+    };
+
+    excluir(4);
+    EXPECT_TRUE(dialogos.textos().contains(
+        QStringLiteral("O grupo \"0004 - CHAVES DO IMOVEL\" está em uso em 3 protocolos e não pode ser excluído.")))
+        << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(grupos.field(QStringLiteral("GP_CODIGO")).asInteger(), 4) << "the row is back in the list";
+    EXPECT_EQ(noBanco(QStringLiteral("select GP_DESCRICAO from GRUPPROT where GP_CODIGO = 4")), QStringLiteral("CHAVES DO IMOVEL"));
+    EXPECT_EQ(noBanco(QStringLiteral("select count(*) from PROTOCOLOS where PR_GRUPO = 4")), QStringLiteral("3"));
+
+    m.executar(QStringLiteral("update PROTOCOLOS set PR_GRUPO = null where PR_CODIGO in (3, 40)"));
+    excluir(4);
+    EXPECT_TRUE(dialogos.textos().contains(
+        QStringLiteral("O grupo \"0004 - CHAVES DO IMOVEL\" está em uso em 1 protocolo e não pode ser excluído.")));
+
+    excluir(5);
+    EXPECT_EQ(noBanco(QStringLiteral("select count(*) from GRUPPROT where GP_CODIGO = 5")), QStringLiteral("0"));
+    EXPECT_EQ(noBanco(QStringLiteral("select count(*) from GRUPPROT")), QStringLiteral("1"));
+    // A later group can no longer take the number of one that protocols name.
+    EXPECT_THROW(m.executar(QStringLiteral("update PROTOCOLOS set PR_GRUPO = 5 where PR_CODIGO = 3")), std::exception);
+}
+
+// The upgrade that adds the groups' key keeps the meaning of rows that name
+// a group deleted before it: the group comes back under its number, and a
+// zero means no group.
+TEST_F(Protocolos, AtualizacaoDaChaveRecuperaGruposApagados)
+{
+    m.executar(QStringLiteral("alter table PROTOCOLOS drop constraint FK_PROTOCOLOS_GRUPO"));
+    m.executar(QStringLiteral("update PROTOCOLOS set PR_GRUPO = 7 where PR_CODIGO in (3, 12)"));
+    m.executar(QStringLiteral("update PROTOCOLOS set PR_GRUPO = 0 where PR_CODIGO = 40"));
+    QFile arquivo(QStringLiteral(VELQ_SOURCE_DIR "/db/sc0691_protocolos_grupo_chave.sql"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString script = QString::fromLatin1(arquivo.readAll());
+    for (const QString &comando : script.split(u';', Qt::SkipEmptyParts))
+        if (!comando.trimmed().isEmpty())
+            m.executar(comando.trimmed());
+    EXPECT_EQ(ler(QStringLiteral("select GP_DESCRICAO from GRUPPROT where GP_CODIGO = 7")), QStringLiteral("GRUPO 7 (RECUPERADO)"));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from PROTOCOLOS where PR_GRUPO = 7")), QStringLiteral("2"));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from PROTOCOLOS where PR_GRUPO is null")), QStringLiteral("1"));
+    EXPECT_THROW(m.executar(QStringLiteral("delete from GRUPPROT where GP_CODIGO = 7")), std::exception);
+}
+
+// The group look-up lists at once the groups whose description holds the
+// description box's text (all of them for an empty box), under "Código" and
+// "Descrição" however often it is searched; the chosen one fills the protocol.
+TEST_F(Protocolos, ConsultaDeGruposListaAoAbrirComTitulos)
+{
+    m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (6, 'DOCUMENTOS PESSOAIS')"));
+    TFrm_Cad_Protocolos &t = abrir();
+    QTest::keyClick(&t, Qt::Key_F2);
+    const struct
+    {
+        const char *digitado, *listados;
+        int escolhido;
+    } casos[] = {{"", "4,6", 4}, {"DOC", "6", 6}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        t.EdtGrupoDescricao->setText(QString::fromLatin1(c.digitado));
+        QStringList listados, titulos, titulosDepois;
+        QString caption;
+        EsperaModal<TFrm_Con_Pai> consulta([&](TFrm_Con_Pai &d) {
+            caption = d.windowTitle();
+            capturar(d, c.escolhido == 4 ? "protocolos_consulta_grupos" : "protocolos_consulta_grupos_doc");
+            const auto ler = [&d](QStringList &destino) {
+                QAbstractItemModel *modelo = d.DBGridLista->model();
+                for (int i = 0; i < modelo->columnCount(); ++i)
+                    if (!d.DBGridLista->isColumnHidden(i))
+                        destino << modelo->headerData(i, Qt::Horizontal).toString();
+            };
+            ds::DataSet &lista = *d.DtSrc->dataSet();
+            if (lista.isActive())
+                for (lista.first(); !lista.eof(); lista.next())
+                    listados << lista.field(QStringLiteral("GP_CODIGO")).asString();
+            ler(titulos);
+            QTest::mouseClick(d.BtnExecutaPesquisa, Qt::LeftButton);
+            ler(titulosDepois);
+            ds::DataSet &depois = *d.DtSrc->dataSet();
+            depois.locate(QStringLiteral("GP_CODIGO"), c.escolhido);
+            d.BtnSelecionar->click();
+        });
+        QTest::mouseClick(t.BtnGrupo, Qt::LeftButton);
+        ASSERT_TRUE(consulta.executou());
+        EXPECT_EQ(caption, QStringLiteral("GRUPOS DE PROTOCOLOS - Consulta"));
+        EXPECT_EQ(listados.join(u','), QLatin1String(c.listados));
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
+        EXPECT_EQ(titulosDepois, titulos) << "after \"Pesquisar\" too";
+        EXPECT_EQ(campo("PR_GRUPO"), QString::number(c.escolhido));
+    }
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
+    t.close();
 }

@@ -2,10 +2,12 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "LeituraArquivos.h"
 
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "platform/report/Documento.h"
+#include "platform/report/Saidas.h"
 #include "report_generator/UDesignerRelatorio.h"
 #include "report_generator/UGeradorRelatorios.h"
 #include "report_generator/UGeradorRelatorios_Alterar.h"
@@ -15,11 +17,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -452,6 +456,9 @@ TEST_F(GeradorTest, DesignerIncluiCampoComPreviaEGrava)
                     campo = o;
     ASSERT_NE(campo, nullptr);
     campo->trigger();
+    auto *x = qobject_cast<QDoubleSpinBox *>(d.Editor(u8("X")));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->value(), 100) << "beside the band's field, not over it";
     auto *expressao = qobject_cast<QLineEdit *>(d.Editor(u8("Expressão")));
     ASSERT_NE(expressao, nullptr);
     QTest::keyClicks(expressao, u8("Cidades.\"CI_CODIGO\""));
@@ -526,4 +533,115 @@ TEST_F(GeradorTest, CadastroAbreComSeuGrupoESuaLista)
     EXPECT_EQ(arvoreVista, QStringList{u8("CADASTROS[Cidades]")});
     EXPECT_EQ(vistos, (QStringList{u8("Cidades"), u8("ARARAS"), u8("SANTOS")}));
     EXPECT_EQ(modulo.cds_cidades.commandText(), original);
+}
+
+namespace testegerador {
+
+QAction *AcaoDoMenu(QMenu *menu, const QString &submenu, const QString &texto)
+{
+    for (QAction *a : menu->actions())
+        if (a->menu() && a->text() == submenu)
+            for (QAction *o : a->menu()->actions())
+                if (o->text() == texto)
+                    return o;
+    return nullptr;
+}
+
+} // namespace testegerador
+
+// A report made from the delivered model as a new user makes it: a data
+// band over "Clientes", a field and a total written in the qualified form
+// the designer's own expressions use. The totals print the right amount,
+// the agency's name stays in the page header, a column the dataset lacks
+// is refused at the cell and on saving, and bands are offered and deleted
+// with care.
+TEST_F(GeradorTest, DesignerTotaisSobCampoQualificadoEBandasComCuidado)
+{
+    for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME, CL_RENDA) values (1, 'ANA', 1234.50)",
+                            "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_RENDA) values (2, 'BRUNO', 2500.50)"})
+        m.executar(u8(sql));
+    if (m.ler(QStringLiteral("select count(*) from CONFIGURACOES")).toInt() == 0)
+        m.executar(QStringLiteral("insert into CONFIGURACOES (CF_NOMEIMOB) values ('X')"));
+    m.executar(u8("update CONFIGURACOES set CF_NOMEIMOB = 'IMOBILIÁRIA MODELO'"));
+    const QString caminho = CaminhoRelatorio(u8("renda"));
+    EscreverArquivo(caminho, Ler(CaminhoRelatorio(u8("Novo")))
+                                 .replace("<conjunto nome=\"Configurações\"/>",
+                                          "<conjunto nome=\"Configurações\"/>\n  <conjunto nome=\"Clientes\"/>"));
+    ColocacaoConjuntos colocacao(modulo, AberturaRelatorios{});
+    TFrm_DesignerRelatorio d(caminho, colocacao.conjuntos(), m.db());
+    ASSERT_TRUE(d.Carregar());
+    d.show();
+
+    QAction *bandaDados = AcaoDoMenu(d.MenuIncluir, u8("Banda"), u8("Dados"));
+    ASSERT_NE(bandaDados, nullptr);
+    EXPECT_TRUE(bandaDados->isEnabled());
+    bandaDados->trigger();
+    EXPECT_FALSE(bandaDados->isEnabled()) << "a second data band is never offered";
+    const auto gerar = [&] {
+        const Carregado gravado = CarregarRelatorio(caminho);
+        EXPECT_TRUE(gravado.modelo) << gravado.erro.toStdString();
+        ColocacaoConjuntos outra(modulo, AberturaRelatorios{});
+        RelatorioUsuario r(*gravado.modelo, outra.conjuntos());
+        return r.gerar();
+    };
+    ASSERT_TRUE(d.Gravar());
+    EXPECT_EQ(Textos(gerar()).first(), u8("IMOBILIÁRIA MODELO")) << "the new data band over the first dataset";
+    auto *conjunto = qobject_cast<QComboBox *>(d.Editor(u8("Conjunto")));
+    ASSERT_NE(conjunto, nullptr);
+    conjunto->setCurrentText(u8("Clientes"));
+    QApplication::processEvents();
+    d.Arvore->setCurrentItem(d.No({u8("Bandas"), u8("Dados")}));
+    AcaoDoMenu(d.MenuIncluir, u8("Objeto"), u8("Campo"))->trigger();
+    QTest::keyClicks(qobject_cast<QLineEdit *>(d.Editor(u8("Expressão"))), u8("Clientes.\"CL_RENDA\""));
+    EXPECT_TRUE(d.LblErro->text().isEmpty()) << d.LblErro->text().toStdString();
+    QTest::keyClicks(qobject_cast<QLineEdit *>(d.Editor(u8("Formato"))), u8("#,##0.00"));
+    AcaoDoMenu(d.MenuIncluir, u8("Banda"), u8("Resumo"))->trigger();
+    AcaoDoMenu(d.MenuIncluir, u8("Objeto"), u8("Soma"))->trigger();
+    auto *campo = qobject_cast<QLineEdit *>(d.Editor(u8("Campo")));
+    ASSERT_NE(campo, nullptr);
+    QTest::keyClicks(campo, u8("Clientes.\"CL_RENDA\""));
+    EXPECT_TRUE(d.LblErro->text().isEmpty()) << d.LblErro->text().toStdString();
+    ASSERT_TRUE(d.Gravar());
+
+    const rel::Documento documento = gerar();
+    const QStringList textos = Textos(documento);
+    EXPECT_EQ(textos.first(), u8("IMOBILIÁRIA MODELO"));
+    EXPECT_EQ(textos.mid(3, 3), (QStringList{u8("1.234,50"), u8("2.500,50"), u8("3.735,00")})) << textos.join(u'|').toStdString();
+    QTemporaryDir pasta;
+    ASSERT_TRUE(rel::SalvarPdf(documento, pasta.filePath(u8("renda.pdf"))));
+    const QString pdf = leitura::TextoPdf(pasta.filePath(u8("renda.pdf")));
+    EXPECT_TRUE(pdf.contains(u8("IMOBILIÁRIA MODELO")) && pdf.contains(u8("3.735,00"))) << pdf.toStdString();
+
+    // A column the dataset lacks: at the cell, and on saving with the object.
+    const QByteArray antes = Ler(caminho);
+    d.Arvore->setCurrentItem(d.No({u8("Bandas"), u8("Resumo"), u8("Soma")}));
+    campo = qobject_cast<QLineEdit *>(d.Editor(u8("Campo")));
+    ASSERT_NE(campo, nullptr);
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    QTest::keyClicks(campo, u8("X\""));
+    EXPECT_EQ(d.LblErro->text(), u8("Campo: o conjunto \"Clientes\" não tem a coluna \"CL_RENDAX\""));
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_FALSE(d.Gravar());
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(
+        u8("O relatório não foi gravado: o objeto \"Soma: Clientes.\"CL_RENDAX\"\" lê a coluna \"CL_RENDAX\", que o "
+           "conjunto \"Clientes\" não tem")))
+        << dialogos.ultimo().texto.toStdString();
+    EXPECT_EQ(Ler(caminho), antes);
+
+    // Deleting a band with objects asks, naming how many go.
+    d.Arvore->setCurrentItem(d.No({u8("Bandas"), u8("Dados")}));
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(d.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              u8("A banda \"Dados: Clientes\" tem 1 objeto(s), que serão excluídos com ela. Deseja excluir?"));
+    EXPECT_NE(d.No({u8("Bandas"), u8("Dados")}), nullptr);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(d.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(d.No({u8("Bandas"), u8("Dados")}), nullptr);
+    EXPECT_TRUE(bandaDados->isEnabled());
+    dialogos.limpar();
+    d.Arvore->setCurrentItem(d.No({u8("Bandas"), u8("Resumo")}));
+    AcaoDoMenu(d.MenuIncluir, u8("Banda"), u8("Título"))->trigger();
+    QTest::mouseClick(d.BtnExcluir, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << "an empty band goes without a question";
 }

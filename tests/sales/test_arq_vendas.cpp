@@ -137,6 +137,7 @@ TEST_F(ArqVendasTest, SearchesAndTheSalesOwnRows)
         {"flores", {30}},
         {"maria", {30, 31, 32, 33, 1000}},
         {"1000", {1000}},
+        {"4294967326", {}},  // 30 beyond 32 bits: no code
         {"'; delete from VENDAS", {}},
     };
     for (const Caso &c : casos) {
@@ -295,11 +296,13 @@ TEST_F(ArqVendasTest, DeletionIsRefusedWhileAnythingNamesTheSale)
     QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto,
               QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"VENDALANCAMENTOS\""));
-    // A bare sale goes with its participants.
+    EXPECT_FALSE(dialogos.textos().contains(QStringLiteral("Venda excluida com sucesso.")));
+    // A bare sale goes with its participants, and says so.
     pesquisar(QStringLiteral("32"));
     dialogos.responder(Dialogos::Sim);
     dialogos.aceitarTodos();
     QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Venda excluida com sucesso."));
     EXPECT_EQ(ler("select count(*) from VENDAS where VE_CODIGO = 32"), QStringLiteral("0"));
     EXPECT_EQ(ler("select count(*) from VENDAPARTICIPANTES where VP_VENDA = 32"), QStringLiteral("0"));
     EXPECT_EQ(ler("select count(*) from VENDAPARTICIPANTES"), QStringLiteral("3"));

@@ -12,6 +12,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/ConsultaCorretores.h"
+#include "common/forms/PesquisaRapida.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/data/DataSource.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +120,7 @@ TEST_F(CadCorretoresTest, SearchByCodeOrNameWithinTheBarsAgency)
         const char *listados;
     };
     const Caso casos[] = {
-        {"7", 0, "7"}, {"d'avila", 0, "4"}, {"50%", 0, "7"}, {"'", 0, "4"}, {"", 1, "7"}, {"", 2, "4"}, {"a", 3, "8"},
+        {"7", 0, "7"}, {"4294967303", 0, ""}, {"d'avila", 0, "4"}, {"50%", 0, "7"}, {"'", 0, "4"}, {"", 1, "7"}, {"", 2, "4"}, {"a", 3, "8"},
     };
     for (const Caso &c : casos) {
         j.cbAgenciaNome->setCurrentIndex(c.agencia);
@@ -126,6 +128,38 @@ TEST_F(CadCorretoresTest, SearchByCodeOrNameWithinTheBarsAgency)
         EXPECT_EQ(listados(), QString::fromLatin1(c.listados)) << c.texto << ' ' << c.agencia;
     }
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
+}
+
+// The registries' shared quick search: a number beyond the 32-bit key is a
+// name to look for, never a code that wraps onto another row.
+TEST_F(CadCorretoresTest, TheSharedQuickSearchTakesOnlyKeysThatFit)
+{
+    struct Caso
+    {
+        const char *tabela;
+        DefPesquisa def;
+        const char *texto;
+        int linhas;
+        const char *descricao;
+    };
+    const Caso casos[] = {
+        {"CORRETOR", {"CO_CODIGO", "CO_NOME"}, "4", 1, "Código igual a 4"},
+        {"CORRETOR", {"CO_CODIGO", "CO_NOME"}, "4294967300", 0, "Nome Contém 4294967300"},
+        {"CIDADES", {"CI_CODIGO", "CI_NOME"}, "1", 1, "Código igual a 1"},
+        {"CIDADES", {"CI_CODIGO", "CI_NOME"}, "4294967297", 0, "Nome Contém 4294967297"},
+        {"CIDADES", {"CI_CODIGO", "CI_NOME"}, "-2147483649", 0, "Nome Contém -2147483649"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const PesquisaRapida p = MontarPesquisa(c.def, QString::fromLatin1(c.texto));
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("select count(*) from %1 where %2").arg(QLatin1String(c.tabela), p.condicao));
+        for (const auto &[nome, valor] : p.parametros)
+            q.setParam(nome, valor);
+        q.open();
+        EXPECT_EQ(q.value(0).toInt(), c.linhas);
+        EXPECT_EQ(p.descricao, QString::fromLatin1(c.descricao));
+    }
 }
 
 TEST_F(CadCorretoresTest, ANewBrokerTakesTheBarsAgencyAndIsNotActiveYet)
@@ -150,6 +184,73 @@ TEST_F(CadCorretoresTest, ANewBrokerTakesTheBarsAgencyAndIsNotActiveYet)
     EXPECT_EQ(ler(QStringLiteral("select CO_CODIGO || CO_NOME || CO_CODAGENCIA || CO_STATUS || CO_PESSOA from CORRETOR where CO_CODIGO = 9")),
               QStringLiteral("9DAVI5AJ"));
     EXPECT_EQ(ler(QStringLiteral("select count(*) from LOG where TABELA = 'CORRETOR'")), QStringLiteral("4")) << "audited";
+}
+
+// Coming back to the registry, a broker being typed without a city takes the
+// city registry's current one, and keeps one already chosen; the masked
+// boxes store digits, and a stored value that fits no mask stays as it was.
+TEST_F(CadCorretoresTest, CityOnActivationMasksAndTheAgencyName)
+{
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'MARINGA', 'PR')"));
+    m.executar(QStringLiteral("update CORRETOR set CO_TELEFONE = '123', CO_CPF = '123.456' where CO_CODIGO = 7"));
+    m.dm.cds_cidades.open();
+    ASSERT_TRUE(m.dm.cds_cidades.locate(QStringLiteral("CI_CODIGO"), 2));
+    TFrm_Cad_Corretores &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    QWidget outra;
+    const auto reativar = [&] {
+        outra.show();
+        outra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+        j.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    };
+
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    EXPECT_TRUE(d.field(QStringLiteral("CO_CIDADE")).isNull());
+    reativar();
+    EXPECT_EQ(d.field(QStringLiteral("CO_CIDADE")).asInteger(), 2) << "none: taken";
+    j.DBEdit7->setFocus();
+    j.DBEdit7->selectAll();
+    QTest::keyClicks(j.DBEdit7, QStringLiteral("1"));
+    QTest::keyClick(j.DBEdit7, Qt::Key_Tab);
+    reativar();
+    EXPECT_EQ(d.field(QStringLiteral("CO_CIDADE")).asInteger(), 1) << "set: kept";
+
+    QTest::keyClicks(j.EdtNome, QStringLiteral("ELIS"));
+    QTest::keyClicks(j.EdtEndereco, QStringLiteral("Rua E"));
+    const std::pair<QLineEdit *, const char *> digitados[] = {
+        {j.EdtCPF, "12345678909"}, {j.EdtTelefone, "4133334444"}, {j.EdtCEP, "86010000"}};
+    for (const auto &[caixa, digitos] : digitados) {
+        caixa->setFocus();
+        caixa->home(false);
+        QTest::keyClicks(caixa, QString::fromLatin1(digitos));
+    }
+    QTest::keyClick(j.EdtCEP, Qt::Key_Tab);
+    QTimer::singleShot(0, [] {
+        if (auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget())) {
+            consulta->BtnExecutaPesquisaClick();
+            consulta->BtnSelecionar->click();
+        }
+    });
+    QTest::mouseClick(j.BtnAgencia, Qt::LeftButton);
+    EXPECT_EQ(j.EdtAgenciaNome->text(), QStringLiteral("CENTRO"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(j.EdtAgenciaNome->text(), QStringLiteral("CENTRO")) << "the name stays after the save";
+    EXPECT_EQ(ler(QStringLiteral("select CO_CPF || '|' || CO_TELEFONE || '|' || CO_CEP || '|' || CO_CIDADE || '|' || CO_CODAGENCIA "
+                                 "from CORRETOR where CO_NOME = 'ELIS'")),
+              QStringLiteral("12345678909|4133334444|86010000|1|3"));
+
+    // A value stored before the masks: saving another field leaves it alone.
+    ASSERT_TRUE(d.locate(QStringLiteral("CO_CODIGO"), 7));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.EdtEndereco->setFocus();
+    QTest::keyClicks(j.EdtEndereco, QStringLiteral(" 2"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(ler(QStringLiteral("select CO_ENDERECO || '|' || CO_TELEFONE || '|' || CO_CPF from CORRETOR where CO_CODIGO = 7")),
+              QStringLiteral("Rua B 2|123|123.456"));
 }
 
 TEST_F(CadCorretoresTest, ABrokerStillNamedIsNotDeleted)

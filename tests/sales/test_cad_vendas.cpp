@@ -179,6 +179,7 @@ TEST_F(CadVendasTest, TheSearchByTextAgencyAndPeriod)
     const Caso casos[] = {
         {"12", 0, "01/01/2024", "31/12/2025", "12,20"},
         {"12a", 0, "01/01/2024", "31/12/2025", ""},
+        {"4294967308", 0, "01/01/2024", "31/12/2025", ""},  // 12 beyond 32 bits: no code
         {"davila", 0, "01/01/2024", "31/12/2025", "20"},
         {"50%", 0, "01/01/2024", "31/12/2025", "20"},
         {"", 1, "01/01/2024", "31/12/2025", "12,22"},
@@ -603,6 +604,61 @@ TEST_F(CadVendasTest, TheTeamWindowSplitsTheRestAndClosingSavesTheSale)
     EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOEQUIPE from VENDAS where VE_CODIGO = 20")), QStringLiteral("3000"));
 }
 
+// The team completes the brokers' part: it takes the pool less what the
+// participants stored (each rounded when typed), its last member the rest,
+// so the division adds up to the cent and leaving the tab says nothing.
+TEST_F(CadVendasTest, TheTeamCompletesThePoolToTheCent)
+{
+    const struct
+    {
+        const char *pool;
+        QList<const char *> percentuais;
+        int membros;
+    } casos[] = {
+        {"100.01", {"50"}, 2},
+        {"100.03", {"25", "25"}, 3},
+        {"1000.00", {"70"}, 3},
+        {"100.00", {"33.333333"}, 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pool);
+        delete janela.data();
+        m.executar(QStringLiteral("delete from VENDAPARTICIPANTES"));
+        m.executar(QStringLiteral("update VENDAS set VE_COMISSAOCORR = %1, VE_COMISSAOEQUIPE = null where VE_CODIGO = 20").arg(QLatin1String(c.pool)));
+        QList<Percentual> percentuais;
+        for (const char *p : c.percentuais)
+            percentuais << *Percentual::deTexto(QString::fromLatin1(p));
+        const QList<Currency> valores = ValoresDosParticipantes(*Currency::parseSql(QString::fromLatin1(c.pool)), percentuais);
+        for (int i = 0; i < percentuais.size(); ++i)
+            m.executar(QStringLiteral("insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_PERCENTUAL, VP_VALOR, VP_TIPO) "
+                                      "values (20, %1, 4, %2, %3, 'C')")
+                           .arg(i + 1)
+                           .arg(percentuais.at(i).paraSql(), valores.at(i).toSql(2)));
+        TFrm_Cad_Vendas &j = abrir();
+        irPara(20);
+        j.PageControl2->setCurrentWidget(j.TabSheet2);
+        EsperaModal<TFrm_cad_vendasEquipe> equipe([&](TFrm_cad_vendasEquipe &e) {
+            QTest::mouseClick(e.BtnTodos, Qt::LeftButton);
+            if (c.membros == 2) {
+                e.GridEquipe->setCurrentCell(0, 0);
+                QTest::mouseClick(e.BtnVoltarSelecionado, Qt::LeftButton);
+            }
+            QTest::mouseClick(e.BtnAplicar, Qt::LeftButton);
+        });
+        QTest::mouseClick(j.BtnEquipe, Qt::LeftButton);
+        ASSERT_TRUE(equipe.executou());
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDAPARTICIPANTES where VP_TIPO = 'E'")), QString::number(c.membros));
+        EXPECT_EQ(Currency::parseSql(ler(QStringLiteral("select sum(VP_VALOR) from VENDAPARTICIPANTES"))), Currency::parseSql(QString::fromLatin1(c.pool)));
+        EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOEQUIPE + (select sum(VP_VALOR) from VENDAPARTICIPANTES where VP_TIPO = 'C') - VE_COMISSAOCORR "
+                                     "from VENDAS where VE_CODIGO = 20"))
+                      .toDouble(),
+                  0.0);
+        j.PageControl2->setCurrentWidget(j.TSGeral);
+        EXPECT_EQ(j.PageControl2->currentWidget(), j.TSGeral);
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    }
+}
+
 TEST_F(CadVendasTest, SecondaryBuyersOfAStoredSale)
 {
     TFrm_Cad_Vendas &j = abrir();
@@ -665,6 +721,14 @@ TEST_F(CadVendasTest, TheInstalmentsOfAnOwnPropertySale)
     EXPECT_TRUE(ler(QStringLiteral("select CR_OBSERVACOES from CONTASRECEBER"))
                     .endsWith(QStringLiteral("com a seguinte forma de pagamento: Três parcelas")));
     EXPECT_EQ(ler(QStringLiteral("select coalesce(CR_ENTRADA, 0) from CONTASRECEBER")), QStringLiteral("0")) << "no VE_ATO";
+    EXPECT_TRUE(j.BtnAbrir->isEnabled());
+    EXPECT_TRUE(j.BtnQuitar->isEnabled());
+    // A new sale has none.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Insert);
+    EXPECT_FALSE(j.BtnAbrir->isEnabled());
+    EXPECT_FALSE(j.BtnQuitar->isEnabled());
+    QTest::mouseClick(j.BtnCancelar, Qt::LeftButton);
 
     // An account without instalments stays linked and is opened again.
     m.executar(QStringLiteral("delete from CONTASRECEBERPARC"));
@@ -763,6 +827,47 @@ TEST_F(CadVendasTest, ANewSaleByKeysTakesAFreeKeyAndTheCoOwnersAsSellers)
     EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDAVENDEDORESSECUNDARIOS")), QStringLiteral("2"));
 }
 
+// Coming back to the registry reads the list again under "ATUALIZANDO DADOS...".
+TEST_F(CadVendasTest, ActivationRefreshesUnderItsBusyText)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    QApplication::processEvents();
+    EXPECT_TRUE(painel.textos.contains(QStringLiteral("ATUALIZANDO DADOS..."))) << painel.textos.join(u'|').toStdString();
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
+}
+
+// A reserved property typed into a new sale is refused for its reservation,
+// as the user's own mistake, not as a fault to report.
+TEST_F(CadVendasTest, AReservedPropertyIsRefusedForItsReservation)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA) "
+                              "values (15, 'Rua Quinze', 1, 'S', 'N', 'R', 'S')"));
+    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE) "
+                              "values (1, 15, 'JOSE', '2025-05-01', '2025-05-30', 'A', 1)"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    dialogos.limpar();
+    digitar(j.EdtCodImovel, QStringLiteral("15"));
+    const QString ditos = dialogos.textos().join(u'|');
+    EXPECT_TRUE(ditos.startsWith(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"0015\" pois ele está reservado.")) ||
+                ditos.startsWith(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"15\" pois ele está reservado.")))
+        << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains(QStringLiteral("suporte"))) << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains(QStringLiteral("não foram encontrados"))) << ditos.toStdString();
+    EXPECT_TRUE(d.field(QStringLiteral("VE_IMOVEL")).isNull());
+    j.BtnCancelar->click();
+}
+
 TEST_F(CadVendasTest, TheCommissionTabByKeysWhileEditing)
 {
     m.executar(QStringLiteral("update VENDAS set VE_DESCONTO_BRINDE = 500, VE_DESCONTO_NOTA = 1500 where VE_CODIGO = 20"));
@@ -800,6 +905,76 @@ TEST_F(CadVendasTest, TheCommissionTabByKeysWhileEditing)
     EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAO || ' ' || VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR || ' ' || VE_DESCRVALORTOTAL "
                                  "from VENDAS where VE_CODIGO = 20")),
               QStringLiteral("12000.00 3000.00 7000.00 a vista"));
+}
+
+// The commission boxes read the Brazilian form and refuse, naming the box,
+// what no sale's commission can be; a refusal leaves every figure as it was,
+// so what is saved is what the screen shows. The main broker's share follows
+// the commission whether he was chosen before it or after.
+TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    irPara(20);
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    j.PageControl2->setCurrentWidget(j.TabSheet2);
+    QApplication::processEvents();
+    const auto figuras = [&d] {
+        QStringList t;
+        for (const char *c : {"VE_COMISSAOPERCENTUAL", "VE_COMISSAO", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOIMOB", "VE_COMISSAOCORR",
+                              "VE_COMISSAOCORRETOR"})
+            t << (QByteArray(c).endsWith("PERCENTUAL") ? d.field(QString::fromLatin1(c)).asString()
+                                                       : d.field(QString::fromLatin1(c)).asCurrency().toBr());
+        return t.join(u' ');
+    };
+    const QString aceitas = QStringLiteral("6,5 13.000,00 33,33 4.332,90 8.667,10 390,00");
+    const struct
+    {
+        QLineEdit *caixa;
+        const char *digitado;
+        const char *mensagem;  // none: taken
+        const char *figuras;   // none: as they were
+    } casos[] = {
+        {j.dbEdtTotalComissao, "6,5", nullptr, "6,5 13.000,00 40 5.200,00 7.800,00 390,00"},
+        {j.DBEdit24, "33,33", nullptr, "6,5 13.000,00 33,33 4.332,90 8.667,10 390,00"},
+        {j.dbEdtTotalComissao, "6.5", "O valor \"6.5\" não é válido em \"Total Comissão (%)\".", nullptr},
+        {j.dbEdtTotalComissao, "150", "Informe em \"Total Comissão (%)\" um percentual entre 0 e 100.", nullptr},
+        {j.dbEdtTotalComissao, "-6", "Informe em \"Total Comissão (%)\" um percentual entre 0 e 100.", nullptr},
+        {j.DBEdit24, "100,01", "Informe em \"Comissão (%) da Imobiliária\" um percentual entre 0 e 100.", nullptr},
+        {j.dbEdtValorComissao, "200.000,01", "Informe em \"Valor Comissão\" um valor entre 0,00 e o valor da venda (200.000,00).", nullptr},
+        {j.dbEdtValorComissao, "-1,00", "Informe em \"Valor Comissão\" um valor entre 0,00 e o valor da venda (200.000,00).", nullptr},
+    };
+    QString antes = figuras();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        // A new total asks whether to recalculate; a refusal is said.
+        if (c.mensagem || c.caixa == j.dbEdtTotalComissao)
+            dialogos.responder(c.mensagem ? Dialogos::Ok : Dialogos::Sim);
+        digitar(c.caixa, QString::fromUtf8(c.digitado));
+        if (c.mensagem) {
+            EXPECT_EQ(dialogos.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        }
+        EXPECT_EQ(figuras(), c.figuras ? QString::fromLatin1(c.figuras) : antes);
+        antes = figuras();
+    }
+    EXPECT_EQ(antes, aceitas);
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select cast(VE_COMISSAOPERCENTUAL * 100 as integer) || ' ' || VE_COMISSAO || ' ' || "
+                                 "cast(VE_COMISSAOIMOBPERCENTUAL * 100 as integer) || ' ' || VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR || ' ' || "
+                                 "VE_COMISSAOCORRETOR from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("650 13000.00 3333 4332.90 8667.10 390.00"));
+
+    // The broker chosen after the commission takes his share of it.
+    m.executar(QStringLiteral("update VENDAS set VE_CORRETOR = null, VE_COMISSAOCORRETOR = null where VE_CODIGO = 20"));
+    irPara(20);
+    j.PageControl2->setCurrentWidget(j.TSGeral);
+    dialogos.limpar();
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a prazo"));
+    digitar(j.EdtCodCorretor, QStringLiteral("4"));
+    EXPECT_EQ(d.field(QStringLiteral("VE_COMISSAOCORRETOR")).asCurrency().toBr(), QStringLiteral("390,00"));
 }
 
 TEST_F(CadVendasTest, TheMainBrokersAgencyIsCheckedAgainstTheBar)

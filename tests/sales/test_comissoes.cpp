@@ -456,6 +456,52 @@ TEST_F(ComissoesTest, EachRowIsPaidInItsOwnTransactionAndRefusalsAreSaid)
     EXPECT_TRUE(q.BtnQuitarSelecionado->isEnabled());
 }
 
+// Paying more than is pending asks first: "Não" leaves everything as it was.
+TEST_F(ComissoesTest, PayingAboveWhatIsPendingAsksFirst)
+{
+    m.executar(QStringLiteral("insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_CORRETOR, VE_DATA, VE_VALORTOTAL, VE_EXCLUIDA) "
+                              "values (5, 9, 2, 4, '2025-05-10', 100000, 'N')"));
+    m.executar(QStringLiteral("insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_PERCENTUAL, VP_VALOR, VP_TIPO) "
+                              "values (5, 1, 4, 10, 7600, 'C')"));
+    m.executar(QStringLiteral("insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_LANCAMENTOTIPO, VL_VALOR) "
+                              "values (105, 5, '2025-05-11', 'C', 'C', 'M', 76000)"));
+    std::vector<VendaComissao> vendas;
+    for (const VendaComissao &v : vendasDaAna())
+        if (v.venda == 5)
+            vendas.push_back(v);
+    QuitacaoTeste q(nullptr, m.dm, GerarComissoes(corretor(4), vendas, true, true, true, QDate(2025, 5, 15)));
+    ASSERT_EQ(q.Linhas().size(), 1u);
+    q.alterar = [this](TFrm_Venda_AlteraInformacoes &d) {
+        d.EdtValor->clear();
+        QTest::keyClicks(d.EdtValor, QStringLiteral("9.000,00"));
+        dialogos.responder(Dialogos::Ok);
+        d.BtnAplicar->click();
+    };
+    q.show();
+    q.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&q));
+    q.GridTemp->setFocus();
+    q.GridTemp->setCurrentCell(0, 1);
+    QTest::keyClick(q.GridTemp, Qt::Key_Delete);
+    ASSERT_EQ(q.Linhas()[0].valorPago, R("9.000,00"));
+    const QString pergunta = QStringLiteral("O valor a pagar (9.000,00) é maior que o pendente (7.600,00). Deseja continuar?");
+    q.resposta = {1, 1};
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(q.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{pergunta});
+    EXPECT_EQ(q.movimentos, 0);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDALANCAMENTOS where VL_DEBCRED = 'D' and VL_VENDA = 5")), QStringLiteral("0"));
+    EXPECT_TRUE(q.BtnQuitarSelecionado->isEnabled());
+
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Nao);  // no receipt
+    QTest::mouseClick(q.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos().value(0), pergunta);
+    EXPECT_EQ(ler(QStringLiteral("select list(VL_VALOR) from VENDALANCAMENTOS where VL_DEBCRED = 'D' and VL_VENDA = 5")), QStringLiteral("9000.00"));
+}
+
 TEST_F(ComissoesTest, ARowPaidElsewhereMeanwhileIsRefusedAndZeroRowsArePassedOver)
 {
     m.executar(QStringLiteral("insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_PERCENTUAL, VP_VALOR, VP_TIPO) "

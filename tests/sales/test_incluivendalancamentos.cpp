@@ -152,6 +152,12 @@ TEST_F(IncluiVendaLancamentosTest, PagesFollowTheEntryAndTheScreenWillNotCloseWh
     EXPECT_EQ(j.LblComprador->text(), QStringLiteral("Comprador"));
     EXPECT_FALSE(j.BtnGravar->isEnabled());
     EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Excluir"));
+    // The kind listed, over the list.
+    for (const auto &[item, titulo] : {std::pair{1, "Lançamentos de comissões"}, std::pair{2, "Outras Movimentações"},
+                                       std::pair{0, "Lançamentos Geral"}}) {
+        j.RgLancamentos->button(item)->click();
+        EXPECT_EQ(j.LblTipoLancamentos->text(), QString::fromUtf8(titulo));
+    }
     // The wait panel, centred on the form, covers the broker choice and the closing.
     VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
     EXPECT_NEAR(j.pnBuscandoRegistros->geometry().center().x(), j.width() / 2 - 6, 1);
@@ -277,6 +283,36 @@ TEST_F(IncluiVendaLancamentosTest, ANewEntryWithTheAgencyShareThroughThePostingD
     EXPECT_EQ(j.LblTituloComRecebido->text(), QStringLiteral("Total Descontado:"));
 }
 
+// An amount below zero (or zero, with no agency share to post) is refused by
+// the posting dialog itself; closed anyway, the ledger refuses it and neither
+// the entry nor a book line is stored.
+TEST_F(IncluiVendaLancamentosTest, ThePostingDialogRefusesAnAmountNotAboveZero)
+{
+    TFrm_IncluiVendaLancamentos &j = abrir();
+    for (const char *valor : {"-100,00", "0,00"}) {
+        SCOPED_TRACE(valor);
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        marcar(j.RgValor->button(1));
+        QTest::mouseClick(j.CbSemCorretor, Qt::LeftButton);
+        digitar(j.EdtValor, QString::fromLatin1(valor));
+        EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> dialogo([&](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) {
+            dialogos.responder(Dialogos::Ok);
+            escolher(d, 1, 1000);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Informe um valor maior que zero."));
+            d.close();
+        });
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_TRUE(dialogo.executou());
+        EXPECT_EQ(j.PageControl->currentWidget(), j.TSCadastro);
+        QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    }
+    EXPECT_TRUE(dialogos.textos().join(u'|').contains(QStringLiteral("O valor de um lançamento de saída não pode ser negativo: -100,00.")))
+        << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler("select (select count(*) from VENDALANCAMENTOS) + (select count(*) from CAIXA) from RDB$DATABASE"), QStringLiteral("0"));
+}
+
 TEST_F(IncluiVendaLancamentosTest, AForecastIsSavedWithoutLineAndPostedWhenRealised)
 {
     TFrm_IncluiVendaLancamentos &j = abrir();
@@ -381,7 +417,8 @@ TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
     TFrm_IncluiVendaLancamentos &j = abrir();
     ASSERT_TRUE(m.dm.cds_vendalancamentos.locate(QStringLiteral("VL_CODDIGO"), 1));
 
-    // No receipt template yet: said, nothing opened.
+    // No receipt template yet (the delivered one taken away): said, nothing opened.
+    m.executar(QStringLiteral("delete from RELATORIOS where RL_GRUPO = 'VENDAS'"));
     dialogos.responder(Dialogos::Ok);
     j.ReciboComprador->trigger();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem recibos de vendas cadastrados."));
@@ -420,6 +457,7 @@ TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
 TEST_F(IncluiVendaLancamentosTest, AReceiptTemplatePrintsTheSalesDatasets)
 {
     lancamentosDosRecibos();
+    m.executar(QStringLiteral("delete from RELATORIOS where RL_GRUPO = 'VENDAS'"));
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
                               "values (101, 'RECIBOS', 'Recibo de venda', 'recibovendateste', 'S', 'VENDAS')"));
     const QString caminho = relusr::CaminhoRelatorio(QStringLiteral("recibovendateste"));
@@ -468,4 +506,34 @@ TEST_F(IncluiVendaLancamentosTest, AReceiptTemplatePrintsTheSalesDatasets)
     EXPECT_EQ(leitura::LinhasPdf(pdf), (QStringList{QStringLiteral("Imóvel: Rua Nove, 9"), QStringLiteral("Parcelas: Do comprador"),
                                                    QStringLiteral("Selecionada: Do comprador"), QStringLiteral("Comissão: -750,00"),
                                                    QStringLiteral("Ana"), QStringLiteral("Bruno Mil")}));
+}
+
+// Out of the box: the delivered receipt of the group prints the selected
+// entry with the sale it belongs to.
+TEST_F(IncluiVendaLancamentosTest, TheDeliveredReceiptPrintsTheSelectedEntry)
+{
+    lancamentosDosRecibos();
+    TDMRelatoriosFastReport modulo(m.dm);
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
+    const auto limpar = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios"));
+        relusr::DesignerRelatorios() = {};
+    });
+    TFrm_IncluiVendaLancamentos &j = abrir();
+    ASSERT_TRUE(m.dm.cds_vendalancamentos.locate(QStringLiteral("VL_CODDIGO"), 1));
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
+    EsperaModal<TFrm_GeradorRelatorios> gerador([&pdf](TFrm_GeradorRelatorios &g) {
+        g.Visualizador = [&pdf](const rel::Documento &d) { EXPECT_TRUE(rel::SalvarPdf(d, pdf)); };
+        QTest::mouseClick(g.PreviewB, Qt::LeftButton);
+        QTest::keyClick(&g, Qt::Key_Escape);
+    });
+    j.ReciboComprador->trigger();
+    ASSERT_TRUE(gerador.executou());
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.ultimo().texto.toStdString();
+    const QString texto = leitura::LinhasPdf(pdf).join(QLatin1Char(' '));
+    for (const char *parte : {"RECIBO", "R$ 1.000,00", "Venda nº 1 - Imóvel: Rua Nove, 9", "Recebemos de Comprador",
+                              "(um mil reais), referente a Do comprador.", "10 de Maio de 2025"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " | " << texto.toStdString();
 }

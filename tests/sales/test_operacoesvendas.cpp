@@ -131,13 +131,22 @@ TEST_F(OperacoesVendasTest, TheTeamIsStoredWholeOrNotAtAll)
     m.executar(QStringLiteral("CREATE EXCEPTION E_EQUIPE_TESTE 'membro recusado'"));
     m.executar(QStringLiteral("CREATE TRIGGER T_EQUIPE_TESTE FOR VENDAPARTICIPANTES BEFORE INSERT AS BEGIN "
                               "IF (NEW.VP_CORRETOR = 6) THEN EXCEPTION E_EQUIPE_TESTE; END"));
-    EXPECT_ANY_THROW(GravarEquipe(db(), 1, equipe));
+    const Currency pool = Currency::fromInt(10000);
+    EXPECT_ANY_THROW(GravarEquipe(db(), 1, pool, equipe));
     EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDAPARTICIPANTES")), QStringLiteral("1"));
     m.executar(QStringLiteral("DROP TRIGGER T_EQUIPE_TESTE"));
-    GravarEquipe(db(), 1, equipe);
+    GravarEquipe(db(), 1, pool, equipe);
     EXPECT_EQ(ler(QStringLiteral("select list(VP_SEQUENCIA || ':' || VP_CORRETOR || ':' || VP_PERCENTUAL || ':' || VP_VALOR || ':' || VP_TIPO, ' ') "
                                  "from (select * from VENDAPARTICIPANTES where VP_TIPO = 'E' order by VP_SEQUENCIA)")),
               QStringLiteral("2:4:10.000000:1000.000000:E 3:5:10.000000:1000.000000:E 4:6:10.000000:1000.000000:E"));
+
+    // The stored participant changed since the team was split: the last
+    // member takes what is left of the pool, as read in the save's transaction.
+    m.executar(QStringLiteral("delete from VENDAPARTICIPANTES where VP_TIPO = 'E'"));
+    m.executar(QStringLiteral("update VENDAPARTICIPANTES set VP_VALOR = 7000.01"));
+    GravarEquipe(db(), 1, pool, equipe);
+    EXPECT_EQ(ler(QStringLiteral("select list(VP_VALOR, ' ') from (select * from VENDAPARTICIPANTES where VP_TIPO = 'E' order by VP_SEQUENCIA)")),
+              QStringLiteral("1000.000000 1000.000000 999.990000"));
 }
 
 TEST_F(OperacoesVendasTest, CoOwnersBecomeSecondarySellersOncePerSale)

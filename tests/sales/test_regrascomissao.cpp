@@ -135,6 +135,31 @@ TEST(RegrasComissao, PercentagesAboveZeroSurviveTheRecalculation)
     EXPECT_EQ(ComissaoCorretorPrincipal(R("12.000,00"), P("3")), R("360,00")) << "on the whole commission";
 }
 
+// Parts that make the whole add up to the net commission, the brokers taking
+// what the agency's rounding left; other parts are each rounded alone.
+TEST(RegrasComissao, PartsOfTheWholeAddUpToTheNet)
+{
+    const struct
+    {
+        const char *liquida, *imobiliaria, *corretores, *valorImobiliaria, *valorCorretores;
+    } casos[] = {
+        {"100,01", "50", "50", "50,01", "50,00"},
+        {"0,01", "50", "50", "0,01", "0,00"},
+        {"100,01", "40", "60", "40,00", "60,01"},
+        {"100,00", "33,333333", "66,666667", "33,33", "66,67"},
+        {"100,01", "40", "50", "40,00", "50,01"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.liquida) + " at " + c.imobiliaria + "/" + c.corretores);
+        ComissaoVenda v = Venda(R("10.000,00"), R(c.liquida));
+        v.imobiliariaPercentual = P(c.imobiliaria);
+        v.corretoresPercentual = P(c.corretores);
+        EditarComissao(EdicaoComissao::Recalcular, v, {});
+        EXPECT_EQ(v.imobiliaria, R(c.valorImobiliaria));
+        EXPECT_EQ(v.corretores, R(c.valorCorretores));
+    }
+}
+
 TEST(RegrasComissao, TheRowCompletingTheSumTakesTheRestOfThePool)
 {
     EXPECT_EQ(ValoresDosParticipantes(R("100,00"), {P("33,333333"), P("33,333333"), P("33,333333")}),

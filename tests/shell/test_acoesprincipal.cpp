@@ -1,9 +1,12 @@
 // Running the main window's actions: rights, registered windows, one MDI
 // child per class, pick mode, modal windows and the window arrangements.
+#include "ArquivoTeste.h"
 #include "GravadorDialogos.h"
 #include "InstalacaoTeste.h"
 #include "JanelaAcoesTeste.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "platform/core/Relogio.h"
+#include "platform/log/Diagnostico.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -11,6 +14,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSet>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -490,4 +495,97 @@ TEST(JanelasAcoes, QualidadeAvisaQuandoFaltaAPastaEAbreAJanela)
         EXPECT_TRUE(gravador.pedidos().isEmpty());
     }
     EXPECT_EQ(j.criadas(QStringLiteral("TFrm_SGQ")), 2);
+}
+
+namespace acoesprincipal_teste {
+
+// The menu item that runs the action, found as the user finds it.
+QAction *itemDeMenu(JanelaAcoesTeste &j, const QString &nome)
+{
+    for (QMenu *menu : j.janela().menuBar()->findChildren<QMenu *>())
+        for (QAction *a : menu->actions())
+            if (a->objectName() == nome)
+                return a;
+    return nullptr;
+}
+
+} // namespace acoesprincipal_teste
+
+// A factory that gives no window (its data modules are not up) or a window
+// gone from the registry: the user is told which and why, the day's log says
+// which window; a factory that said why itself is not echoed.
+TEST(JanelasAcoes, AcaoSemJanelaDizPorque)
+{
+    enum Caso { FabricaVazia, FabricaQueAvisou, Removida };
+    struct
+    {
+        const char *acao;
+        const char *janela;
+        Caso caso;
+        const char *mensagem;  // empty: only the factory's own
+        const char *log;
+    } casos[] = {
+        {"Op_CobrancaBancaria", "TFrm_CobrancaBancaria", FabricaVazia,
+         "Não foi possível abrir \"Cobrança Bancária\": os dados do sistema ainda não estão carregados. Tente "
+         "novamente; se persistir, feche e abra o programa.",
+         "Ação Op_CobrancaBancaria não abriu a janela TFrm_CobrancaBancaria: a fábrica não deu janela"},
+        {"LancamentoLocatario", "TFrm_Cad_LancLoc", FabricaVazia,
+         "Não foi possível abrir \"Lançamentos aos Locatários\": os dados do sistema ainda não estão carregados. "
+         "Tente novamente; se persistir, feche e abra o programa.",
+         "Ação LancamentoLocatario não abriu a janela TFrm_Cad_LancLoc: a fábrica não deu janela"},
+        {"Cad_Cidades", "TFrm_Cad_Cidades", FabricaQueAvisou, "", ""},
+        {"LancamentoLocatario", "TFrm_Cad_LancLoc", FabricaQueAvisou, "", ""},
+    };
+    QTemporaryDir pasta;
+    Diagnostico::Instalar(pasta.path());
+    const auto semLog = qScopeGuard([] { Diagnostico::Desinstalar(); });
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.acao);
+        JanelaAcoesTeste j;
+        const QString janela = QString::fromLatin1(c.janela);
+        if (c.caso == Removida)
+            j.registro().RemoverJanela(janela);
+        else
+            j.registro().RegistrarJanela(janela, [&c](QWidget *) -> QWidget * {
+                if (c.caso == FabricaQueAvisou)
+                    Dialogos::ShowMessage(QStringLiteral("Cadastre a agência antes."));
+                return nullptr;
+            });
+        QAction *item = itemDeMenu(j, QString::fromLatin1(c.acao));
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isEnabled());
+
+        const auto linhasDoLog = [] {
+            return QString::fromUtf8(LerArquivo(Diagnostico::ArquivoDoDia(Relogio::Hoje()))).count(QStringLiteral("não abriu a janela"));
+        };
+        const qsizetype antes = linhasDoLog();
+        GravadorDialogos gravador;
+        gravador.aceitarTodos();
+        item->trigger();
+
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(gravador.textos(),
+                  mensagem.isEmpty() ? QStringList{QStringLiteral("Cadastre a agência antes.")} : QStringList{mensagem});
+        if (!mensagem.isEmpty()) {
+            EXPECT_EQ(gravador.ultimo().tipo, Dialogos::Tipo::Aviso);
+        }
+        EXPECT_TRUE(j.area()->subWindowList().isEmpty());
+        const QString log = QString::fromUtf8(LerArquivo(Diagnostico::ArquivoDoDia(Relogio::Hoje())));
+        EXPECT_EQ(linhasDoLog(), antes + (*c.log ? 1 : 0)) << log.toStdString();
+        if (*c.log) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.log))) << log.toStdString();
+        }
+        // Registered again, the same item opens its window as before, without a word.
+        j.registrarJanela(janela);
+        gravador.limpar();
+        if (janela == QLatin1String("TFrm_Cad_LancLoc")) {
+            item->trigger();
+            EXPECT_EQ(j.area()->subWindowList().size(), 1);
+        } else {
+            ModalEsperado esperado;
+            item->trigger();
+        }
+        EXPECT_EQ(j.criadas(janela), 1);
+        EXPECT_TRUE(gravador.pedidos().isEmpty());
+    }
 }

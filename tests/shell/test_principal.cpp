@@ -101,7 +101,7 @@ TEST_F(Principal, CaptionVersionFormatsAndStatusPanels)
         EXPECT_EQ(principal->PnlStatus[i]->width(), larguras[i]) << "panel " << i + 1;
     EXPECT_EQ(principal->PnlStatus[1]->text(), QStringLiteral("15/06/2024"));
     EXPECT_EQ(principal->PnlStatus[2]->text(), QStringLiteral("NUM"));
-    EXPECT_EQ(principal->PnlStatus[5]->text(), QStringLiteral("Server: localhost:") + banco.inst.caminhoBanco());
+    EXPECT_EQ(principal->PnlStatus[5]->text(), QStringLiteral("Embarcado: ") + banco.inst.caminhoBanco());
     EXPECT_TRUE(principal->PnlStatus[6]->text().startsWith(QStringLiteral("Local: ")));
 
     QStatusTipEvent dica(QStringLiteral("Cadastro de clientes"));
@@ -144,7 +144,7 @@ TEST_F(Principal, StatusShowsTheDatabaseInUseNotTheIniFirstEntry)
     LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("INSTALACAO"), QStringLiteral("Banco"),
                         banco.inst.caminho(QStringLiteral("OUTRO.FDB")), naoUsado);
     const auto principal = abrir();
-    EXPECT_EQ(principal->PnlStatus[5]->text(), QStringLiteral("Server: localhost:") + banco.inst.caminhoBanco());
+    EXPECT_EQ(principal->PnlStatus[5]->text(), QStringLiteral("Embarcado: ") + banco.inst.caminhoBanco());
     principal->close();
 }
 

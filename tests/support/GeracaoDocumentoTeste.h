@@ -113,6 +113,16 @@ inline QStringList MarcadoresRestantes(const QString &titulo, const QString &tex
     return restantes;
 }
 
+// Every XML part of a package, one after another.
+inline QString PartesXml(const QString &documento)
+{
+    QString xml;
+    for (const QString &parte : leitura_docx::EntradasZip(documento))
+        if (parte.endsWith(QLatin1String(".xml")) || parte.endsWith(QLatin1String(".rels")))
+            xml += QString::fromUtf8(leitura_docx::EntradaZip(documento, parte));
+    return xml;
+}
+
 // A fixture's run: the report module's list of the kind, narrowed by a
 // filter, through the kind's registered generator.
 class Geracao
@@ -159,6 +169,7 @@ public:
         leitura_docx::TextoDocx editado;
         execucao.Editar = [&](const QString &documento, bool, QString &) {
             editado = leitura_docx::LerTextoDocx(documento);
+            partesXml = PartesXml(documento);
             if (const QString capturas = qEnvironmentVariable("VELQ_CAPTURAS"); !capturas.isEmpty())
                 docx::ConverterParaPdf(documento, capturas);
             nomeMostrado = QFileInfo(documento).fileName();
@@ -187,6 +198,8 @@ public:
 
     DadosGeracao dados;
     QString nomeMostrado;
+    // Every XML part of the document the editor was given, one after another.
+    QString partesXml;
     int quebras = 0;
     QTemporaryDir pasta;
 

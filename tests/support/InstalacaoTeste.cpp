@@ -4,6 +4,7 @@
 #include "common/data/AtualizacaoBanco.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Segredos.h"
 #include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 #include "platform/firebird/CriacaoBanco.h"
@@ -159,6 +160,8 @@ InstalacaoTeste::InstalacaoTeste(Opcoes opcoes)
         ini.write("[INSTALACAO]\r\nServidor=\r\n1_Servidor=\r\nBanco=" + caminhoBanco().toUtf8() + "\r\n");
         ini.close();
     }
+    // As a new INI: the key of the secrets beside it.
+    Segredos::CriarChave();
     if (!opcoes.criarBanco)
         return;
     raiz.mkpath(QStringLiteral("Banco"));

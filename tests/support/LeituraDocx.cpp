@@ -157,6 +157,9 @@ void PacoteDocx::Gravar(const QString &arquivo) const
     if (!notasRodape.isEmpty())
         parte(QStringLiteral("rIdNotas"), QStringLiteral("footnotes"), QStringLiteral("footnotes.xml"), notasRodape,
               QStringLiteral("w:footnotes"), QStringLiteral("footnotes"));
+    if (!estilos.isEmpty())
+        parte(QStringLiteral("rIdEstilos"), QStringLiteral("styles"), QStringLiteral("styles.xml"), estilos,
+              QStringLiteral("w:styles"), QStringLiteral("styles"));
     secao += QStringLiteral("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                             "<w:pgMar w:top=\"1417\" w:right=\"1701\" w:bottom=\"1417\" w:left=\"1701\" w:header=\"708\" "
                             "w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>");

@@ -27,8 +27,9 @@ QStringList EntradasZip(const QString &caminho);
 // The namespaces a word processor declares on its parts.
 extern const char *const NamespacesWord;
 
-// A package with a body, and optionally a header, numbering and footnotes;
-// `extras` are written as given (over the generated ones of the same name).
+// A package with a body, and optionally a header, numbering, footnotes and
+// styles; `extras` are written as given (over the generated ones of the same
+// name).
 struct PacoteDocx
 {
     QString corpo;
@@ -36,6 +37,7 @@ struct PacoteDocx
     QString numeracao;
     QString notasRodape;
     QMap<QString, QByteArray> extras;
+    QString estilos = {};
 
     void Gravar(const QString &arquivo) const;
 };

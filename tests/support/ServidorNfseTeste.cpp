@@ -3,8 +3,11 @@
 #include "CertificadosTeste.h"
 
 #include "nfse/provedor/AssinaturaXml.h"
+#include "nfse/provedor/CertificadoA1.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -111,6 +114,104 @@ ServidorHttpTeste::Resposta ServidorNfseTeste::atenderProprio(const ServidorHttp
 
 ServidorNfseTeste::~ServidorNfseTeste() = default;
 
+QByteArray ServidorNfseTeste::NotaCompleta(int rps, const QString &numero, bool cancelamento)
+{
+    const QByteArray n = numero.toUtf8();
+    return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"Nfse" + n + "\"><Numero>" + n + "</Numero><CodigoVerificacao>CV" + n
+           + "</CodigoVerificacao><DataEmissao>2026-12-01T10:05:00</DataEmissao>\n"
+             "  <ValoresNfse><BaseCalculo>1434.56</BaseCalculo><Aliquota>5.00</Aliquota><ValorIss>71.73</ValorIss>"
+             "<ValorLiquidoNfse>1434.56</ValorLiquidoNfse></ValoresNfse>\n"
+             "  <PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></IdentificacaoPrestador>"
+             "<RazaoSocial>Imobiliária Teste</RazaoSocial><Endereco><Endereco>Rua B</Endereco><Numero>99</Numero>"
+             "<CodigoMunicipio>3501608</CodigoMunicipio><Uf>SP</Uf></Endereco></PrestadorServico>\n"
+             "  <OrgaoGerador><CodigoMunicipio>3501608</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>\n"
+             "  <DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"Rps" + QByteArray::number(rps) + "\"><Rps><IdentificacaoRps><Numero>"
+           + QByteArray::number(rps)
+           + "</Numero><Serie>UNICA</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-01</DataEmissao><Status>1</Status></Rps>"
+             "<Competencia>2026-12-01</Competencia><Servico><Valores><ValorServicos>1434.56</ValorServicos><ValorIss>71.73</ValorIss>"
+             "<Aliquota>5.00</Aliquota></Valores><IssRetido>2</IssRetido><ItemListaServico>10.05</ItemListaServico>"
+             "<Discriminacao>Aluguel de março &lt;&lt;Taxa&gt;&gt;</Discriminacao><CodigoMunicipio>3501608</CodigoMunicipio>"
+             "<ExigibilidadeISS>1</ExigibilidadeISS></Servico><TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf>"
+             "</CpfCnpj></IdentificacaoTomador><RazaoSocial>José da Conceição Ltda</RazaoSocial></TomadorServico>"
+             "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+           + (cancelamento ? QByteArray("<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>") + n
+                                 + "</Numero></IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento>"
+                                   "</Pedido><DataHora>2026-12-02T09:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                           : QByteArray())
+           + "</CompNfse>";
+}
+
+namespace servidor_nfse_teste {
+
+QByteArray NotaMagra(int rps, const QString &numero)
+{
+    return "<CompNfse><Nfse><InfNfse><Numero>" + numero.toUtf8() + "</Numero><CodigoVerificacao>CV" + numero.toUtf8()
+           + "</CodigoVerificacao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
+           + QByteArray::number(rps) + "</Numero><Serie>UNICA</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps>"
+           + "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+// Every element of the payload under the prefix (none: the default
+// namespace), declared on its root.
+QByteArray ComPrefixo(QByteArray xml, const QByteArray &prefixo)
+{
+    if (prefixo.isEmpty())
+        return xml.insert(xml.indexOf('>'), " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"");
+    xml.replace("</", "\x01");
+    xml.replace("<", "<" + prefixo + ':');
+    xml.replace("\x01", "</" + prefixo + ':');
+    const qsizetype fimNome = xml.indexOf('>');
+    xml.insert(fimNome, " xmlns:" + prefixo + "=\"http://www.abrasf.org.br/nfse.xsd\"");
+    return xml;
+}
+
+QByteArray Assinado(const QByteArray &xml)
+{
+    const CertificadosTeste &c = CertificadosTeste::Da();
+    const LeituraCertificado l = LerCertificadoA1(c.cliente, c.senha, QDateTime::currentDateTimeUtc());
+    if (!l.certificado)
+        return xml;
+    const ResultadoXml r = AssinarXml(xml, {"InfNfse"}, *l.certificado);
+    return r.ok() ? r.xml : xml;
+}
+
+QByteArray Codificado(const QByteArray &utf8, const QByteArray &codificacao)
+{
+    if (codificacao == "UTF-8")
+        return utf8;
+    QString texto = QString::fromUtf8(utf8);
+    texto.replace(QRegularExpression(QStringLiteral("encoding=\"[^\"]*\"")), QStringLiteral("encoding=\"%1\"").arg(QLatin1String(codificacao)));
+    return QStringEncoder(codificacao.constData()).encode(texto);
+}
+
+} // namespace servidor_nfse_teste
+
+ServidorHttpTeste::Resposta ServidorNfseTeste::RespostaComNotas(const QByteArray &operacao, const Cenario &c)
+{
+    QByteArray saida = "<ConsultarLoteRpsResposta><Situacao>" + QByteArray::number(c.situacao) + "</Situacao>";
+    if (!c.notas.isEmpty()) {
+        saida += "<ListaNfse>";
+        for (const auto &[rps, numero] : c.notas)
+            saida += c.magra ? NotaMagra(rps, numero) : NotaCompleta(rps, numero, c.cancelamento);
+        saida += "</ListaNfse>";
+    }
+    saida += "</ConsultarLoteRpsResposta>";
+    saida = ComPrefixo(saida, c.prefixo);
+    QByteArray corpo;
+    if (c.embutida) {
+        corpo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                "<soap:Body>\n<" + operacao + "Response xmlns=\"http://nfse.abrasf.org.br\">" + saida + "</" + operacao
+                + "Response></soap:Body></soap:Envelope>";
+        if (!c.magra)
+            corpo = Assinado(corpo);
+    } else {
+        if (!c.magra)
+            saida = Assinado("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + saida);
+        corpo = Envelope(operacao, saida);
+    }
+    return {Codificado(corpo, c.codificacao), c.status, "text/xml; charset=" + c.codificacao.toLower()};
+}
+
 QByteArray ServidorNfseTeste::endereco() const
 {
     return m_http->endereco().toUtf8() + "/nfse";
@@ -153,20 +254,7 @@ ServidorHttpTeste::Resposta ServidorNfseTeste::atender(const ServidorHttpTeste::
         saida = "<Resposta>" + Mensagem(c.codigo, c.mensagem) + "</Resposta>";
         break;
     case Tipo::Situacao:
-        saida = "<ConsultarLoteRpsResposta><Situacao>" + QByteArray::number(c.situacao) + "</Situacao>";
-        if (!c.notas.isEmpty()) {
-            saida += "<ListaNfse>";
-            for (const auto &[rps, numero] : c.notas)
-                saida += "<CompNfse><Nfse><InfNfse><Numero>" + numero.toUtf8() + "</Numero><CodigoVerificacao>CV" + numero.toUtf8()
-                         + "</CodigoVerificacao><DataEmissao>2026-12-01T10:05:00</DataEmissao><PrestadorServico><Endereco>"
-                         "<Numero>99</Numero></Endereco></PrestadorServico><DeclaracaoPrestacaoServico>"
-                         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + QByteArray::number(rps)
-                         + "</Numero><Serie>UNICA</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
-                           "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
-            saida += "</ListaNfse>";
-        }
-        saida += "</ConsultarLoteRpsResposta>";
-        break;
+        return RespostaComNotas(chamada.operacao, c);
     case Tipo::Cancelada:
         saida = "<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><Pedido/>"
                 "<DataHora>2026-12-01T11:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>";

@@ -33,7 +33,20 @@ public:
         QList<std::pair<int, QString>> notas;  // RPS number and NFS-e number
         QByteArray bruto;              // Bruto: the body as given
         int status = 200;
+        // How the notes come: whole and signed by the municipality (a
+        // certificate of the run's CA), or thin (number, code and RPS only, as
+        // some answer a query); the payload escaped in <outputXML> or inline in
+        // the body; its elements under a prefix ("ns2") or the default
+        // namespace; the reply in UTF-8 or ISO-8859-1.
+        bool magra = false;
+        bool embutida = false;
+        QByteArray prefixo;
+        QByteArray codificacao = "UTF-8";
+        bool cancelamento = false;     // the note carries its NfseCancelamento
     };
+    // The data of each full note: taker "José da Conceição Ltda", services 1.434,56,
+    // rate 5,00, ISS 71,73, discriminação "Aluguel de março <<Taxa>>".
+    static QByteArray NotaCompleta(int rps, const QString &numero, bool cancelamento);
     void roteiro(const Cenario &c) { m_roteiro.append(c); }
 
     // The transport-level answers of the server below (stall, drop, 500).
@@ -66,6 +79,7 @@ public:
 private:
     ServidorHttpTeste::Resposta atender(const ServidorHttpTeste::Requisicao &r);
     ServidorHttpTeste::Resposta atenderProprio(const ServidorHttpTeste::Requisicao &r);
+    static ServidorHttpTeste::Resposta RespostaComNotas(const QByteArray &operacao, const Cenario &c);
 
     std::unique_ptr<ServidorHttpTeste> m_http;
     std::unique_ptr<ServidorHttpTeste> m_proprio;

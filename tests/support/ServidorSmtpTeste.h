@@ -23,7 +23,7 @@ public:
     int porta() const { return m_porta; }
     QString certificado() const { return m_pasta.filePath(QStringLiteral("cert.pem")); }
 
-    // The accepted messages, decoded: from, to, subject, texto, anexos [{nome, base64}].
+    // The accepted messages, decoded: from, to, subject, texto, anexos [{nome, tipo, base64}].
     QList<QJsonObject> mensagens() const;
 
     static constexpr const char *Usuario = "teste";

@@ -35,7 +35,7 @@ def ler(arquivo):
         if parte.is_multipart():
             continue
         if parte.get_filename():
-            anexos.append({"nome": parte.get_filename(),
+            anexos.append({"nome": parte.get_filename(), "tipo": parte.get_content_type(),
                            "base64": base64.b64encode(parte.get_payload(decode=True)).decode()})
         elif parte.get_content_type() == "text/plain":
             texto = parte.get_content()

@@ -82,6 +82,8 @@ TEST(ConjuntosRelatorio, ConjuntosDoModuloComApelidosSemSegredos)
     EXPECT_FALSE(relatorios.cds_configuracoes.findField(QStringLiteral("CF_SITESENHA_TESTE")));
     EXPECT_TRUE(relatorios.cds_configuracoes.findField(QStringLiteral("CF_CIDADEIMOB")));
     EXPECT_FALSE(relatorios.cds_usuarios.findField(QStringLiteral("US_SENHA")));
+    EXPECT_FALSE(relatorios.cds_clientes.findField(QStringLiteral("CL_SENHASITE")));
+    EXPECT_TRUE(relatorios.cds_clientes.findField(QStringLiteral("CL_RENDA")));
     EXPECT_EQ(relatorios.CdsTemp.field(QStringLiteral("ValorTotalComissao")).type(), ds::FieldType::Currency);
     EXPECT_TRUE(relatorios.Cds_RecibosTemp.findField(QStringLiteral("Avalista_Cpf")));
     EXPECT_FALSE(relatorios.Cds_RecibosTemp.field(QStringLiteral("Pagante")).visible());

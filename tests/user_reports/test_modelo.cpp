@@ -10,6 +10,7 @@
 #include "user_reports/RelatorioUsuario.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -298,4 +299,173 @@ TEST(RelatorioUsuarioPosicoes, MediaArredondadaUmaVezEDadosFaltando)
     } catch (const ErroModelo &e) {
         EXPECT_EQ(e.motivo(), QStringLiteral("conjunto de dados não disponível \"Clientes\""));
     }
+}
+
+// A template cannot end the program with an expression nested too deep,
+// nor print a number that wrapped round.
+TEST(ExpressaoRelatorio, ProfundidadeEEstouroRecusadosNaPosicao)
+{
+    const struct
+    {
+        QString expressao;
+        bool aceita;
+    } profundidades[] = {
+        {QString(20000, u'(') + u'1' + QString(20000, u')'), false},
+        {QStringLiteral("1") + QStringLiteral("+1").repeated(100000), false},
+        {QString(5000, u'-') + u'1', false},
+        {QStringLiteral("not ").repeated(5000) + QStringLiteral("True"), false},
+        {QStringLiteral("Trim(").repeated(5000) + u'1' + QString(5000, u')'), false},
+        {QString(150, u'(') + u'1' + QString(150, u')'), true},
+        {QStringLiteral("1") + QStringLiteral("+1").repeated(150), true},
+    };
+    AmbienteFixo amb;
+    for (const auto &c : profundidades) {
+        try {
+            const QString texto = Expressao::Ler(c.expressao).avaliarTexto(amb);
+            EXPECT_TRUE(c.aceita) << c.expressao.left(20).toStdString() << " = " << texto.toStdString();
+        } catch (const ErroExpressao &e) {
+            EXPECT_FALSE(c.aceita) << c.expressao.left(20).toStdString() << ": " << e.mensagem().toStdString();
+            EXPECT_EQ(e.mensagem(), QStringLiteral("expressão aninhada demais"));
+            EXPECT_LE(e.posicao(), 2000) << c.expressao.left(20).toStdString();
+        }
+    }
+    // In a template: the line, and the expression quoted short.
+    try {
+        LerModelo(Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"5\">\n    <campo x=\"0\" y=\"0\" largura=\"9\" "
+                                          "altura=\"5\" expressao=\"%1\"/>\n  </banda>")
+                               .arg(QStringLiteral("1") + QStringLiteral("+1").repeated(20000)))
+                      .toUtf8());
+        ADD_FAILURE() << "aceito";
+    } catch (const ErroModelo &e) {
+        EXPECT_EQ(e.motivo(), QStringLiteral("expressão inválida \"1%1…\": expressão aninhada demais")
+                                  .arg(QStringLiteral("+1").repeated(29) + u'+'));
+        EXPECT_EQ(e.linha(), 5);
+    }
+
+    const struct
+    {
+        const char *expressao;
+        int posicao;  // -1: evaluates to `valor`
+        const char *valor;
+    } contas[] = {
+        {"9223372036854775807 + 1", 20, nullptr},
+        {"2 * 9223372036854775807", 2, nullptr},
+        {"-(-9223372036854775807 - 1)", 0, nullptr},
+        {"-9223372036854775807 - 2", 21, nullptr},
+        {"9223372036854775807 * 1.5", 20, nullptr},
+        {"1.5 * 900000000000000", 4, nullptr},
+        {"0.5 * 900000000000000 + 0.5 * 900000000000000 + 0.5 * 900000000000000", 46, nullptr},
+        {"1 / 0.0001 * 92233720368547", 11, nullptr},
+        {"IIf(9223372036854775807 > 1, 'sim', 'não')", -1, "sim"},
+        {"9223372036854775806 + 1", -1, "9223372036854775807"},
+        {"0.5 * 900000000000000 + 0.5", -1, "450.000.000.000.000,50"},
+    };
+    for (const auto &c : contas) {
+        try {
+            const QString texto = Expressao::Ler(QString::fromUtf8(c.expressao)).avaliarTexto(amb);
+            EXPECT_EQ(c.posicao, -1) << c.expressao << " = " << texto.toStdString();
+            if (c.valor) {
+                EXPECT_EQ(texto, QString::fromUtf8(c.valor)) << c.expressao;
+            }
+        } catch (const ErroExpressao &e) {
+            EXPECT_EQ(e.mensagem(), QStringLiteral("valor fora do intervalo")) << c.expressao;
+            EXPECT_EQ(e.posicao(), c.posicao) << c.expressao;
+        }
+    }
+}
+
+// Images stay in the template's folder and within a size; measures the file
+// cannot keep are refused where they are written.
+TEST(ModeloRelatorio, ImagensForaDaPastaEMedidasQueOArquivoPerdeRecusadas)
+{
+    const auto comImagem = [](const QString &atributos) {
+        return Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"5\">\n    <imagem x=\"0\" y=\"0\" largura=\"9\" "
+                                       "altura=\"5\" %1/>\n  </banda>")
+                            .arg(atributos));
+    };
+    const struct
+    {
+        QString xml;
+        const char *motivo;
+    } casos[] = {
+        {comImagem(QStringLiteral("arquivo=\"/dev/zero\"")), "a imagem \"/dev/zero\" deve estar na pasta do relatório"},
+        {comImagem(QStringLiteral("arquivo=\"../x.png\"")), "a imagem \"../x.png\" deve estar na pasta do relatório"},
+        {comImagem(QStringLiteral("arquivo=\"logos\\..\\..\\x.png\"")), "a imagem \"logos\\..\\..\\x.png\" deve estar"},
+        {comImagem(QStringLiteral("arquivo=\"C:x.png\"")), "a imagem \"C:x.png\" deve estar na pasta do relatório"},
+        {comImagem(QStringLiteral("arquivo=\"\\\\servidor\\x.png\"")), "a imagem \"\\\\servidor\\x.png\" deve estar"},
+        {comImagem(QStringLiteral("arquivo=\"x.png\" largura=\"0.004\"")).replace(QStringLiteral("largura=\"9\" "), QString()),
+         "medida menor que 0,01 em \"largura\""},
+        {comImagem(QStringLiteral("arquivo=\"x.png\" espessura=\"nan\"")), "medida inválida em \"espessura\""},
+        {comImagem(QStringLiteral("arquivo=\"x.png\" tamanhoFonte=\"inf\"")), "medida inválida em \"tamanhoFonte\""},
+    };
+    for (const auto &c : casos) {
+        try {
+            LerModelo(c.xml.toUtf8());
+            ADD_FAILURE() << "aceito: " << c.xml.toStdString();
+        } catch (const ErroModelo &e) {
+            EXPECT_TRUE(e.motivo().startsWith(QString::fromUtf8(c.motivo))) << e.motivo().toStdString();
+            EXPECT_EQ(e.linha(), 5) << e.motivo().toStdString();
+        }
+    }
+    try {
+        LerModelo(Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"0.0001\"/>")).toUtf8());
+        ADD_FAILURE() << "banda de 0,0001 aceita";
+    } catch (const ErroModelo &e) {
+        EXPECT_EQ(e.motivo(), QStringLiteral("medida menor que 0,01 em \"altura\""));
+    }
+
+    // Read when the report is made: links out and files too large refused.
+    QTemporaryDir fora;
+    QTemporaryDir pasta;
+    QFile grande(pasta.filePath(QStringLiteral("grande.png")));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    grande.resize(9 * 1024 * 1024);
+    grande.close();
+    QFile segredo(fora.filePath(QStringLiteral("segredo.png")));
+    ASSERT_TRUE(segredo.open(QIODevice::WriteOnly));
+    segredo.write("nada");
+    segredo.close();
+    ASSERT_TRUE(QFile::link(segredo.fileName(), pasta.filePath(QStringLiteral("link.png"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), pasta.filePath(QStringLiteral("zero.png"))));
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(pasta.filePath(QStringLiteral("logo.png"))));
+    for (const auto &[arquivo, motivo] :
+         {std::pair{"grande.png", "a imagem \"grande.png\" tem mais de 8 MB"},
+          std::pair{"link.png", "a imagem \"link.png\" deve estar na pasta do relatório"},
+          std::pair{"zero.png", "a imagem \"zero.png\" deve estar na pasta do relatório"}, std::pair{"logo.png", ""},
+          std::pair{"ausente.png", ""}}) {
+        Clientes dados;
+        try {
+            RelatorioUsuario r(LerModelo(comImagem(QStringLiteral("arquivo=\"%1\"").arg(QLatin1String(arquivo))).toUtf8()),
+                               dados.conjuntos(), pasta.path());
+            r.gerar();
+            EXPECT_STREQ(motivo, "") << arquivo;
+        } catch (const ErroModelo &e) {
+            EXPECT_EQ(e.motivo(), QString::fromUtf8(motivo)) << arquivo;
+            EXPECT_EQ(e.linha(), 5) << arquivo;
+        }
+    }
+}
+
+// The delivered offer publication prints the bedrooms its type line announces.
+TEST(ModeloRelatorio, PublicacaoEntregueMostraOsDormitorios)
+{
+    QFile arquivo(QStringLiteral(VELQ_SOURCE_DIR "/src/user_reports/modelos/publicacao.vrel"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QList<rel::Campo> campos;
+    for (const char *nome : {"IM_CODIGO", "TIPOIMOVEL", "DORMITORIOS", "BA_NOME", "AC_SIGLA", "IM_ENDERECO",
+                             "IM_VALORESPLOCACAO", "IM_VALORESPVENDA", "IM_SITEDESCR"})
+        campos.append({QString::fromLatin1(nome), {}, ds::FieldType::String});
+    rel::FonteMemoria imoveis(campos);
+    imoveis.adicionar({QStringLiteral("12"), QString::fromUtf8("TIPO:  APARTAMENTO   -   DORMITÓRIOS: "), QStringLiteral("3"),
+                       QStringLiteral("CENTRO"), QStringLiteral("AG"), QStringLiteral("RUA A 10"), QStringLiteral("1.500,00"),
+                       QString(), QString()});
+    RelatorioUsuario r(LerModelo(arquivo.readAll()), {{QStringLiteral("ImoveisPublicacao"), &imoveis}});
+    QStringList textos;
+    for (const rel::Pagina &p : r.gerar().paginas)
+        for (const rel::BandaImpressa &b : p.bandas)
+            for (const rel::ItemImpresso &item : b.itens)
+                textos << item.texto;
+    EXPECT_TRUE(textos.contains(QString::fromUtf8("TIPO:  APARTAMENTO   -   DORMITÓRIOS: 3"))) << textos.join(u'|').toStdString();
 }

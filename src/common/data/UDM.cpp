@@ -6,6 +6,7 @@
 #include "common/data/AtualizacaoBanco.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Segredos.h"
 #include "common/library/Senhas.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
@@ -13,6 +14,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/filestore/ConexoesArmazem.h"
 #include "platform/firebird/CriacaoBanco.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QCoreApplication>
@@ -196,6 +198,13 @@ void TDM::DataModuleCreate()
     PerdaConexao = lerInstalacao(QStringLiteral("PERDA_CONEXAO"), QStringLiteral("RECONECTAR"));
     Instalacao::DefinirModoInstalacao(BancoNa);
     AtualizacaoBanco::Atualizar(SQLConnect(), Instalacao::PastaExecutavel() + QStringLiteral("/sql"), MostrarStatus);
+    // Secrets left plain (by an older workstation) stay so until a start
+    // that can write them; that is no reason not to start.
+    try {
+        Segredos::CifrarGuardados(SQLConnect());
+    } catch (const ErroBanco &erro) {
+        RegistrarRecusaBanco(QStringLiteral("cifrar as senhas guardadas"), erro);
+    }
     cds_versoes.close();
     cds_versoes.open();
     prepararConfiguracoes();
@@ -225,6 +234,7 @@ void TDM::escreverIniPadrao()
         gravarIni(Instalacao_, chave, valor);
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLR"), pasta + QStringLiteral("/Modelos"));
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLC"), pasta + QStringLiteral("/Modelos"));
+    Segredos::CriarChave();
 }
 
 // A new installation creates its embedded databases itself (the waiting
@@ -366,7 +376,9 @@ void TDM::avisarFalhaConexao()
     const QString texto = QStringList{
         QStringLiteral("não foi possível conectar com o banco de dados. Por favor, revise as configurações de instalação."),
         QString(),
-        QStringLiteral("Tipo: ") + lerInstalacao(QStringLiteral("Tipo")),
+        // The kind the INI names by its server entry: its "Tipo" key says SERVIDOR even for the embedded engine.
+        QStringLiteral("Tipo: ")
+            + (lerInstalacao(QStringLiteral("Servidor")).trimmed().isEmpty() ? QStringLiteral("EMBARCADO") : QStringLiteral("SERVIDOR")),
         QStringLiteral("Servidor: ") + lerInstalacao(QStringLiteral("Servidor")),
         QStringLiteral("Caminho: ") + lerInstalacao(QStringLiteral("Banco")),
         QString(),

@@ -80,10 +80,18 @@ void Apelidar(ds::DataSet &conjunto, std::span<const Apelido> apelidos)
     }
 }
 
-// "select" of every column of `tabela` but the secret ones, in the table's
-// order, read from the catalogue so that a column a later script adds is
-// offered too.
-QString ColunasSemSegredos(const QSqlDatabase &db, const QString &tabela)
+// The secrets the program sends on to peers. They are kept encrypted, so a
+// template that names one reads only the stored form; the named sets leave
+// them out all the same.
+const char *const ColunasSegredo[] = {
+    "CF_SITESENHA",        "CF_SITESENHA_TESTE", "CF_PORTALCRECISPSENHA", "CF_PIX_SENHA", "CF_PIX_TOKEN",
+    "CF_CONSULTACPFSENHA", "CL_SENHASITE",
+};
+
+// The columns of `tabela` but the secret and protected ones, in the table's
+// order, each prefixed with `apelido` and a dot when given, read from the
+// catalogue so that a column a later script adds is offered too.
+QString ColunasSemSegredos(const QSqlDatabase &db, const QString &tabela, const QString &apelido = {})
 {
     SqlQuery q(db);
     q.setSql(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :PTABELA "
@@ -93,23 +101,28 @@ QString ColunasSemSegredos(const QSqlDatabase &db, const QString &tabela)
     QStringList colunas;
     for (; !q.eof(); q.next()) {
         const QString coluna = q.value(0).toString().trimmed();
-        if (!ColunasProtegidasRelatorios().contains(coluna))
-            colunas.append(coluna);
+        const bool segredo = std::any_of(std::begin(ColunasSegredo), std::end(ColunasSegredo),
+                                         [&](const char *c) { return coluna == QLatin1String(c); });
+        if (!segredo && !ColunasProtegidasRelatorios().contains(tabela + QLatin1Char('.') + coluna))
+            colunas.append(apelido.isEmpty() ? coluna : apelido + QLatin1Char('.') + coluna);
     }
     return colunas.join(QStringLiteral(", "));
 }
+
+const QString SqlClientes = QStringLiteral(
+    "select %1, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, CI2.CI_ESTADO, CI3.CI_NOME, CI3.CI_ESTADO from CLIENTES CL "
+    "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+    "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+    "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
+    "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S' order by CL.CL_NOME");
 
 } // namespace
 
 const QStringList &ColunasProtegidasRelatorios()
 {
     static const QStringList colunas{
-        QStringLiteral("US_SENHA"),
-        QStringLiteral("CF_SITESENHA"),
-        QStringLiteral("CF_SITESENHA_TESTE"),
-        QStringLiteral("CF_PORTALCRECISPSENHA"),
-        QStringLiteral("CF_PIX_SENHA"),
-        QStringLiteral("CF_CONSULTACPFSENHA"),
+        QStringLiteral("USUARIO.US_SENHA"),
+        QStringLiteral("SEGREDOS_VERIFICACAO.SV_VERIFICACAO"),
     };
     return colunas;
 }
@@ -119,13 +132,7 @@ TDMRelatoriosFastReport::TDMRelatoriosFastReport(TDM &dm, QObject *parent)
     , cds_cidades(this, QStringLiteral("cds_cidades"), QStringLiteral("CIDADES"),
                   QStringLiteral("select * from CIDADES order by CI_NOME"))
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"), QString())
-    , cds_clientes(this, QStringLiteral("cds_clientes"), QStringLiteral("CLIENTES"),
-                   QStringLiteral("select CL.*, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, CI2.CI_ESTADO, CI3.CI_NOME, "
-                                  "CI3.CI_ESTADO from CLIENTES CL "
-                                  "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
-                                  "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
-                                  "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
-                                  "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S' order by CL.CL_NOME"))
+    , cds_clientes(this, QStringLiteral("cds_clientes"), QStringLiteral("CLIENTES"), SqlClientes.arg(QStringLiteral("CL.*")))
     , cds_usuarios(this, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"), QString())
     , cds_imoveis(this, QStringLiteral("cds_imoveis"), QStringLiteral("IMOVEIS"),
                   // With the code of its running contract.
@@ -193,6 +200,7 @@ QList<QPair<QString, ds::DataSet *>> TDMRelatoriosFastReport::ConjuntosAbertos()
         c->close();
     LigarCadeias(*this, db);
     cds_configuracoes.setCommandText(QStringLiteral("select %1 from CONFIGURACOES").arg(ColunasSemSegredos(db, QStringLiteral("CONFIGURACOES"))));
+    cds_clientes.setCommandText(SqlClientes.arg(ColunasSemSegredos(db, QStringLiteral("CLIENTES"), QStringLiteral("CL"))));
     // The logged user's row only; none when nobody logged in.
     cds_usuarios.setCommandText(QStringLiteral("select %1 from USUARIO where US_CODIGO = :PUSUARIO")
                                     .arg(ColunasSemSegredos(db, QStringLiteral("USUARIO"))));

@@ -51,9 +51,10 @@ private:
     QList<Cadeia *> cadeias();
 };
 
-// The columns no report template reads: passwords and the secrets the
-// program sends on to peers. The datasets above leave them out, and a
-// template's own query naming one is refused.
+// The columns no report template reads, as "RELATION.FIELD": the users'
+// password hashes and the key-check value. The datasets above leave them
+// out, and a template's own query that names one, or whose output comes
+// from one, is refused.
 const QStringList &ColunasProtegidasRelatorios();
 
 // The module while it lives (none in tests that do not make one).

@@ -82,11 +82,14 @@ const char *const JuncoesFiltroEspecial =
     "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
     "left outer join IMOVELPARTICIPANTES IP on IP.IP_IMOVEL = LO.LO_IMOVEL ";
 
+// An owner receipt made by the run names no property: it is the contract's.
+const char *const ImovelReciboProprietario = "coalesce(RP.RP_IMOVEL, LO.LO_IMOVEL)";
+
 } // namespace
 
 QString SqlQuadroRecibosProprietario()
 {
-    return sqlRecibo("RP", "RECIBPRO", "RP.RP_IMOVEL", "RP.RP_PROPIETARIO", JuncoesFiltroEspecial, ", CL2.CL_TIPOPGTO");
+    return sqlRecibo("RP", "RECIBPRO", ImovelReciboProprietario, "RP.RP_PROPIETARIO", JuncoesFiltroEspecial, ", CL2.CL_TIPOPGTO");
 }
 
 QString SqlQuadroRecibosLocatario()
@@ -344,7 +347,7 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     , cds_DReLoc(this, QStringLiteral("cds_DReLoc"), QStringLiteral("DRELOC"),
                  sql("select * from DRELOC where DRL_RECIBO = :PRECIBO and DRL_TIPO <> 'D'"))
     , cds_recibpro(this, QStringLiteral("cds_recibpro"), QStringLiteral("RECIBPRO"),
-                   sqlRecibo("RP", "RECIBPRO", "RP.RP_IMOVEL", "RP.RP_PROPIETARIO", "order by RP.RP_CODIGO"))
+                   sqlRecibo("RP", "RECIBPRO", ImovelReciboProprietario, "RP.RP_PROPIETARIO", "order by RP.RP_CODIGO"))
     , cds_DRePro(this, QStringLiteral("cds_DRePro"), QStringLiteral("DREPRO"),
                  sql("select * from DREPRO where DRP_RECIBO = :PRECIBO order by DRP_RECIBO, DRP_ITEM"))
     , cds_DRePro2(this, QStringLiteral("cds_DRePro2"), QStringLiteral("DREPRO"),

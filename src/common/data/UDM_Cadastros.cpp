@@ -158,6 +158,10 @@ void TDM::ligarCadastros()
         {"CO_TIPO", FieldType::String, 1, "Tipo", Obrigatorio},
         {"CO_ENDERECO", FieldType::String, 50, "Endereço", Obrigatorio},
         {"CO_CIDADE", FieldType::Integer, 0, "Cidade", Obrigatorio},
+        {"CO_CPF", FieldType::String, 11, "CPF", 0, nullptr, "999.999.999-99;0;_"},
+        {"CO_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, "99.999.999/9999-99;0;_"},
+        {"CO_TELEFONE", FieldType::String, 10, "Telefone", 0, nullptr, MascaraTelefone},
+        {"CO_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
         {"CO_COMISSAO", FieldType::Currency, 0, "Comissão", 0, "###,###,###,##0.00"},
     });
     cds_corretores.field(QStringLiteral("CO_COMISSAO")).onGetText = ValorExibido;

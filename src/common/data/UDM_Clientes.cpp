@@ -6,6 +6,7 @@
 #include "common/library/FuncoesData.h"
 #include "common/library/FuncoesDocumento.h"
 #include "common/library/PalavrasCodigo.h"
+#include "common/library/Segredos.h"
 #include "common/library/Utilitarios.h"
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
@@ -249,8 +250,13 @@ void clienteAntesDeGravar(TDM &dm, ds::DataSet &d)
     duplicadosAoGravar(dm.SQLConnect(), d);
     if (texto(d, "CL_USUARIOSITE").isEmpty())
         definir(d, "CL_USUARIOSITE", d.field(QStringLiteral("CL_NOME")).asString().toUpper().left(3) + texto(d, "CL_CODIGO"));
-    if (texto(d, "CL_SENHASITE").isEmpty())
-        definir(d, "CL_SENHASITE", GeraTextoAleatorio(6, true, true, true));
+    // Without the key the password is left for a later save to make.
+    if (texto(d, "CL_SENHASITE").isEmpty()) {
+        try {
+            definir(d, "CL_SENHASITE", Segredos::Cifrar(GeraTextoAleatorio(6, true, true, true)));
+        } catch (const Segredos::ErroChave &) {
+        }
+    }
 }
 
 // "MM/YY" as the first day of its month.

@@ -5,6 +5,7 @@
 #include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
 #include "common/library/PalavrasCodigo.h"
+#include "common/library/Segredos.h"
 #include "platform/core/Relogio.h"
 
 using ds::DataSet;
@@ -173,9 +174,10 @@ CadeiasConfiguracoes::CadeiasConfiguracoes(QObject *dono)
                           + JuncoesContrato() + QStringLiteral(" where LO.LO_EXCLUIDA = 'S' order by LO.LO_CODIGO"))
     , CDS_ArqVendas(dono, QStringLiteral("CDS_ArqVendas"), QStringLiteral("VENDAS"),
                     QStringLiteral("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, "
-                                   "CO.CO_CODIGO, CO.CO_NOME from VENDAS VE")
+                                   "CO.CO_CODIGO, CO.CO_NOME, CO2.CO_CODIGO, CO2.CO_NOME, CO2.CO_COMISSAO from VENDAS VE")
                         + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
                         + QStringLiteral(" left outer join CORRETOR CO on CO.CO_CODIGO = VE.VE_CORRETOR "
+                                         "left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR "
                                          "where VE.VE_EXCLUIDA <> 'N' order by VE.VE_CODIGO"))
     , cds_atendimentos(dono, QStringLiteral("cds_atendimentos"), QStringLiteral("ATENDIMENTOS"),
                        QStringLiteral("select ATD.*, TC.TC_CODIGO, TC.TC_DESCRICAO from ATENDIMENTOS ATD "
@@ -228,13 +230,14 @@ void TDM::ligarConfiguracoes()
         {"CC_PIX_FILIAL_IDPK", FieldType::Integer, 0, nullptr, 0, "0"},
         {"CC_COBRANCANUMREG", FieldType::Integer},
         {"CC_COBRANCANUMARQ", FieldType::Integer},
-        {"CC_PIX_SENHA", FieldType::String, 50},
-        {"CC_CONSULTACPFSENHA", FieldType::String, 30},
+        {"CC_PIX_SENHA", FieldType::String, Segredos::TamanhoGuardado(Segredos::TamanhoDigitavel(QStringLiteral("CC_PIX_SENHA")))},
+        {"CC_CONSULTACPFSENHA", FieldType::String,
+         Segredos::TamanhoGuardado(Segredos::TamanhoDigitavel(QStringLiteral("CC_CONSULTACPFSENHA")))},
     });
     for (const char *campo : {"CC_COBRANCATAXA", "CC_JUROSMORA", "CC_MULTAPERC", "CC_PIX_FILIAL_IDPK"})
         contas.field(QString::fromLatin1(campo)).onGetText = ValorExibido;
-    // Sent on to the payment provider and the credit bureau: kept readable,
-    // never shown.
+    // Sent on to the payment provider and the credit bureau: stored
+    // encrypted (Segredos), never shown.
     for (const char *campo : {"CC_PIX_SENHA", "CC_CONSULTACPFSENHA"})
         contas.field(QString::fromLatin1(campo)).onGetText = [](ds::Field &, bool) { return QString(); };
     // A run may take numbers while the account is being edited: the counters

@@ -35,6 +35,8 @@ namespace {
 
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
+// Ten or eleven digits, stored without the mask's characters.
+const char *const MascaraFone = "!(99) c999-9999;0;_";
 
 const PalavraCodigo StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDAÇÃO"}, {"R", "RESERVA"}};
 
@@ -208,6 +210,8 @@ void TDM::ligarReservas()
         {"RE_VALORPROPOSTO", FieldType::Currency, 0, "Valor Proposto", 0, FormatoValor},
         {"RE_CLIENTE", FieldType::Integer, 0, "Cliente"},
         {"RE_INTERESSADO", FieldType::Integer, 0, "Interessado"},
+        {"RE_FONE", FieldType::String, 11, "Fone", 0, nullptr, MascaraFone},
+        {"RE_CELULAR", FieldType::String, 11, "Celular", 0, nullptr, MascaraFone},
     });
     re.field(QStringLiteral("RE_VALORPROPOSTO")).onGetText = ValorExibido;
     CampoCalculado(re, "STATUS", FieldType::String, 15);
@@ -273,6 +277,8 @@ void TDM::ligarReservas()
         {"VS_VALORPROPOSTO", FieldType::Currency, 0, "Valor Proposto", 0, FormatoValor},
         {"VS_CLIENTE", FieldType::Integer, 0, "Cliente"},
         {"VS_INTERESSADO", FieldType::Integer, 0, "Interessado"},
+        {"VS_FONE", FieldType::String, 10, "Fone", 0, nullptr, MascaraFone},
+        {"VS_CELULAR", FieldType::String, 11, "Celular", 0, nullptr, MascaraFone},
     });
     vs.field(QStringLiteral("VS_VALORPROPOSTO")).onGetText = ValorExibido;
     CampoCalculado(vs, "STATUS", FieldType::String, 15);

@@ -7,6 +7,9 @@
 #include "common/library/Senhas.h"
 #include "common/data/UDM.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/RegistroTransacoes.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -193,6 +196,28 @@ void TDM::ligarUsuarios()
     });
     cds_grupprot.regras.chave = ChaveNova{QStringLiteral("GP_CODIGO")};
     LigarCadeia(cds_grupprot);
+    // A group that protocols name stays: the table's foreign key refuses its
+    // deletion inside the delete's own transaction, and the refusal is told
+    // with the group and how many protocols use it.
+    cds_grupprot.onReconcileError = [this, comum = cds_grupprot.onReconcileError](ds::ClientDataSet &d, const ds::UpdateError &e) {
+        if (e.erro.codigo() != -530 || e.delta.kind != ds::UpdateKind::Delete)
+            return comum(d, e);
+        const QVariant grupo = e.delta.oldValue(QStringLiteral("GP_CODIGO"));
+        SqlQuery q(SQLConnect());
+        q.setSql(QStringLiteral("select count(*) from PROTOCOLOS where PR_GRUPO = :PGRUPO"));
+        q.setParam(QStringLiteral("PGRUPO"), grupo);
+        q.open();
+        const int protocolos = q.value(0).toInt();
+        if (protocolos == 0)
+            return comum(d, e);
+        const QString texto =
+            QStringLiteral("O grupo \"%1 - %2\" está em uso em %3 e não pode ser excluído.")
+                .arg(QStringLiteral("%1").arg(grupo.toInt(), 4, 10, QLatin1Char('0')),
+                     e.delta.oldValue(QStringLiteral("GP_DESCRICAO")).toString().trimmed(),
+                     protocolos == 1 ? QStringLiteral("1 protocolo") : QStringLiteral("%1 protocolos").arg(protocolos));
+        RegistroTransacoes::QuandoLivre([texto] { Dialogos::ShowMessage(texto); });
+        return ds::ReconcileAction::Cancel;
+    };
 
     cds_SGQAtas.declarar({
         {"SA_CODIGO", FieldType::Integer, 0, nullptr, D::Chave | D::Obrigatorio},

@@ -15,6 +15,7 @@
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/FormatoDelphi.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QScopeGuard>
@@ -115,14 +116,40 @@ void TDM::ligarVendas()
         ds::Field &f = CampoDe(ve, nome);
         f.setDisplayFormat(QString::fromLatin1(FormatoValor));
         f.onGetText = ValorExibido;
-        f.onSetText = [](ds::Field &p, const QString &digitado) {
-            QString t = digitado;
-            t.remove(u'.');
-            t.replace(u',', u'.');
-            bool ok = false;
-            t.toDouble(&ok);
-            if (ok)
-                p.setAsString(t);
+    }
+    // The commission boxes: a percentage typed in the Brazilian form between
+    // 0 and 100, a value between 0 and the sale's. A refusal names the box and
+    // leaves the field (and so every figure computed from it) as it was.
+    const auto recusar = [](const QString &texto) {
+        Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        throw ds::ValorRecusado();
+    };
+    for (const auto &[nome, caixa] : {std::pair{"VE_COMISSAOPERCENTUAL", "Total Comissão (%)"},
+                                      std::pair{"VE_COMISSAOIMOBPERCENTUAL", "Comissão (%) da Imobiliária"},
+                                      std::pair{"VE_COMISSAOCORRPERCENTUAL", "Comissão (%) dos Corretores Comissionados"},
+                                      std::pair{"VE_COMISSAOEQUIPEPERCENTUAL", "Comissão (%) da Equipe"}}) {
+        CampoDe(ve, nome).onSetText = [recusar, caixa](ds::Field &p, const QString &digitado) {
+            if (digitado.trimmed().isEmpty())
+                return;
+            const auto lido = ds::Formato::LerDecimal(digitado);
+            if (!lido)
+                recusar(QStringLiteral("O valor \"%1\" não é válido em \"%2\".").arg(digitado.trimmed(), QString::fromUtf8(caixa)));
+            const double percentual = lido->toDouble();
+            if (percentual < 0 || percentual > 100)
+                recusar(QStringLiteral("Informe em \"%1\" um percentual entre 0 e 100.").arg(QString::fromUtf8(caixa)));
+            p.setAsString(digitado);
+        };
+    }
+    for (const auto &[nome, caixa] : {std::pair{"VE_COMISSAO", "Valor Comissão"}, std::pair{"VE_COMISSAOIMOB", "Valor da Comissão da Imobiliária"},
+                                      std::pair{"VE_COMISSAOCORR", "Valor dos Corretores Comissionados"}}) {
+        CampoDe(ve, nome).onSetText = [recusar, caixa](ds::Field &p, const QString &digitado) {
+            const auto valor = ConferirValorDigitado(digitado);
+            if (!valor)
+                return;
+            const Currency venda = CampoDe(*p.dataSet(), "VE_VALORTOTAL").asCurrency();
+            if (*valor < Currency() || *valor > venda)
+                recusar(QStringLiteral("Informe em \"%1\" um valor entre 0,00 e o valor da venda (%2).").arg(QString::fromUtf8(caixa), venda.toBr()));
+            p.setValue(QVariant::fromValue(*valor));
         };
     }
     CampoCalculado(ve, "VE_MESREFEXTENSO", FieldType::String, 20);
@@ -205,17 +232,18 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
             CampoDe(d, "VE_CORRETOR").setText(q.value(2).isNull() ? QString() : q.value(2).toString());
         }
     }
+    // A reserved property is not on offer: the reservation is what the user must hear of.
+    if (ImovelReservado(SQLConnect(), imovel.value())) {
+        const QString codigo = imovel.displayText();
+        limparImovel(d);
+        throw ds::EntradaRecusada(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"") + codigo + QStringLiteral("\" ")
+                                  + Reservado);
+    }
     Cadeia &oferta = *DMSearch->cds_imoveisofertavenda;
     const auto fecha = qScopeGuard([&oferta] { oferta.close(); });
     if (!ImovelDisponivel(d, "VE_IMOVEL", oferta, {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME")})) {
         limparImovel(d);
         throw std::runtime_error("não foram encontrados IMÓVEIS com este código ou ele já está vendido. Por favor, informe outro imóvel");
-    }
-    if (ImovelReservado(SQLConnect(), imovel.value())) {
-        const QString codigo = imovel.displayText();
-        limparImovel(d);
-        throw std::runtime_error(
-            (QStringLiteral("Desculpe, não será possivel vender o imóvel código \"") + codigo + QStringLiteral("\" ") + Reservado).toStdString());
     }
 }
 

@@ -24,7 +24,7 @@ QString CondicaoAgenciaCorretores(const QComboBox *agencias)
     return QStringLiteral("(CO_CODAGENCIA = %1)").arg(codigo);
 }
 
-std::optional<CorretorEscolhido> AbrirConsultaCorretores(QWidget *dono, const QComboBox *agencias, const QString &nome)
+std::optional<CorretorEscolhido> AbrirConsultaCorretores(QWidget *dono, const QComboBox *agencias, const QString &nome, bool pesquisarJa)
 {
     TDMSearch *busca = ::DMSearch;
     if (!busca)
@@ -39,7 +39,7 @@ std::optional<CorretorEscolhido> AbrirConsultaCorretores(QWidget *dono, const QC
     // Closed before the look-up goes: its destructor reads the list again with its own text.
     const auto fecha = qScopeGuard([&corretores] { corretores.close(); });
     consulta->setWindowTitle(QStringLiteral("CORRETORES - Consulta"));
-    if (!nome.trimmed().isEmpty()) {
+    if (pesquisarJa || !nome.trimmed().isEmpty()) {
         consulta->EdtPesquisa->setText(nome);
         consulta->BtnExecutaPesquisaClick();
     }

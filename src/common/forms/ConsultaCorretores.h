@@ -19,9 +19,11 @@ struct CorretorEscolhido
 // brokers, with its agency bar locked to the caller's agency: an agency
 // combo (as PreencherAgencias fills it) narrows the brokers by its item,
 // "SEM AGÊNCIA" to those without an agency, an agency by the item's data;
-// "TODAS AS AGÊNCIAS", or no combo, narrows nothing. A name given is
-// searched at once. Nothing when the user chose no broker.
-std::optional<CorretorEscolhido> AbrirConsultaCorretores(QWidget *dono, const QComboBox *agencias, const QString &nome);
+// "TODAS AS AGÊNCIAS", or no combo, narrows nothing. A name given, or any
+// text with `pesquisarJa`, is searched at once. Nothing when the user chose
+// no broker.
+std::optional<CorretorEscolhido> AbrirConsultaCorretores(QWidget *dono, const QComboBox *agencias, const QString &nome,
+                                                         bool pesquisarJa = false);
 
 // The condition the agency combo puts on the brokers (empty for every
 // agency); the code is the item's data, never its text.

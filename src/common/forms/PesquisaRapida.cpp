@@ -1,10 +1,18 @@
 #include "common/forms/PesquisaRapida.h"
 
+#include <limits>
+
 std::optional<qint64> NumeroInteiro(const QString &texto)
 {
     bool ok = false;
     const qint64 n = texto.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<qint64> CodigoDeChave(const QString &texto)
+{
+    const auto n = NumeroInteiro(texto);
+    return n && *n >= std::numeric_limits<qint32>::min() && *n <= std::numeric_limits<qint32>::max() ? n : std::nullopt;
 }
 
 QString PadraoContem(const QString &texto)
@@ -24,7 +32,7 @@ QString CondicaoNome(const QString &coluna, BuscaNome busca, const QString &para
 
 PesquisaRapida MontarPesquisa(const DefPesquisa &def, const QString &texto)
 {
-    if (const auto numero = NumeroInteiro(texto); numero && !def.chaveDigitada)
+    if (const auto numero = CodigoDeChave(texto); numero && !def.chaveDigitada)
         return {QStringLiteral(" %1 = :%2").arg(QLatin1String(def.chave), ParametroPesquisa), {{ParametroPesquisa, *numero}},
                 QStringLiteral("Código igual a ") + texto};
     const QString valor = def.busca == BuscaNome::Maiusculas ? texto.toUpper() : texto;

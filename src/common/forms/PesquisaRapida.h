@@ -7,7 +7,7 @@
 #include <utility>
 
 // The registries' quick search: the condition on the source SQL, its bound
-// parameter and the filter label. A whole number searches the key (unless
+// parameter and the filter label. A whole number within the key's 32 bits searches the key (unless
 // the key is typed text); anything else searches the name column with a
 // bound LIKE whose wildcards are escaped, so "%" finds a literal "%".
 struct PesquisaRapida
@@ -41,3 +41,6 @@ QString CondicaoNome(const QString &coluna, BuscaNome busca, const QString &para
 QString PadraoContem(const QString &texto);
 // The text as a whole number (spaces, sign and leading zeros allowed).
 std::optional<qint64> NumeroInteiro(const QString &texto);
+// The text as an integer key: a whole number that fits 32 bits (a longer
+// number is a phone or a document, never a code).
+std::optional<qint64> CodigoDeChave(const QString &texto);

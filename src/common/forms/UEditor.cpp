@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -66,6 +67,23 @@ bool copiarSobre(const QString &origem, const QString &destino)
     return QFile::copy(origem, destino);
 }
 
+// A size of its own for where maximising is not honoured (no window
+// manager): its content's hint, at least 640×360, within the screen.
+void dimensionar(QWidget &janela)
+{
+    QSize tamanho = janela.sizeHint().expandedTo(QSize(640, 360));
+    if (const QScreen *tela = janela.screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    const Qt::WindowStates estado = janela.windowState();
+    janela.resize(tamanho);
+    janela.setWindowState(estado);
+}
+
+QLabel *rotuloEdicao(const QWidget *conteiner)
+{
+    return conteiner->findChild<QLabel *>(QStringLiteral("lbEdicaoExterna"));
+}
+
 void avisarFalhaGravacao(const QString &arquivo)
 {
     Dialogos::MessageDlg(QStringLiteral("Não foi possível gravar o arquivo:\r") + arquivo, Dialogos::Tipo::Erro,
@@ -85,7 +103,6 @@ TfrmEditor::TfrmEditor(QWidget *parent)
     frmEditor = this;
     setWindowTitle(QStringLiteral("Editor de Arquivos"));
     setModal(true);
-    setWindowState(Qt::WindowMaximized);
 
     frmAviso = new TfrmAviso(this);
     frmAviso->DefinirMensagem(QStringLiteral("AGUARDE ENQUANTO O SISTEMA ESTA TRABALHANDO"));
@@ -117,6 +134,8 @@ TfrmEditor::TfrmEditor(QWidget *parent)
     PastaDestino = pastaGravacaoUsuario();
     ModelosDocumentos1->menuAction()->setVisible(false);
     men2->setVisible(false);
+    dimensionar(*this);
+    setWindowState(Qt::WindowMaximized);
 }
 
 TfrmEditor::~TfrmEditor()
@@ -154,10 +173,13 @@ void TfrmEditor::AbrirArquivo(const QString &arquivo)
         throw std::runtime_error(("Não foi possível abrir o arquivo: " + arquivo).toStdString());
     WebBrowser1->hide();
     OleContainer1->show();
-    OleContainer1->findChild<QLabel *>(QStringLiteral("lbEdicaoExterna"))
-        ->setText(QStringLiteral("O arquivo \"%1\" está aberto para edição no aplicativo padrão do sistema.\n\n"
-                                 "Salve-o nesse aplicativo e feche esta janela para gravar as alterações.")
-                      .arg(info.fileName()));
+    // The working copy is the one file compared and stored: it is the one
+    // the title and the label name.
+    rotuloEdicao(OleContainer1)->setText(QStringLiteral("O arquivo \"%1\" está aberto para edição no aplicativo padrão do sistema.\n\n"
+                                           "Salve-o nesse aplicativo e feche esta janela para gravar as alterações.")
+                                .arg(QDir::toNativeSeparators(m_copiaTrabalho)));
+    if (!isVisible())
+        dimensionar(*this);
 }
 
 void TfrmEditor::mostrarNaJanela(const QString &arquivo, const QString &tipo)
@@ -176,16 +198,24 @@ void TfrmEditor::showEvent(QShowEvent *evento)
     if (m_mostrado)
         return;
     m_mostrado = true;
-    setWindowTitle(QStringLiteral("Editando Arquivo ( ") + Arquivo + QStringLiteral(" )"));
+    setWindowTitle(QStringLiteral("Editando Arquivo ( ") + QDir::toNativeSeparators(arquivoAtual()) + QStringLiteral(" )"));
+    QString falha;
     if (EdicaoExterna()) {
         m_resumoInicial = resumoArquivo(m_copiaTrabalho);
-        AreaTrabalho::Abrir(m_copiaTrabalho);
+        if (!AreaTrabalho::Abrir(m_copiaTrabalho)) {
+            falha = QStringLiteral("Não foi possível abrir \"%1\" no aplicativo padrão do sistema. Abra o arquivo %2, "
+                                   "salve-o e feche esta janela para gravar as alterações.")
+                        .arg(QFileInfo(m_copiaTrabalho).fileName(), QDir::toNativeSeparators(m_copiaTrabalho));
+            rotuloEdicao(OleContainer1)->setText(falha);
+        }
     }
     unsetCursor();
     if (frmAviso) {
         frmAviso->close();
         delete frmAviso;
     }
+    if (!falha.isEmpty())
+        Dialogos::MessageDlg(falha, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
 }
 
 void TfrmEditor::done(int resultado)

@@ -257,7 +257,10 @@ QString CapitalizaNome(const QString &texto)
                                            QStringLiteral("das"), QStringLiteral("dos"), QStringLiteral("e")};
     QString resultado = texto;
     for (qsizetype i = 0; i < resultado.size(); ++i) {
-        const bool inicioPalavra = i == 0 || resultado.at(i - 1) == u' ';
+        // A word starts after anything that is not part of one: a blank, an
+        // apostrophe (D'Ávila), a hyphen, a bracket, a quote, a slash, a period.
+        const QChar antes = i == 0 ? QChar(u' ') : resultado.at(i - 1);
+        const bool inicioPalavra = !antes.isLetterOrNumber() && !antes.isMark();
         resultado[i] = inicioPalavra ? maiuscula(minuscula(resultado.at(i))) : minuscula(resultado.at(i));
     }
     QStringList palavras = resultado.split(u' ');

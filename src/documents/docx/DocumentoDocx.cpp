@@ -1,11 +1,14 @@
 #include "documents/docx/DocumentoDocx.h"
 
 #include "documents/docx/PacoteZip.h"
+#include "documents/docx/PercursoXml.h"
 #include "documents/docx/TextoParagrafos.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
+#include <QSet>
 #include <pugixml.hpp>
 #include <algorithm>
 #include <cstring>
@@ -21,6 +24,23 @@ ErroDocumento::ErroDocumento(const QString &mensagem)
 }
 
 namespace documento_docx {
+
+constexpr quint64 MB = quint64(1) << 20;
+// What the engine inflates and parses: each XML part it reads, all of them
+// together, and the package it reads whole.
+constexpr quint64 LimiteParte = 64 * MB;
+constexpr quint64 LimitePartes = 128 * MB;
+constexpr quint64 LimitePacote = 256 * MB;
+
+// Whole megabytes with the thousands point ("1.024"); a size over `limite`
+// never reads as the limit itself.
+QString Megabytes(quint64 bytes, quint64 limite = 0)
+{
+    quint64 megabytes = (bytes + MB / 2) / MB;
+    if (limite && bytes > limite)
+        megabytes = std::max(megabytes, limite / MB + 1);
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qulonglong(megabytes));
+}
 
 constexpr unsigned OpcoesLeitura =
     pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
@@ -162,20 +182,10 @@ using namespace documento_docx;
 template<class Funcao>
 void ParaCadaElemento(pugi::xml_node raiz, Funcao &&funcao)
 {
-    pugi::xml_node no = raiz.first_child();
-    while (no) {
-        if (no.type() == pugi::node_element)
-            funcao(no);
-        if (no.first_child()) {
-            no = no.first_child();
-            continue;
-        }
-        while (no && no != raiz && !no.next_sibling())
-            no = no.parent();
-        if (!no || no == raiz)
-            break;
-        no = no.next_sibling();
-    }
+    PercorrerElementos(raiz, [&](pugi::xml_node no) {
+        funcao(no);
+        return true;
+    });
 }
 
 bool Nome(pugi::xml_node no, const char *nome)
@@ -211,6 +221,8 @@ struct DocumentoDocx::Dados
     ParteXml principal;
     // Parts a copy may change; found through the main part's relationships.
     std::unique_ptr<ParteXml> numeracao;
+    // Read only: the lists a paragraph style numbers.
+    std::unique_ptr<ParteXml> estilos;
     std::unique_ptr<ParteXml> notasRodape;
     std::unique_ptr<ParteXml> notasFim;
     // The template's blocks, kept in the main part itself (after its document
@@ -241,6 +253,18 @@ struct DocumentoDocx::Dados
     // Copy fixes.
     void renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids);
     void reiniciarListas(pugi::xml_node bloco, QHash<QString, QString> &listas);
+    // The list and level a paragraph style numbers (through the styles it is
+    // based on); nothing when it numbers none.
+    struct ListaEstilo
+    {
+        QString numId;
+        QString ilvl;
+    };
+    std::optional<ListaEstilo> listaDoEstilo(const QString &estilo);
+    void numerarPeloEstilo(pugi::xml_node bloco);
+    QHash<QString, std::optional<ListaEstilo>> listasEstilos;
+    // Whether any style names a list: when none does, copies skip the search.
+    std::optional<bool> estilosNumerados;
     void copiarNotas(pugi::xml_node bloco);
 };
 
@@ -306,7 +330,16 @@ void DocumentoDocx::Abrir(const QString &arquivo)
     QFile entrada(arquivo);
     if (!entrada.open(QIODevice::ReadOnly))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" não pode ser lido: %2").arg(nome, entrada.errorString()));
-    const QByteArray bytes = entrada.readAll();
+    const auto grandeDemais = [&](quint64 tamanho) {
+        return ErroDocumento(QStringLiteral("O arquivo \"%1\" é grande demais: tem %2 MB (máximo %3 MB).")
+                                 .arg(nome, Megabytes(tamanho, LimitePacote), Megabytes(LimitePacote)));
+    };
+    if (quint64(entrada.size()) > LimitePacote)
+        throw grandeDemais(quint64(entrada.size()));
+    // One byte past the limit tells a file that grew since its size was taken.
+    const QByteArray bytes = entrada.read(qint64(LimitePacote) + 1);
+    if (quint64(bytes.size()) > LimitePacote)
+        throw grandeDemais(quint64(bytes.size()));
     if (ArquivoComposto(bytes)) {
         if (PacoteCriptografado(bytes))
             throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está protegido por senha. Retire a senha no editor de "
@@ -325,23 +358,48 @@ void DocumentoDocx::Abrir(const QString &arquivo)
                                  .arg(nome));
     };
     try {
+        // Sizes are taken from the package before a part is inflated: a few
+        // kilobytes of zip may stand for gigabytes of XML.
+        quint64 soma = 0;
+        const auto conferir = [&](const QString &parte) {
+            if (parte.isEmpty() || !d->pacote.Contem(parte))
+                return;
+            const quint64 tamanho = d->pacote.Tamanho(parte);
+            if (tamanho > LimiteParte)
+                throw ErroDocumento(QStringLiteral("O arquivo \"%1\" é grande demais: a parte \"%2\" tem %3 MB (máximo %4 MB).")
+                                        .arg(nome, parte, Megabytes(tamanho, LimiteParte), Megabytes(LimiteParte)));
+            soma += tamanho;
+            if (soma > LimitePartes)
+                throw ErroDocumento(QStringLiteral("O arquivo \"%1\" é grande demais: as partes de texto somam %2 MB (máximo %3 MB).")
+                                        .arg(nome, Megabytes(soma, LimitePartes), Megabytes(LimitePartes)));
+        };
+        const QString relsPacote = QStringLiteral("_rels/.rels");
+        conferir(relsPacote);
         pugi::xml_document rels;
-        if (!d->pacote.Contem(QStringLiteral("_rels/.rels")) || !Carregar(rels, d->pacote.Ler(QStringLiteral("_rels/.rels"))))
+        if (!d->pacote.Contem(relsPacote) || !Carregar(rels, d->pacote.Ler(relsPacote)))
             throw semTextoPrincipal();
         d->principal.nome = AlvoDoTipo(rels, QString(), "/officeDocument");
-        if (d->principal.nome.isEmpty() || !d->pacote.Contem(d->principal.nome)
-            || !Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
+        if (d->principal.nome.isEmpty() || !d->pacote.Contem(d->principal.nome))
             throw semTextoPrincipal();
         const QString relsPrincipal = RelacoesDaParte(d->principal.nome);
-        if (d->pacote.Contem(relsPrincipal)) {
-            pugi::xml_document relacoes;
-            if (Carregar(relacoes, d->pacote.Ler(relsPrincipal))) {
-                const QString pasta = PastaDaParte(d->principal.nome);
-                d->numeracao = d->lerParte(AlvoDoTipo(relacoes, pasta, "/numbering"));
-                d->notasRodape = d->lerParte(AlvoDoTipo(relacoes, pasta, "/footnotes"));
-                d->notasFim = d->lerParte(AlvoDoTipo(relacoes, pasta, "/endnotes"));
-            }
+        conferir(relsPrincipal);
+        pugi::xml_document relacoes;
+        QString numeracao, estilos, notasRodape, notasFim;
+        if (d->pacote.Contem(relsPrincipal) && Carregar(relacoes, d->pacote.Ler(relsPrincipal))) {
+            const QString pasta = PastaDaParte(d->principal.nome);
+            numeracao = AlvoDoTipo(relacoes, pasta, "/numbering");
+            estilos = AlvoDoTipo(relacoes, pasta, "/styles");
+            notasRodape = AlvoDoTipo(relacoes, pasta, "/footnotes");
+            notasFim = AlvoDoTipo(relacoes, pasta, "/endnotes");
         }
+        for (const QString &parte : {d->principal.nome, numeracao, estilos, notasRodape, notasFim})
+            conferir(parte);
+        if (!Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
+            throw semTextoPrincipal();
+        d->numeracao = d->lerParte(numeracao);
+        d->estilos = d->lerParte(estilos);
+        d->notasRodape = d->lerParte(notasRodape);
+        d->notasFim = d->lerParte(notasFim);
     } catch (const ErroDocumento &) {
         throw;
     } catch (const std::runtime_error &e) {
@@ -355,16 +413,15 @@ void DocumentoDocx::Abrir(const QString &arquivo)
 std::vector<pugi::xml_node> DocumentoDocx::Dados::paragrafos(Escopo escopo) const
 {
     std::vector<pugi::xml_node> lista;
-    const std::function<void(pugi::xml_node)> coletar = [&](pugi::xml_node no) {
-        for (pugi::xml_node filho : no.children()) {
-            if (filho.type() != pugi::node_element)
-                continue;
-            const QByteArray nome(filho.name());
-            if (nome == "w:p")
-                lista.push_back(filho);
-            else if (nome != "w:txbxContent" && nome != "w:sectPr" && nome != "w:del" && nome != "w:moveFrom")
-                coletar(filho);
-        }
+    const auto coletar = [&](pugi::xml_node bloco) {
+        PercorrerElementos(bloco, [&](pugi::xml_node no) {
+            const QByteArray nome(no.name());
+            if (nome == "w:p") {
+                lista.push_back(no);
+                return false;
+            }
+            return nome != "w:txbxContent" && nome != "w:sectPr" && nome != "w:del" && nome != "w:moveFrom";
+        });
     };
     const pugi::xml_node fim = secaoFinal();
     pugi::xml_node bloco = escopo == Escopo::CopiaAtual ? inicioCopia : corpo().first_child();
@@ -453,41 +510,36 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
 {
     std::vector<pugi::xml_node> comentarios;
     std::vector<pugi::xml_node> referencias;
-    const std::function<void(pugi::xml_node)> visitar = [&](pugi::xml_node no) {
-        for (pugi::xml_node filho : no.children()) {
-            if (filho.type() != pugi::node_element)
-                continue;
-            const QByteArray nome(filho.name());
-            RemoverIdsParagrafo(filho);
-            if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
-                comentarios.push_back(filho);
-                continue;
-            }
-            if (nome == "w:commentReference") {
-                referencias.push_back(filho);
-                continue;
-            }
-            const bool nota = nome == "w:footnoteReference" || nome == "w:endnoteReference";
-            if (pugi::xml_attribute id = filho.attribute("w:id"); id && !nota) {
-                const int antigo = id.as_int();
-                if (!ids.contains(antigo))
-                    ids.insert(antigo, proximoId++);
-                id.set_value(ids.value(antigo));
-            }
-            if (nome == "w:bookmarkStart") {
-                pugi::xml_attribute marca = filho.attribute("w:name");
-                const QString sufixo = QStringLiteral("_%1").arg(copias);
-                marca.set_value((QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toUtf8().constData());
-            }
-            if (nome == "w:id" && QByteArray(no.name()) == "w:sdtPr")
-                filho.attribute("w:val").set_value(proximoId++);
-            if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
-                filho.attribute("id").set_value(proximoDesenho++);
-            visitar(filho);
-        }
-    };
     RemoverIdsParagrafo(bloco);
-    visitar(bloco);
+    PercorrerElementos(bloco, [&](pugi::xml_node filho) {
+        const QByteArray nome(filho.name());
+        RemoverIdsParagrafo(filho);
+        if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
+            comentarios.push_back(filho);
+            return false;
+        }
+        if (nome == "w:commentReference") {
+            referencias.push_back(filho);
+            return false;
+        }
+        const bool nota = nome == "w:footnoteReference" || nome == "w:endnoteReference";
+        if (pugi::xml_attribute id = filho.attribute("w:id"); id && !nota) {
+            const int antigo = id.as_int();
+            if (!ids.contains(antigo))
+                ids.insert(antigo, proximoId++);
+            id.set_value(ids.value(antigo));
+        }
+        if (nome == "w:bookmarkStart") {
+            pugi::xml_attribute marca = filho.attribute("w:name");
+            const QString sufixo = QStringLiteral("_%1").arg(copias);
+            marca.set_value((QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toUtf8().constData());
+        }
+        if (nome == "w:id" && QByteArray(filho.parent().name()) == "w:sdtPr")
+            filho.attribute("w:val").set_value(proximoId++);
+        if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
+            filho.attribute("id").set_value(proximoDesenho++);
+        return true;
+    });
     for (pugi::xml_node c : comentarios)
         c.parent().remove_child(c);
     for (pugi::xml_node r : referencias) {
@@ -498,10 +550,96 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     }
 }
 
+std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEstilo(const QString &estilo)
+{
+    if (!estilos)
+        return std::nullopt;
+    if (const auto achada = listasEstilos.constFind(estilo); achada != listasEstilos.cend())
+        return *achada;
+    const pugi::xml_node raiz = estilos->xml.child("w:styles");
+    pugi::xml_node atual;
+    if (estilo.isEmpty()) {
+        for (pugi::xml_node e : raiz.children("w:style"))
+            if (QByteArray(e.attribute("w:type").value()) == "paragraph" && e.attribute("w:default").as_bool())
+                atual = e;
+    } else {
+        atual = raiz.find_child_by_attribute("w:style", "w:styleId", estilo.toUtf8().constData());
+    }
+    ListaEstilo lista;
+    bool temLista = false;
+    QSet<QString> vistos;
+    while (atual && !vistos.contains(QString::fromUtf8(atual.attribute("w:styleId").value()))) {
+        vistos.insert(QString::fromUtf8(atual.attribute("w:styleId").value()));
+        const pugi::xml_node numPr = atual.child("w:pPr").child("w:numPr");
+        if (const pugi::xml_node numId = numPr.child("w:numId"); numId && !temLista) {
+            lista.numId = QString::fromUtf8(numId.attribute("w:val").value());
+            temLista = true;
+        }
+        if (const pugi::xml_node ilvl = numPr.child("w:ilvl"); ilvl && lista.ilvl.isEmpty())
+            lista.ilvl = QString::fromUtf8(ilvl.attribute("w:val").value());
+        if (temLista && !lista.ilvl.isEmpty())
+            break;
+        const pugi::xml_node base = atual.child("w:basedOn");
+        atual = base ? raiz.find_child_by_attribute("w:style", "w:styleId", base.attribute("w:val").value()) : pugi::xml_node();
+    }
+    std::optional<ListaEstilo> resultado;
+    if (temLista && !lista.numId.isEmpty() && lista.numId != u"0")
+        resultado = lista;
+    listasEstilos.insert(estilo, resultado);
+    return resultado;
+}
+
+// A paragraph numbered through its style gets that numbering as its own, so
+// that the copy's restart of the list reaches it.
+void DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
+{
+    if (!estilosNumerados) {
+        estilosNumerados = false;
+        if (estilos)
+            for (pugi::xml_node e : estilos->xml.child("w:styles").children("w:style"))
+                if (e.child("w:pPr").child("w:numPr").child("w:numId"))
+                    estilosNumerados = true;
+    }
+    if (!*estilosNumerados)
+        return;
+    std::vector<pugi::xml_node> paragrafosCopia;
+    if (Nome(bloco, "w:p"))
+        paragrafosCopia.push_back(bloco);
+    ParaCadaElemento(bloco, [&](pugi::xml_node no) {
+        if (Nome(no, "w:p"))
+            paragrafosCopia.push_back(no);
+    });
+    for (pugi::xml_node p : paragrafosCopia) {
+        pugi::xml_node pPr = p.child("w:pPr");
+        pugi::xml_node numPr = pPr.child("w:numPr");
+        if (numPr.child("w:numId"))
+            continue;
+        const auto lista = listaDoEstilo(QString::fromUtf8(pPr.child("w:pStyle").attribute("w:val").value()));
+        if (!lista)
+            continue;
+        if (!pPr)
+            pPr = p.prepend_child("w:pPr");
+        if (!numPr) {
+            // Its place among the paragraph's properties.
+            pugi::xml_node antes;
+            for (pugi::xml_node c : pPr.children())
+                for (const char *nome : {"w:pStyle", "w:keepNext", "w:keepLines", "w:pageBreakBefore", "w:framePr", "w:widowControl"})
+                    if (Nome(c, nome))
+                        antes = c;
+            numPr = antes ? pPr.insert_child_after("w:numPr", antes) : pPr.prepend_child("w:numPr");
+        }
+        if (!numPr.child("w:ilvl"))
+            numPr.prepend_child("w:ilvl").append_attribute("w:val") =
+                (lista->ilvl.isEmpty() ? QStringLiteral("0") : lista->ilvl).toUtf8().constData();
+        numPr.append_child("w:numId").append_attribute("w:val") = lista->numId.toUtf8().constData();
+    }
+}
+
 void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, QString> &listas)
 {
     if (!numeracao)
         return;
+    numerarPeloEstilo(bloco);
     pugi::xml_node raiz = numeracao->xml.child("w:numbering");
     const auto novaLista = [&](const QString &antiga) -> QString {
         pugi::xml_node num = raiz.find_child_by_attribute("w:num", "w:numId", antiga.toUtf8().constData());

@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <filesystem>
 #include <stdexcept>
+#include <cerrno>
 #include <system_error>
 #include <zip.h>
 
@@ -13,9 +14,70 @@ namespace docx {
 
 namespace pacote_zip {
 
-QString textoErro(zip_error_t *erro)
+// libzip's reason in the user's words.
+QString MotivoZip(int codigo)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(erro));
+    switch (codigo) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("não é um arquivo compactado (zip)");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("o arquivo está incompleto ou inconsistente");
+    case ZIP_ER_CRC:
+        return QStringLiteral("uma parte não confere com a sua verificação (CRC)");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("duas partes têm o mesmo nome");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("usa compressão ou criptografia não suportada");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("os dados compactados de uma parte estão danificados");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("memória insuficiente");
+    default:
+        return QStringLiteral("erro %1 da biblioteca zip").arg(codigo);
+    }
+}
+
+QString MotivoZip(const zip_error_t *erro)
+{
+    return MotivoZip(zip_error_code_zip(erro));
+}
+
+// Why a file could not be written into `pasta`, by the system's error code.
+QString MotivoGravacao(int codigo, const QString &pasta, const QString &nome)
+{
+    const QString local = QDir::toNativeSeparators(pasta);
+    switch (codigo) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(local);
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("o disco da pasta \"%1\" está cheio").arg(local);
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("a pasta \"%1\" não existe").arg(local);
+    case EISDIR:
+        return QStringLiteral("já existe uma pasta chamada \"%1\" em \"%2\"").arg(nome, local);
+    default:
+        return QStringLiteral("erro %1 do sistema ao gravar na pasta \"%2\"").arg(codigo).arg(local);
+    }
+}
+
+QString MotivoGravacao(const zip_error_t *erro, const QString &pasta, const QString &nome)
+{
+    if (zip_error_system_type(erro) == ZIP_ET_SYS && zip_error_code_system(erro) != 0)
+        return MotivoGravacao(zip_error_code_system(erro), pasta, nome);
+    return MotivoZip(erro);
 }
 
 [[noreturn]] void falhar(const QString &motivo)
@@ -48,7 +110,9 @@ bool PacoteZip::Carregar(const QByteArray &bytes, QString &erro)
     if (fonte)
         m_zip = zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
     if (!m_zip) {
-        erro = textoErro(&ze);
+        // A zip's start without its end: the file was cut short.
+        erro = zip_error_code_zip(&ze) == ZIP_ER_NOZIP && bytes.startsWith("PK\x03\x04") ? MotivoZip(ZIP_ER_EOF)
+                                                                                          : MotivoZip(&ze);
         if (fonte)
             zip_source_free(fonte);
     }
@@ -70,25 +134,37 @@ QStringList PacoteZip::Entradas() const
     return nomes;
 }
 
-QByteArray PacoteZip::Ler(const QString &nome) const
+quint64 PacoteZip::Tamanho(const QString &nome) const
 {
-    const QByteArray nomeUtf8 = nome.toUtf8();
-    const zip_int64_t indice = m_zip ? zip_name_locate(m_zip, nomeUtf8.constData(), 0) : -1;
+    const zip_int64_t indice = m_zip ? zip_name_locate(m_zip, nome.toUtf8().constData(), 0) : -1;
     if (indice < 0)
         falhar(QStringLiteral("a parte \"%1\" não existe no pacote").arg(nome));
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, zip_uint64_t(indice), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         falhar(QStringLiteral("a parte \"%1\" está danificada").arg(nome));
+    return st.size;
+}
+
+QByteArray PacoteZip::Ler(const QString &nome) const
+{
+    const quint64 tamanho = Tamanho(nome);
+    const zip_int64_t indice = zip_name_locate(m_zip, nome.toUtf8().constData(), 0);
     zip_file_t *arquivo = zip_fopen_index(m_zip, zip_uint64_t(indice), 0);
     if (!arquivo)
-        falhar(QStringLiteral("a parte \"%1\" está danificada: %2").arg(nome, QString::fromLocal8Bit(zip_strerror(m_zip))));
-    QByteArray dados(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t lidos = zip_fread(arquivo, dados.data(), st.size);
-    const bool inteiro = lidos == zip_int64_t(st.size);
+        falhar(QStringLiteral("a parte \"%1\" está danificada: %2").arg(nome, MotivoZip(zip_get_error(m_zip))));
+    // Callers bound the stated size; a part holding more than it states is
+    // damaged, and reading one byte past it is also what makes libzip check
+    // the part's CRC.
+    QByteArray dados(qsizetype(tamanho), Qt::Uninitialized);
+    const zip_int64_t lidos = zip_fread(arquivo, dados.data(), tamanho);
+    char alem = 0;
+    const zip_int64_t sobra = lidos == zip_int64_t(tamanho) ? zip_fread(arquivo, &alem, 1) : -1;
+    const int codigo = zip_error_code_zip(zip_file_get_error(arquivo));
     zip_fclose(arquivo);
-    if (!inteiro)
-        falhar(QStringLiteral("a parte \"%1\" está danificada").arg(nome));
+    if (sobra != 0)
+        falhar(codigo == ZIP_ER_OK ? QStringLiteral("a parte \"%1\" está danificada").arg(nome)
+                                   : QStringLiteral("a parte \"%1\" está danificada: %2").arg(nome, MotivoZip(codigo)));
     return dados;
 }
 
@@ -103,7 +179,7 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
     if (!saida) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, codigo);
-        const QString motivo = textoErro(&ze);
+        const QString motivo = MotivoGravacao(&ze, pasta, info.fileName());
         zip_error_fini(&ze);
         falhar(motivo);
     }
@@ -114,7 +190,7 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
     };
     auto adicionar = [&](const QString &nome, zip_source_t *fonte) {
         if (!fonte || zip_file_add(saida, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8) < 0) {
-            const QString motivo = QString::fromLocal8Bit(zip_strerror(saida));
+            const QString motivo = MotivoGravacao(zip_get_error(saida), pasta, info.fileName());
             zip_source_free(fonte);
             descartar(motivo);
         }
@@ -137,12 +213,12 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
         adicionar(nome, zip_source_buffer(saida, dados.constData(), zip_uint64_t(dados.size()), 0));
     }
     if (zip_close(saida) != 0)
-        descartar(QString::fromLocal8Bit(zip_strerror(saida)));
+        descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));
     std::error_code erro;
     std::filesystem::rename(QFile::encodeName(temporario).toStdString(), QFile::encodeName(destino).toStdString(), erro);
     if (erro) {
         QFile::remove(temporario);
-        falhar(QString::fromLocal8Bit(erro.message().c_str()));
+        falhar(MotivoGravacao(erro.value(), pasta, info.fileName()));
     }
 }
 

@@ -21,18 +21,23 @@ public:
     PacoteZip(const PacoteZip &) = delete;
     PacoteZip &operator=(const PacoteZip &) = delete;
 
-    // False when the bytes are not a readable zip (its reason in `erro`).
+    // False when the bytes are not a readable zip (its reason, in Portuguese,
+    // in `erro`).
     bool Carregar(const QByteArray &bytes, QString &erro);
     bool Contem(const QString &nome) const;
-    // The entry's uncompressed bytes; throws std::runtime_error when it is
-    // missing or damaged.
+    // The entry's uncompressed size as the package states it, read before
+    // anything is inflated; throws std::runtime_error when it is missing.
+    quint64 Tamanho(const QString &nome) const;
+    // The entry's uncompressed bytes, never more than its stated size;
+    // throws std::runtime_error when it is missing or damaged.
     QByteArray Ler(const QString &nome) const;
     QStringList Entradas() const;
 
     // Writes the package with `alteradas` in place of (or beside) its own
     // entries to a temporary name in the target's folder, renamed over
-    // `destino` once whole. Throws std::runtime_error with the reason; no
-    // file is left behind then.
+    // `destino` once whole. Throws std::runtime_error with the reason in
+    // Portuguese (no permission, disk full, folder missing…); no file is left
+    // behind then.
     void Gravar(const QString &destino, const QHash<QString, QByteArray> &alteradas) const;
 
 private:

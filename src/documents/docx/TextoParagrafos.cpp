@@ -1,5 +1,7 @@
 #include "documents/docx/TextoParagrafos.h"
 
+#include "documents/docx/PercursoXml.h"
+
 #include <pugixml.hpp>
 #include <set>
 #include <utility>
@@ -80,25 +82,23 @@ struct Coleta
         }
     }
 
-    void percorrer(pugi::xml_node no)
+    void percorrer(pugi::xml_node paragrafo)
     {
-        for (pugi::xml_node c : no.children()) {
-            if (c.type() != pugi::node_element)
-                continue;
+        PercorrerElementos(paragrafo, [this](pugi::xml_node c) {
             switch (PapelNoParagrafo(QByteArray(c.name()))) {
             case Papel::Run:
                 run(c);
-                break;
+                return false;
             case Papel::Conteiner:
-                percorrer(c);
-                break;
+                return true;
             case Papel::Barreira:
                 barreira();
-                break;
+                return false;
             case Papel::Ignorado:
-                break;
+                return false;
             }
-        }
+            return false;
+        });
     }
 };
 

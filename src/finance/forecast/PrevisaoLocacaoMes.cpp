@@ -5,6 +5,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlQuery.h"
 #include "receipt_run/ExecucaoComum.h"
+#include "receipt_run/RegrasMes.h"
 
 #include <QSet>
 #include <stdexcept>
@@ -61,6 +62,20 @@ Currency Positivo(Currency c) { return c > Currency() ? c : Currency(); }
 
 } // namespace
 
+ContratoRecibo ContratoDaPrevisao(const LocacaoPrevisao &l)
+{
+    ContratoRecibo c;
+    c.codigo = l.codigo;
+    c.valor = l.valor;
+    c.diaBase = l.diaBase;
+    c.inicioLocacao = l.inicio;
+    c.fimLocacao = l.fim;
+    c.inicioCobranca = l.inicioCobranca;
+    c.ultimoReajuste = l.ultimoReajuste;
+    c.rescindido = l.rescindido;
+    return c;
+}
+
 LocacaoPrevisao LocacaoPrevisao::DaLinha(const ds::DataSet &d)
 {
     LocacaoPrevisao l;
@@ -78,6 +93,9 @@ LocacaoPrevisao LocacaoPrevisao::DaLinha(const ds::DataSet &d)
     l.taxasImovel = Texto(d, "LO_TAXASIMOVEL");
     l.tipoCobranca = Texto(d, "LO_TIPOCOBRANCA");
     l.cobrarTaxaBancaria = Texto(d, "LO_COBRARTAXABANCARIA");
+    l.inicioCobranca = Texto(d, "LO_INICIOCOBRANCA");
+    if (const ds::Field *rescindido = d.findField(QStringLiteral("LO_CONTRATORESCINDIDO")))
+        l.rescindido = rescindido->asString().trimmed() == S;
     return l;
 }
 
@@ -131,8 +149,8 @@ DadosPrevisao DadosPrevisao::Ler(const QSqlDatabase &db, const QString &mes, con
                 "LP_", d.lancamentosProprietario, d.lancProPorLocacao, true);
 
     // Schedules have no month column: their run is tested here.
-    q.setSql(QStringLiteral("select LLP_LOCACAO, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_LOCPROP, LLP_REPASSAR "
-                            "from LANCPRG where LLP_VALOR is not null"));
+    q.setSql(QStringLiteral("select LLP_LOCACAO, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_LOCPROP, LLP_REPASSAR, "
+                            "LLP_CODIGO, LLP_VENCIMENTO, LLP_DESCRICAO, LLP_CONTRPARC from LANCPRG where LLP_VALOR is not null"));
     for (q.open(); !q.eof(); q.next()) {
         const QString dc = Aparado(q.value(QStringLiteral("LLP_DEBCRED")));
         if ((dc != u"C" && dc != u"D")
@@ -144,6 +162,16 @@ DadosPrevisao DadosPrevisao::Ler(const QSqlDatabase &db, const QString &mes, con
         p.valor = q.asCurrency(QStringLiteral("LLP_VALOR"));
         p.locProp = Aparado(q.value(QStringLiteral("LLP_LOCPROP")));
         p.repassar = q.value(QStringLiteral("LLP_REPASSAR"));
+        p.programado.codigo = q.value(QStringLiteral("LLP_CODIGO")).toInt();
+        p.programado.locProp = p.locProp;
+        p.programado.debCred = dc;
+        p.programado.parcelas = LancamentoProgramado::DoRegistro(
+            {{QStringLiteral("LLP_MESANOINI"), Aparado(q.value(QStringLiteral("LLP_MESANOINI")))},
+             {QStringLiteral("LLP_QUANTPARC"), q.value(QStringLiteral("LLP_QUANTPARC"))},
+             {QStringLiteral("LLP_VENCIMENTO"), q.value(QStringLiteral("LLP_VENCIMENTO"))},
+             {QStringLiteral("LLP_VALOR"), q.value(QStringLiteral("LLP_VALOR"))},
+             {QStringLiteral("LLP_DESCRICAO"), q.value(QStringLiteral("LLP_DESCRICAO"))},
+             {QStringLiteral("LLP_CONTRPARC"), Aparado(q.value(QStringLiteral("LLP_CONTRPARC")))}});
         d.programadosPorLocacao[p.locacao].append(int(d.programados.size()));
         d.programados.append(p);
     }
@@ -215,11 +243,23 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
         r.TaxaBancaria = d.cfg.taxaBancaria.rounded2();
         r.LancamentosLocatario += r.TaxaBancaria;
     }
+    // The tenant's instalments as the run charges them: prorated in the first
+    // billing and the end months, none after the end, an owner's schedule
+    // passed on in the opposite direction.
     const QList<int> programados = d.programadosPorLocacao.value(l.codigo);
-    for (int i : programados) {
-        const ProgramadoPrevisao &p = d.programados.at(i);
-        if (p.locProp == u"L" || (p.locProp == u"P" && Aparado(p.repassar) == S))
-            r.LancamentosLocatario += p.credito ? -p.valor : p.valor;
+    const ContratoRecibo contrato = ContratoDaPrevisao(l);
+    if (!ProgramadosEncerrados(contrato, d.mes)) {
+        for (int i : programados) {
+            const ProgramadoPrevisao &p = d.programados.at(i);
+            if (!(p.locProp == u"L" || (p.locProp == u"P" && Aparado(p.repassar) == S)))
+                continue;
+            const auto parcela = ParcelaProgramada(p.programado.parcelas, d.mes);
+            if (!parcela)
+                continue;
+            ItemRecibo it;
+            ParcelaDoLocatario(contrato, d.cfg, p.programado, *parcela, d.mes, false, it);
+            r.LancamentosLocatario += it.valor.rounded2();
+        }
     }
 
     // Owner's rent: the discounted rent by the adjustments, then prorated.

@@ -21,7 +21,8 @@ class DataSet;
 // forecast's own differences: the owner side always counts the real month
 // length, the commercial month holds on the tenant side only, a lease ending
 // on February's last day is prorated like any other, and the extra-fee month
-// is the agency's, whatever the level that defines the fee.
+// is the agency's, whatever the level that defines the fee. The tenant's
+// schedules are the run's own instalments (ParcelaDoLocatario).
 
 // A rental as the forecast reads it from its row of the rental select.
 struct LocacaoPrevisao
@@ -39,6 +40,8 @@ struct LocacaoPrevisao
     QString taxasImovel;        // LO_TAXASIMOVEL
     QString tipoCobranca;       // LO_TIPOCOBRANCA
     QString cobrarTaxaBancaria; // LO_COBRARTAXABANCARIA
+    QString inicioCobranca;     // LO_INICIOCOBRANCA, "MM/YY"
+    bool rescindido = false;    // LO_CONTRATORESCINDIDO "S"
 
     static LocacaoPrevisao DaLinha(const ds::DataSet &linha);
 };
@@ -70,6 +73,9 @@ struct OpcoesPrevisao
 // A schedule's instalment falls in month `mes`.
 bool ParcelaNoMes(const QString &mesAnoIni, int quantParc, const QString &mes);
 
+// The rental as the receipt run's month rules take it.
+ContratoRecibo ContratoDaPrevisao(const LocacaoPrevisao &l);
+
 // An entry of the month, as far as the forecast goes.
 struct LancamentoPrevisao
 {
@@ -90,6 +96,7 @@ struct ProgramadoPrevisao
     Currency valor;
     QString locProp;          // "L" tenant, "P" owner
     QVariant repassar;        // LLP_REPASSAR: "S" passed on; empty is neither "S" nor another value
+    ProgramadoDoContrato programado;  // as the tenant run reads it
 };
 
 // What one run reads for its month and rentals, in a few bound statements.

@@ -1039,6 +1039,22 @@ void TFrm_Cad_Contas::showEvent(QShowEvent *evento)
     }
 }
 
+// Back from another window (a settlement through "Consulta - Quitação"): the
+// account and its instalments as stored now, on the same instalment; never
+// while a record is being edited, which keeps what was typed.
+void TFrm_Cad_Contas::FormActivate()
+{
+    TFrm_Cad_Pai::FormActivate();
+    Cadeia &c = contas();
+    Cadeia &p = parcelas();
+    if (!c.isActive() || c.isEmpty() || c.state() != DataSetState::Browse || (p.isActive() && p.state() != DataSetState::Browse))
+        return;
+    const QVariant parcela = p.isActive() && !p.isEmpty() ? p.field(colunaParcela("PARCELA")).value() : QVariant();
+    atualizarConta(contaAtual());
+    if (parcela.isValid() && p.isActive())
+        p.locate(colunaParcela("PARCELA"), parcela);
+}
+
 void TFrm_Cad_Contas::BtnConsultaQuitacaoClick()
 {
     Cadeia &c = contas();

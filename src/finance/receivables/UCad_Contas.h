@@ -111,6 +111,7 @@ protected:
     void BtnClonarClick() override;
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    void FormActivate() override;
 
 private:
     Cadeia &contas() const;

@@ -2,6 +2,7 @@
 
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/provedor/ProvedorNFSe.h"
 #include "platform/core/Currency.h"
@@ -265,8 +266,15 @@ EnvioIPM EnviarArquivoIPM(const ConfiguracaoNFSe &configuracao, const QString &a
         e.erro = QStringLiteral("Arquivo da NFS-e não encontrado: %1").arg(QDir::toNativeSeparators(arquivo));
         return e;
     }
+    QString senha;
+    try {
+        senha = Segredos::Decifrar(configuracao.texto(QStringLiteral("NC_WEBSERVICESENHA")));
+    } catch (const Segredos::ErroChave &erro) {
+        e.erro = erro.mensagem();
+        return e;
+    }
     const FormularioIPM form =
-        MontarFormularioIPM(configuracao.texto(QStringLiteral("NC_WEBSERVICEUSUARIO")), configuracao.texto(QStringLiteral("NC_WEBSERVICESENHA")),
+        MontarFormularioIPM(configuracao.texto(QStringLiteral("NC_WEBSERVICEUSUARIO")), senha,
                             CidadeIPM(configuracao.codigoMunicipio()), QFileInfo(arquivo).fileName(), f.readAll());
     Http::Pedido p;
     p.metodo = Http::Metodo::Post;
@@ -282,4 +290,16 @@ EnvioIPM EnviarArquivoIPM(const ConfiguracaoNFSe &configuracao, const QString &a
     }
     e.resposta = LerRespostaIPM(e.http.corpo);
     return e;
+}
+
+QString ProblemaLinkNFSe(const QString &link)
+{
+    const QString texto = link.trimmed();
+    if (texto.isEmpty())
+        return {};
+    const QUrl url(texto, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (esquema == QLatin1String("http") || esquema == QLatin1String("https")))
+        return {};
+    return QStringLiteral("O link da NFS-e não é um endereço http ou https e foi recusado: %1").arg(texto.left(200));
 }

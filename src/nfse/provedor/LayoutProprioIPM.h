@@ -44,6 +44,10 @@ struct RespostaIPM
 };
 RespostaIPM LerRespostaIPM(const QByteArray &corpo);
 
+// Why the note's link (`link_nfse`) is neither stored nor opened: only an
+// http or https address is; empty when it is one (or there is none).
+QString ProblemaLinkNFSe(const QString &link);
+
 // The form the upload posts: "login", "senha", "cidade", then the file as
 // "f1" ("plain/text").
 struct FormularioIPM

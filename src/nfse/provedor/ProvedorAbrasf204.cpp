@@ -2,6 +2,7 @@
 
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/MunicipiosNFSe.h"
 #include "nfse/provedor/AssinaturaXml.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
@@ -41,6 +43,7 @@ public:
         , m_codigoMunicipio(CodigoMunicipioNFSe(cfg.cidade()))
         , m_schemas(cfg.texto(QStringLiteral("NC_SCHEMAS")))
         , m_salvar(cfg.marcado(QStringLiteral("NC_SALVARARQUIVOS")))
+        , m_raiz(PastaRaizArquivosNFSe(cfg))
         , m_pasta(PastaArquivosNFSe(cfg, QDate::currentDate()))
         , m_certificado(std::move(certificado))
     {
@@ -51,7 +54,7 @@ public:
         m_base.proxyHost = cfg.texto(QStringLiteral("NC_PROXYHOST"));
         m_base.proxyPorta = cfg.texto(QStringLiteral("NC_PROXYPORTA")).toInt();
         m_base.proxyUsuario = cfg.texto(QStringLiteral("NC_PROXYUSUARIO"));
-        m_base.proxySenha = cfg.valor(QStringLiteral("NC_PROXYSENHA")).toString();
+        m_base.proxySenha = Segredos::Decifrar(cfg.valor(QStringLiteral("NC_PROXYSENHA")).toString());
     }
 
     QString nome() const override { return m_nome; }
@@ -60,7 +63,7 @@ public:
     QByteArray MontarLote(int lote, const QList<RpsAbrasf> &rps, QString *erro, MotivoNFSe *motivo) override
     {
         const ResultadoXml assinado = AssinarXml(XmlLoteRps(lote, rps, m_cnpj, m_inscricao), ElementosAssinadosLote(), m_certificado,
-                                                 m_pec.algoritmo);
+                                                 m_pec.algoritmo());
         if (!assinado.ok()) {
             *erro = assinado.erro;
             *motivo = MotivoNFSe::Certificado;
@@ -85,9 +88,7 @@ public:
     {
         const QByteArray dados = QByteArray("<ConsultarLoteRpsEnvio xmlns=\"") + Ns + "\">" + Prestador(m_cnpj, m_inscricao)
                                  + "<Protocolo>" + Escapado(protocolo) + "</Protocolo></ConsultarLoteRpsEnvio>";
-        ResultadoNFSe r = chamar("ConsultarLoteRps", dados, QStringLiteral("%1-con-lot").arg(ArquivoSeguro(protocolo)));
-        salvarNotas(r);
-        return r;
+        return chamar("ConsultarLoteRps", dados, QStringLiteral("%1-con-lot").arg(ArquivoSeguro(protocolo)));
     }
 
     ResultadoNFSe ConsultarNotaPorRps(int numero, const QString &serie, int tipo) override
@@ -96,19 +97,37 @@ public:
                                  + QByteArray::number(numero) + "</Numero><Serie>" + Escapado(serie) + "</Serie><Tipo>"
                                  + QByteArray::number(tipo) + "</Tipo></IdentificacaoRps>" + Prestador(m_cnpj, m_inscricao)
                                  + "</ConsultarNfseRpsEnvio>";
-        ResultadoNFSe r = chamar("ConsultarNfsePorRps", dados, QStringLiteral("%1-con-rps").arg(numero));
-        salvarNotas(r);
-        return r;
+        return chamar("ConsultarNfsePorRps", dados, QStringLiteral("%1-con-rps").arg(numero));
     }
 
-    ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim, const QString &numeroNfse) override
+    ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim) override
     {
         const QByteArray dados = QByteArray("<ConsultarNfseServicoPrestadoEnvio xmlns=\"") + Ns + "\">" + Prestador(m_cnpj, m_inscricao)
-                                 + (numeroNfse.trimmed().isEmpty() ? QByteArray() : "<NumeroNfse>" + Escapado(numeroNfse.trimmed()) + "</NumeroNfse>")
                                  + "<PeriodoEmissao><DataInicial>" + inicio.toString(Qt::ISODate).toUtf8() + "</DataInicial><DataFinal>"
                                  + fim.toString(Qt::ISODate).toUtf8() + "</DataFinal></PeriodoEmissao><Pagina>1</Pagina>"
                                  + "</ConsultarNfseServicoPrestadoEnvio>";
         return chamar("ConsultarNfseServicoPrestado", dados, QStringLiteral("periodo"));
+    }
+
+    void GuardarNotas(ResultadoNFSe &r) override
+    {
+        if (!r.respondeu())
+            return;
+        for (NotaRetornoNFSe &n : r.resposta.notas) {
+            if (n.numero.trimmed().isEmpty() || n.xml.isEmpty())
+                continue;
+            const QString arquivo = arquivoDaNota(n.numero.trimmed());
+            QFile guardado(arquivo);
+            if (guardado.open(QIODevice::ReadOnly)) {
+                const QByteArray atual = guardado.readAll();
+                guardado.close();
+                if (SubstituiNotaGuardada(atual, n.xml) && !GravarArquivoNFSe(arquivo, n.xml))
+                    continue;
+                n.arquivo = arquivo;
+            } else if (GravarArquivoNFSe(arquivo, n.xml)) {
+                n.arquivo = arquivo;
+            }
+        }
     }
 
     ResultadoNFSe CancelarNota(const QString &numeroNfse, const QString &codigoCancelamento) override
@@ -121,7 +140,7 @@ public:
                                + "<CodigoMunicipio>" + Escapado(m_codigoMunicipio) + "</CodigoMunicipio></IdentificacaoNfse>"
                                + "<CodigoCancelamento>" + Escapado(codigo) + "</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
                                + "</CancelarNfseEnvio>";
-        const ResultadoXml assinado = AssinarXml(xml, {"InfPedidoCancelamento"}, m_certificado, m_pec.algoritmo);
+        const ResultadoXml assinado = AssinarXml(xml, {"InfPedidoCancelamento"}, m_certificado, m_pec.algoritmo());
         if (!assinado.ok()) {
             ResultadoNFSe r;
             r.motivo = MotivoNFSe::Certificado;
@@ -204,27 +223,15 @@ private:
         return r;
     }
 
-    // Each issued note of the reply is kept as its own file; the note's NF_XML names it.
-    void salvarNotas(ResultadoNFSe &r)
+    // A note that already has a file: the one found in any month's folder.
+    QString arquivoDaNota(const QString &numero) const
     {
-        if (!r.respondeu())
-            return;
-        for (NotaRetornoNFSe &n : r.resposta.notas) {
-            if (n.numero.isEmpty())
-                continue;
-            const QString arquivo = m_pasta + QStringLiteral("/%1-nfse.xml").arg(ArquivoSeguro(n.numero));
-            if (GravarArquivoNFSe(arquivo, n.xml.isEmpty() ? XmlDaNota(n) : n.xml))
-                n.arquivo = arquivo;
-        }
-    }
-
-    static QByteArray XmlDaNota(const NotaRetornoNFSe &n)
-    {
-        return QByteArray("<CompNfse xmlns=\"") + Ns + "\"><Nfse><InfNfse><Numero>" + Escapado(n.numero) + "</Numero><CodigoVerificacao>"
-               + Escapado(n.codigoVerificacao) + "</CodigoVerificacao><DataEmissao>" + n.dataEmissao.toString(Qt::ISODate).toUtf8()
-               + "</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
-               + Escapado(n.rpsNumero) + "</Numero><Serie>" + Escapado(n.rpsSerie) + "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps>"
-               + "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+        const QString nome = ArquivoSeguro(numero) + QStringLiteral("-nfse.xml");
+        const QDir raiz(m_raiz);
+        for (const QString &mes : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
+            if (QFileInfo::exists(raiz.filePath(mes + u'/' + nome)))
+                return raiz.filePath(mes + u'/' + nome);
+        return m_pasta + u'/' + nome;
     }
 
     QString m_nome;
@@ -232,7 +239,7 @@ private:
     QByteArray m_endereco;
     QString m_cnpj, m_inscricao, m_codigoMunicipio, m_schemas;
     bool m_salvar;
-    QString m_pasta;
+    QString m_raiz, m_pasta;
     CertificadoA1 m_certificado;
     PedidoSoap m_base;
 };
@@ -243,6 +250,64 @@ std::function<void(EstadoNFSe)> &AvisoEstadoNFSe()
 {
     static std::function<void(EstadoNFSe)> aviso;
     return aviso;
+}
+
+namespace {
+
+// Each value of a note by the path of local names that leads to it.
+std::optional<QMap<QString, int>> ValoresDaNota(const QByteArray &xml, QString *numero)
+{
+    QXmlStreamReader x(xml);
+    QMap<QString, int> valores;
+    QStringList caminho;
+    QString texto;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            caminho << x.name().toString();
+            texto.clear();
+            const QString base = caminho.join(u'/');
+            for (const QXmlStreamAttribute &a : x.attributes())
+                ++valores[base + QStringLiteral("/@") + a.name().toString() + u'=' + a.value().toString().trimmed()];
+        } else if (x.isCharacters()) {
+            texto += x.text();
+        } else if (x.isEndElement()) {
+            const QString valor = texto.trimmed();
+            texto.clear();
+            if (!valor.isEmpty()) {
+                if (caminho.size() >= 2 && caminho.last() == QLatin1String("Numero") && caminho[caminho.size() - 2] == QLatin1String("InfNfse")
+                    && numero->isEmpty())
+                    *numero = valor;
+                ++valores[caminho.join(u'/') + u'=' + valor];
+            }
+            caminho.removeLast();
+        }
+    }
+    if (x.hasError())
+        return std::nullopt;
+    return valores;
+}
+
+} // namespace
+
+bool SubstituiNotaGuardada(const QByteArray &guardada, const QByteArray &nova)
+{
+    if (guardada == nova)
+        return false;
+    QString numeroGuardada, numeroNova;
+    const std::optional<QMap<QString, int>> antes = ValoresDaNota(guardada, &numeroGuardada);
+    const std::optional<QMap<QString, int>> depois = ValoresDaNota(nova, &numeroNova);
+    if (!depois || numeroNova.isEmpty())
+        return false;
+    // A stored file that no longer reads gives way to the municipality's note of its number.
+    if (!antes)
+        return true;
+    if (numeroGuardada != numeroNova)
+        return false;
+    for (auto i = antes->cbegin(); i != antes->cend(); ++i)
+        if (depois->value(i.key()) < i.value())
+            return false;
+    return true;
 }
 
 QString ResultadoNFSe::texto() const
@@ -300,22 +365,37 @@ std::optional<NotaNFSeXml> CarregarXmlNota(const QString &arquivo, QString *erro
 CarregamentoProvedor CarregarProvedorNFSe(const ConfiguracaoNFSe &cfg, const QDateTime &agora)
 {
     CarregamentoProvedor c;
-    const QString codigo = CodigoMunicipioNFSe(cfg.cidade());
-    const std::optional<MunicipioNFSe> municipio = ProvedorMunicipioNFSe(codigo);
+    const EntradaMunicipioNFSe municipio = cfg.municipio();
     const QString ambiente = cfg.producao() ? QStringLiteral("produção") : QStringLiteral("homologação");
-    if (!municipio || (cfg.producao() ? municipio->enderecoProducao : municipio->enderecoHomologacao).trimmed().isEmpty()) {
+    const QString endereco = municipio.endereco(cfg.producao()).trimmed();
+    if (endereco.isEmpty()) {
         c.motivo = MotivoNFSe::Configuracao;
-        c.mensagem = QStringLiteral("Não há endereço de web service da NFS-e para a cidade %1 no ambiente de %2.")
+        c.mensagem = QStringLiteral("Não há endereço de web service da NFS-e para a cidade %1 no ambiente de %2. "
+                                    "Informe-o em Configurar NFS-e, aba WebService.")
                          .arg(cfg.cidade().isEmpty() ? QStringLiteral("(não informada)") : cfg.cidade(), ambiente);
         return c;
     }
-    const LeituraCertificado certificado = LerCertificadoA1(cfg.texto(QStringLiteral("NC_CERTIFICADOCAMINHO")),
-                                                            cfg.valor(QStringLiteral("NC_CERTIFICADOSENHA")).toString(), agora);
-    if (!certificado.valido()) {
-        c.motivo = MotivoNFSe::Certificado;
-        c.mensagem = certificado.mensagem;
+    // The address is logged at every call: one that carries a password is not used, wherever it was written.
+    if (const QString problema = ProblemaEnderecoNFSe(endereco); !problema.isEmpty()) {
+        c.motivo = MotivoNFSe::Configuracao;
+        c.mensagem = QStringLiteral("O endereço de web service da NFS-e do ambiente de %1 %2. Corrija-o em Configurar NFS-e, aba WebService%3.")
+                         .arg(ambiente, problema,
+                              municipio.origem == OrigemMunicipioNFSe::Arquivo ? QStringLiteral(", ou no arquivo MunicipiosNFSe.tsv junto ao Velquora.ini")
+                                                                               : QString());
         return c;
     }
-    c.provedor = std::make_unique<ProvedorAbrasf204>(cfg, *municipio, *certificado.certificado);
+    try {
+        const LeituraCertificado certificado = LerCertificadoA1(
+            cfg.texto(QStringLiteral("NC_CERTIFICADOCAMINHO")), Segredos::Decifrar(cfg.valor(QStringLiteral("NC_CERTIFICADOSENHA")).toString()), agora);
+        if (!certificado.valido()) {
+            c.motivo = MotivoNFSe::Certificado;
+            c.mensagem = certificado.mensagem;
+            return c;
+        }
+        c.provedor = std::make_unique<ProvedorAbrasf204>(cfg, municipio.municipio, *certificado.certificado);
+    } catch (const Segredos::ErroChave &erro) {
+        c.motivo = MotivoNFSe::Configuracao;
+        c.mensagem = erro.mensagem();
+    }
     return c;
 }

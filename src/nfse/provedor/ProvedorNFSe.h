@@ -78,9 +78,20 @@ public:
     // The 2.04 batch query: situation, and the notes once processed.
     virtual ResultadoNFSe ConsultarLote(const QString &protocolo) = 0;
     virtual ResultadoNFSe ConsultarNotaPorRps(int numero, const QString &serie, int tipo) = 0;
-    virtual ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim, const QString &numeroNfse) = 0;
+    // The notes issued in the period (2.04 takes the period or a number, not both).
+    virtual ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim) = 0;
     virtual ResultadoNFSe CancelarNota(const QString &numeroNfse, const QString &codigoCancelamento) = 0;
+    // Keeps each issued note of a reply as its file and names it in `arquivo`:
+    // written when the number has none yet, then replaced only by a fuller copy
+    // (`SubstituiNotaGuardada`). Called where a record gets its note; a query
+    // from the screen only shows its reply.
+    virtual void GuardarNotas(ResultadoNFSe &resultado) = 0;
 };
+
+// Whether `nova` may replace the stored note `guardada`: another text of the
+// same number holding each of its values (element or attribute by the path of
+// local names, text trimmed) at least as many times.
+bool SubstituiNotaGuardada(const QByteArray &guardada, const QByteArray &nova);
 
 // The agency's NFS-e folder: NC_PASTAARQUIVOS (empty: "NFSE" beside the executable).
 QString PastaRaizArquivosNFSe(const ConfiguracaoNFSe &configuracao);

@@ -1,51 +1,121 @@
 #include "nfse/provedor/RespostaAbrasf.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-
-#include <memory>
 
 namespace {
+
+// Far beyond any municipality's reply: deeper is refused as unreadable.
+constexpr int ProfundidadeMaximaResposta = 10000;
+
+// Elements whose text some providers fill with the whole reply, escaped.
+bool Portadora(QStringView nome)
+{
+    return nome == QLatin1String("outputXML") || nome == QLatin1String("return") || nome.endsWith(QLatin1String("Result"));
+}
+
+QString EscapadoAtributo(const QString &t)
+{
+    QString s = t;
+    s.replace(u'&', QLatin1String("&amp;")).replace(u'<', QLatin1String("&lt;")).replace(u'"', QLatin1String("&quot;"));
+    return s;
+}
+
+// How many of the elements the reading depends on are open: their count, not
+// a search of the ancestors, so a deep reply costs no more than a flat one.
+struct Abertos
+{
+    int mensagem = 0, infNfse = 0, cancelamento = 0, reason = 0, confirmacao = 0, compNfse = 0;
+
+    int *contador(QStringView nome)
+    {
+        if (nome == QLatin1String("MensagemRetorno"))
+            return &mensagem;
+        if (nome == QLatin1String("InfNfse"))
+            return &infNfse;
+        if (nome == QLatin1String("NfseCancelamento"))
+            return &cancelamento;
+        if (nome == QLatin1String("Reason"))
+            return &reason;
+        if (nome == QLatin1String("Confirmacao"))
+            return &confirmacao;
+        if (nome == QLatin1String("CompNfse"))
+            return &compNfse;
+        return nullptr;
+    }
+};
 
 struct Leitor
 {
     RespostaAbrasf &r;
     QString arquivo;
+    QByteArray codificacao;  // the reply's; the stored note keeps it
 
-    bool ler(const QByteArray &xml, int profundidade)
+    // One document: the reply's bytes, or the payload of a carrier once unescaped
+    // (`payload` then holds it). Its text is decoded only when a note is cut out.
+    bool ler(const QByteArray &bytes, const QString &payload, bool desescapado)
     {
-        QXmlStreamReader x(xml);
+        QXmlStreamReader x;
+        if (desescapado)
+            x.addData(payload);
+        else
+            x.addData(bytes);
+        QString decodificado;
+        bool temDecodificado = desescapado;
         QStringList caminho;
+        QList<QXmlStreamNamespaceDeclarations> declaracoes;
+        Abertos abertos;
         MensagemRetornoNFSe mensagem;
         NotaRetornoNFSe nota;
+        qint64 inicioNota = -1;
+        QString declaracoesNota;
         QString texto;
-        // The note's element copied as it is read.
-        QByteArray copia;
-        std::unique_ptr<QXmlStreamWriter> copiador;
-        int profundidadeNota = 0;
         while (!x.atEnd()) {
             x.readNext();
-            copiar(x, copiador, copia, profundidadeNota, nota);
-            if (x.isStartElement()) {
+            if (x.isStartDocument() && !desescapado) {
+                codificacao = x.documentEncoding().toString().toLatin1();
+            } else if (x.isStartElement()) {
+                if (caminho.size() >= ProfundidadeMaximaResposta) {
+                    x.raiseError(QStringLiteral("mais de %1 níveis de elementos").arg(ProfundidadeMaximaResposta));
+                    break;
+                }
                 caminho << x.name().toString();
+                declaracoes << x.namespaceDeclarations();
                 texto.clear();
-                if (x.name() == QLatin1String("MensagemRetorno"))
+                if (int *c = abertos.contador(x.name()))
+                    ++*c;
+                if (x.name() == QLatin1String("MensagemRetorno")) {
                     mensagem = {};
-                else if (x.name() == QLatin1String("CompNfse") && profundidadeNota == 1)
+                } else if (x.name() == QLatin1String("CompNfse") && abertos.compNfse == 1) {
                     nota = {};
+                    if (!temDecodificado) {
+                        decodificado = Decodificado(bytes);
+                        temDecodificado = true;
+                    }
+                    const QString &fonte = desescapado ? payload : decodificado;
+                    inicioNota = fonte.lastIndexOf(u'<', x.characterOffset() - 1);
+                    declaracoesNota = DeclaracoesHerdadas(declaracoes);
+                }
             } else if (x.isCharacters()) {
                 texto += x.text();
             } else if (x.isEndElement()) {
                 const QString nome = caminho.isEmpty() ? QString() : caminho.takeLast();
                 const QString valor = texto.trimmed();
                 texto.clear();
-                // An escaped payload: the text of an element is itself XML.
-                if (valor.startsWith(u'<') && profundidade < 3) {
-                    if (!ler(valor.toUtf8(), profundidade + 1))
+                if (!desescapado && Portadora(nome) && valor.startsWith(u'<')) {
+                    if (!ler({}, valor, true))
                         return false;
-                    continue;
+                } else if (nome == QLatin1String("CompNfse") && abertos.compNfse == 1 && inicioNota >= 0) {
+                    const QString &fonte = desescapado ? payload : decodificado;
+                    nota.xml = Recorte(fonte, inicioNota, x.characterOffset(), x.qualifiedName().toString(), declaracoesNota);
+                    inicioNota = -1;
                 }
-                aplicar(nome, caminho, valor, mensagem, nota);
+                aplicar(nome, caminho, valor, abertos, mensagem, nota);
+                if (int *c = abertos.contador(nome))
+                    --*c;
+                if (!declaracoes.isEmpty())
+                    declaracoes.removeLast();
             }
         }
         if (x.hasError()) {
@@ -58,43 +128,66 @@ struct Leitor
         return true;
     }
 
-    static void copiar(const QXmlStreamReader &x, std::unique_ptr<QXmlStreamWriter> &w, QByteArray &copia, int &profundidade,
-                       NotaRetornoNFSe &nota)
+    QString Decodificado(const QByteArray &bytes) const
     {
-        if (x.isStartElement()) {
-            if (!w && x.name() == QLatin1String("CompNfse")) {
-                copia.clear();
-                w = std::make_unique<QXmlStreamWriter>(&copia);
-                w->writeStartDocument();
-                w->writeStartElement(QStringLiteral("CompNfse"));
-                w->writeDefaultNamespace(QStringLiteral("http://www.abrasf.org.br/nfse.xsd"));
-                profundidade = 1;
-                return;
-            }
-            if (w) {
-                ++profundidade;
-                w->writeStartElement(x.name().toString());
-                for (const QXmlStreamAttribute &a : x.attributes())
-                    if (a.prefix().isEmpty())
-                        w->writeAttribute(a.name().toString(), a.value().toString());
-            }
-        } else if (w && x.isCharacters() && !x.isWhitespace()) {
-            w->writeCharacters(x.text().toString());
-        } else if (w && x.isEndElement()) {
-            w->writeEndElement();
-            if (--profundidade == 0) {
-                w->writeEndDocument();
-                w.reset();
-                nota.xml = copia;
-            }
-        }
+        const QByteArray nome = codificacao.isEmpty() ? QByteArrayLiteral("UTF-8") : codificacao;
+        QStringDecoder d(nome.constData());
+        return d.isValid() ? QString(d(bytes)) : QString::fromUtf8(bytes);
     }
 
-    void aplicar(const QString &nome, const QStringList &pais, const QString &valor, MensagemRetornoNFSe &mensagem,
-                 NotaRetornoNFSe &nota)
+    // The declarations of the ancestors, the nearest for each prefix, written as
+    // attributes for the note's start tag (its own come after them and win).
+    static QString DeclaracoesHerdadas(const QList<QXmlStreamNamespaceDeclarations> &declaracoes)
     {
-        const bool emMensagem = pais.contains(QStringLiteral("MensagemRetorno"));
-        const bool emNfse = pais.contains(QStringLiteral("InfNfse")) && !pais.contains(QStringLiteral("NfseCancelamento"));
+        QStringList prefixos;
+        QString s;
+        const QXmlStreamNamespaceDeclarations &proprias = declaracoes.last();
+        for (const QXmlStreamNamespaceDeclaration &d : proprias)
+            prefixos << d.prefix().toString();
+        for (qsizetype i = declaracoes.size() - 2; i >= 0; --i)
+            for (const QXmlStreamNamespaceDeclaration &d : declaracoes[i]) {
+                const QString prefixo = d.prefix().toString();
+                if (prefixos.contains(prefixo))
+                    continue;
+                prefixos << prefixo;
+                if (prefixo.isEmpty() && d.namespaceUri().isEmpty())
+                    continue;
+                s += (prefixo.isEmpty() ? QStringLiteral(" xmlns") : QStringLiteral(" xmlns:") + prefixo) + QStringLiteral("=\"")
+                     + EscapadoAtributo(d.namespaceUri().toString()) + u'"';
+            }
+        return s;
+    }
+
+    // The note's element as it stands in the reply, in the reply's encoding, with
+    // the declarations it inherited added to its start tag and nothing else changed.
+    QByteArray Recorte(const QString &fonte, qint64 inicio, qint64 aposFim, const QString &nomeQualificado, const QString &herdadas) const
+    {
+        // The reader may have looked one character past the end tag.
+        qint64 fim = fonte.lastIndexOf(QStringLiteral("</") + nomeQualificado, aposFim - 1);
+        fim = fim < inicio ? fonte.indexOf(u'>', inicio) + 1 : fonte.indexOf(u'>', fim) + 1;
+        QString elemento = fonte.mid(inicio, fim - inicio);
+        elemento.insert(1 + nomeQualificado.size(), herdadas);
+        QByteArray nomeCodificacao = codificacao.isEmpty() ? QByteArrayLiteral("UTF-8") : codificacao;
+        QStringEncoder e(nomeCodificacao.constData());
+        QByteArray corpo;
+        if (e.isValid()) {
+            corpo = e(elemento);
+            if (e.hasError())
+                corpo.clear();
+        }
+        if (corpo.isEmpty()) {
+            nomeCodificacao = "UTF-8";
+            corpo = elemento.toUtf8();
+        }
+        return "<?xml version=\"1.0\" encoding=\"" + nomeCodificacao + "\"?>\n" + corpo;
+    }
+
+    void aplicar(const QString &nome, const QStringList &caminho, const QString &valor, const Abertos &abertos,
+                 MensagemRetornoNFSe &mensagem, NotaRetornoNFSe &nota)
+    {
+        const bool emMensagem = abertos.mensagem > 0 && nome != QLatin1String("MensagemRetorno");
+        const bool emNfse = abertos.infNfse > 0 && abertos.cancelamento == 0;
+        const QString pai = caminho.isEmpty() ? QString() : caminho.last();
         if (nome == QLatin1String("MensagemRetorno")) {
             r.mensagens.append(mensagem);
         } else if (emMensagem && nome == QLatin1String("Codigo")) {
@@ -103,7 +196,7 @@ struct Leitor
             mensagem.mensagem = valor;
         } else if (emMensagem && nome == QLatin1String("Correcao")) {
             mensagem.correcao = valor;
-        } else if (nome == QLatin1String("faultstring") || (nome == QLatin1String("Text") && pais.contains(QStringLiteral("Reason")))) {
+        } else if (nome == QLatin1String("faultstring") || (nome == QLatin1String("Text") && abertos.reason > 0)) {
             r.falhaSoap = valor;
         } else if (nome == QLatin1String("Protocolo") && !emNfse) {
             r.protocolo = valor;
@@ -113,20 +206,20 @@ struct Leitor
             r.dataRecebimento = QDateTime::fromString(valor, Qt::ISODate);
         } else if (nome == QLatin1String("Situacao") && !emNfse) {
             r.situacao = valor.toInt();
-        } else if (nome == QLatin1String("DataHora") && pais.contains(QStringLiteral("Confirmacao"))) {
+        } else if (nome == QLatin1String("DataHora") && abertos.confirmacao > 0) {
             r.cancelada = true;
             r.dataCancelamento = QDateTime::fromString(valor, Qt::ISODate);
-        } else if (emNfse && pais.last() == QLatin1String("InfNfse") && nome == QLatin1String("Numero")) {
+        } else if (emNfse && pai == QLatin1String("InfNfse") && nome == QLatin1String("Numero")) {
             nota.numero = valor;
-        } else if (emNfse && pais.last() == QLatin1String("InfNfse") && nome == QLatin1String("CodigoVerificacao")) {
+        } else if (emNfse && pai == QLatin1String("InfNfse") && nome == QLatin1String("CodigoVerificacao")) {
             nota.codigoVerificacao = valor;
-        } else if (emNfse && pais.last() == QLatin1String("InfNfse") && nome == QLatin1String("DataEmissao")) {
+        } else if (emNfse && pai == QLatin1String("InfNfse") && nome == QLatin1String("DataEmissao")) {
             nota.dataEmissao = QDateTime::fromString(valor, Qt::ISODate);
-        } else if (emNfse && pais.last() == QLatin1String("IdentificacaoRps") && nome == QLatin1String("Numero")) {
+        } else if (emNfse && pai == QLatin1String("IdentificacaoRps") && nome == QLatin1String("Numero")) {
             nota.rpsNumero = valor;
-        } else if (emNfse && pais.last() == QLatin1String("IdentificacaoRps") && nome == QLatin1String("Serie")) {
+        } else if (emNfse && pai == QLatin1String("IdentificacaoRps") && nome == QLatin1String("Serie")) {
             nota.rpsSerie = valor;
-        } else if (nome == QLatin1String("CompNfse")) {
+        } else if (nome == QLatin1String("CompNfse") && abertos.compNfse == 1) {
             r.notas.append(nota);
         }
     }
@@ -156,8 +249,8 @@ QString RespostaAbrasf::textoMensagens() const
 RespostaAbrasf LerRespostaAbrasf(const QByteArray &corpo, const QString &arquivo)
 {
     RespostaAbrasf r;
-    Leitor leitor{r, arquivo};
-    if (!leitor.ler(corpo, 0)) {
+    Leitor leitor{r, arquivo, {}};
+    if (!leitor.ler(corpo, {}, false)) {
         const QString ilegivel = r.ilegivel;
         r = {};
         r.ilegivel = ilegivel;

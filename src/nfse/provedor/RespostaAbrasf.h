@@ -6,8 +6,9 @@
 #include <QString>
 
 // What a municipality answered, read tolerantly: any namespace prefix, the
-// payload inline in the SOAP body or escaped as text inside it, SOAP 1.1 and
-// 1.2 faults.
+// payload inline in the SOAP body or escaped as the text of a carrier element
+// (`outputXML`, `return`, `…Result`), SOAP 1.1 and 1.2 faults. Any other text
+// is text, even when it begins with "<".
 struct MensagemRetornoNFSe
 {
     QString codigo, mensagem, correcao;
@@ -18,8 +19,10 @@ struct NotaRetornoNFSe
     QString numero, codigoVerificacao, rpsNumero, rpsSerie;
     QDateTime dataEmissao;
     QString arquivo;  // where the provider saved it
-    // The CompNfse element as the municipality sent it (names without their
-    // prefixes, under the ABRASF namespace): what the note's file keeps.
+    // The CompNfse element cut out of the reply (of the escaped payload once
+    // unescaped) in the reply's encoding after an XML declaration, with the
+    // namespace declarations it inherited added to its start tag: its signature
+    // verifies in the file exactly when it does in the reply.
     QByteArray xml;
 };
 

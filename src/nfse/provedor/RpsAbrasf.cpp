@@ -5,6 +5,7 @@
 #include "nfse/MunicipiosNFSe.h"
 #include "platform/core/Dinheiro.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 #include <utility>
@@ -37,12 +38,12 @@ PeculiaridadesProvedor PeculiaridadesProvedor::Ler(const QString &marcas)
             p.naturezaSempreUm = true;
         else if (m == QStringLiteral("natureza1-municipio"))
             p.naturezaUmNoMunicipio = true;
-        else if (m == QStringLiteral("item-ponto"))
-            p.itemComPonto = true;
+        else if (m == QStringLiteral("item-sem-ponto"))
+            p.itemSemPonto = true;
         else if (m == QStringLiteral("soap12"))
             p.soap12 = true;
         else if (m == QStringLiteral("sha256"))
-            p.algoritmo = AlgoritmoAssinatura::Sha256;
+            p.sha256 = true;
         else if (m.startsWith(QStringLiteral("quebra=")) && m.size() > 7)
             p.quebraLinha = m.mid(7);
         else if (m == QStringLiteral("cancelamento-E506"))
@@ -51,19 +52,49 @@ PeculiaridadesProvedor PeculiaridadesProvedor::Ler(const QString &marcas)
     return p;
 }
 
-QString CodigoNaturezaOperacao(const QString &nome)
+QString PeculiaridadesProvedor::texto() const
 {
-    static const std::pair<const char *, const char *> Tabela[] = {
-        {"TributacaoNoMunicipio", "1"}, {"TributacaoForaMunicipio", "2"}, {"Isencao", "3"}, {"Imune", "4"},
-        {"SuspensaDecisaoJudicial", "5"}, {"SuspensaProcedimentoAdministrativo", "6"}, {"TributacaoNoMunicipio51", "51"},
-        {"TributacaoNoMunicipioSemISS52", "52"}, {"NaoTributa58", "58"}, {"SimplesNacional59", "59"},
-        {"TributacaoNoMunicipio61", "61"}, {"TributacaoNoMunicipioSemISS62", "62"}, {"TributacaoForaMunicipio63", "63"},
-        {"TributacaoForaMunicipioSemISS64", "64"}, {"NaoTributa68", "68"}, {"SimplesNacional69", "69"}, {"NaoTributa78", "78"},
-    };
-    for (const auto &[n, codigo] : Tabela)
-        if (nome == QLatin1String(n))
-            return QString::fromLatin1(codigo);
-    return QStringLiteral("1");
+    QStringList marcas;
+    for (const auto &[ligada, nome] : {std::pair{naturezaSempreUm, "natureza1"}, {naturezaUmNoMunicipio, "natureza1-municipio"},
+                                       {itemSemPonto, "item-sem-ponto"}, {soap12, "soap12"}, {sha256, "sha256"},
+                                       {cancelamentoFixoE506, "cancelamento-E506"}})
+        if (ligada)
+            marcas << QString::fromLatin1(nome);
+    if (quebraLinha != QStringLiteral("\n"))
+        marcas << QStringLiteral("quebra=") + quebraLinha;
+    return marcas.join(u';');
+}
+
+int ExigibilidadeIssDaNatureza(const QString &natureza, const PeculiaridadesProvedor &pec)
+{
+    if (pec.naturezaSempreUm || pec.naturezaUmNoMunicipio)
+        return 1;
+    static const std::pair<const char *, int> Tabela[] = {
+        {"Isencao", 3}, {"Imune", 5}, {"SuspensaDecisaoJudicial", 6}, {"SuspensaProcedimentoAdministrativo", 7}};
+    for (const auto &[nome, codigo] : Tabela)
+        if (natureza == QLatin1String(nome))
+            return codigo;
+    return 1;
+}
+
+QString ItemListaNacional(const QString &item, const PeculiaridadesProvedor &pec)
+{
+    static const QRegularExpression Pontuado(QStringLiteral("^(\\d{1,2})\\.(\\d{2})$"));
+    static const QRegularExpression Digitos(QStringLiteral("^(\\d{1,2})(\\d{2})$"));
+    const QString t = item.trimmed();
+    QRegularExpressionMatch m = Pontuado.match(t);
+    if (!m.hasMatch())
+        m = Digitos.match(t);
+    if (!m.hasMatch())
+        return {};
+    return m.captured(1) + (pec.itemSemPonto ? QString() : QStringLiteral(".")) + m.captured(2);
+}
+
+QString RecusaItemLista(const QString &item, int codigoNota)
+{
+    return QStringLiteral("O item da lista de serviço \"%1\" da NFS-e %2 não está na forma da lista nacional (ex.: 10.05).")
+        .arg(item.trimmed())
+        .arg(codigoNota);
 }
 
 int CodigoRegimeEspecial(const QString &nome)
@@ -82,10 +113,7 @@ RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &cfg, int nu
     r.codigoNota = nota.value(QStringLiteral("NF_CODIGO")).toInt();
     r.numero = numero;
     r.dataEmissao = nota.value(QStringLiteral("NF_DATA")).toDate();
-    const QString natureza = cfg.texto(QStringLiteral("NC_NATUREZAOPERACAO"));
-    r.natureza = CodigoNaturezaOperacao(natureza);
-    if (pec.naturezaSempreUm || (pec.naturezaUmNoMunicipio && natureza == QStringLiteral("TributacaoNoMunicipio")))
-        r.natureza = QStringLiteral("1");
+    r.exigibilidadeIss = ExigibilidadeIssDaNatureza(cfg.texto(QStringLiteral("NC_NATUREZAOPERACAO")), pec);
     r.regimeEspecial = CodigoRegimeEspecial(cfg.texto(QStringLiteral("NC_REGIMEESPECIALTRIBUTACAO")));
     r.optanteSimples = cfg.marcado(QStringLiteral("NC_OPTANTESIMPLESNACIONAL"));
     r.incentivoFiscal = cfg.marcado(QStringLiteral("NC_INCENTIVADORCULTURAL"));
@@ -104,8 +132,7 @@ RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &cfg, int nu
     // The ISS is computed from base and rate, rounded to cents, not read from NF_VALORISS.
     r.valorIss = ValorDoPercentual(r.baseCalculo, r.aliquota);
     r.issRetido = Texto(nota, "NF_ISSRETIDO") == QStringLiteral("S");
-    const QString item = Texto(nota, "NF_ITEMLISTASERVICO");
-    r.itemListaServico = pec.itemComPonto ? item : RemovePontuacao(item);
+    r.itemListaServico = ItemListaNacional(Texto(nota, "NF_ITEMLISTASERVICO"), pec);
     r.codigoCnae = Texto(nota, "NF_CNAE");
     r.codigoTributacaoMunicipio = Texto(nota, "NF_CODIGOTRIBUTACAOMUNICIPIO");
 

@@ -14,21 +14,25 @@ class ConfiguracaoNFSe;
 
 // What a provider does differently from the ABRASF 2.04 layout, as the
 // municipalities data file names it in its flags column, separated by ";":
-// "natureza1" (nature "1" always), "natureza1-municipio" (nature "1" for
-// "TributacaoNoMunicipio"), "item-ponto" (the service item keeps its dots),
-// "soap12", "sha256", "quebra=<c>" (the description's line break),
-// "cancelamento-E506" (the fixed cancellation code "E506").
+// "natureza1", "natureza1-municipio" (the ISS always exigible, 1, whatever
+// the agency's nature), "item-sem-ponto" (the service item without its dot,
+// "1005"; the national list's "10.05" otherwise, also under the older
+// "item-ponto"), "soap12", "sha256", "quebra=<c>" (the description's line
+// break), "cancelamento-E506" (the fixed cancellation code "E506").
 struct PeculiaridadesProvedor
 {
     bool naturezaSempreUm = false;
     bool naturezaUmNoMunicipio = false;
-    bool itemComPonto = false;
+    bool itemSemPonto = false;
     bool soap12 = false;
-    AlgoritmoAssinatura algoritmo = AlgoritmoAssinatura::Sha1;
+    bool sha256 = false;
     QString quebraLinha = QStringLiteral("\n");
     bool cancelamentoFixoE506 = false;
 
+    AlgoritmoAssinatura algoritmo() const { return sha256 ? AlgoritmoAssinatura::Sha256 : AlgoritmoAssinatura::Sha1; }
     static PeculiaridadesProvedor Ler(const QString &marcas);
+    // The flags' text again, in their usual order ("soap12;sha256;quebra=|").
+    QString texto() const;
 };
 
 // One RPS as the 2.04 layout carries it.
@@ -39,7 +43,6 @@ struct RpsAbrasf
     QString serie = QStringLiteral("UNICA");
     int tipo = 1;
     QDate dataEmissao;
-    QString natureza;  // the ABRASF nature code ("1".."6", "51"...); 2.04 has no element for it
     int regimeEspecial = 0;
     bool optanteSimples = false;
     bool incentivoFiscal = false;
@@ -56,9 +59,15 @@ struct RpsAbrasf
         tomadorBairro, tomadorMunicipio, tomadorUf, tomadorCep, tomadorTelefone, tomadorEmail;
 };
 
-// The nature code of a settings name (the first six names are the ABRASF
-// natures 1 to 6), before the provider's flags.
-QString CodigoNaturezaOperacao(const QString &nome);
+// 2.04 has no nature of the operation: the agency's nature (a settings name)
+// becomes the ISS exigibility, 3 exempt, 5 immune, 6 and 7 suspended by a
+// court or an administrative procedure, else 1; always 1 under a nature flag.
+int ExigibilidadeIssDaNatureza(const QString &natureza, const PeculiaridadesProvedor &peculiaridades);
+// A typed service item in the national list's form ("10.05"; "1005" is read as
+// it), as the provider takes it; empty when it has another form ("10.5").
+QString ItemListaNacional(const QString &item, const PeculiaridadesProvedor &peculiaridades);
+// The refusal of a note whose item is not in that form, before any number is taken.
+QString RecusaItemLista(const QString &item, int codigoNota);
 // The special regime code of a settings name, 0 for none.
 int CodigoRegimeEspecial(const QString &nome);
 

@@ -1,6 +1,7 @@
 #include "nfse/provedor/TransporteSoap.h"
 
 #include "platform/core/EmSegundoPlano.h"
+#include "platform/log/Diagnostico.h"
 
 #include <QFile>
 #include <QUrl>
@@ -85,6 +86,30 @@ Http::Falha FalhaDe(CURLcode c, bool conectou)
         return conectou ? Http::Falha::TempoTotal : Http::Falha::TempoConexao;
     default:
         return Http::Falha::Transporte;
+    }
+}
+
+// The user's words for a failure; libcurl's own text goes to the log.
+QString TextoFalha(Http::Falha falha, const QUrl &url)
+{
+    const QString servidor = QStringLiteral("%1 porta %2").arg(url.host()).arg(url.port(url.scheme() == QLatin1String("http") ? 80 : 443));
+    switch (falha) {
+    case Http::Falha::Endereco:
+        return QStringLiteral("endereço do web service inválido (%1)").arg(servidor);
+    case Http::Falha::Conexao:
+        return QStringLiteral("não foi possível conectar a %1 (servidor fora do ar, recusou a conexão ou nome não encontrado)").arg(servidor);
+    case Http::Falha::Certificado:
+        return QStringLiteral("o certificado do servidor %1 não foi reconhecido ou a conexão segura foi recusada; se a prefeitura usa "
+                              "uma autoridade certificadora própria, informe o arquivo dela em [NFSE] ArquivoCA do Velquora.ini")
+            .arg(servidor);
+    case Http::Falha::TempoConexao:
+        return QStringLiteral("%1 não aceitou a conexão dentro do tempo limite").arg(servidor);
+    case Http::Falha::TempoInatividade:
+        return QStringLiteral("%1 parou de responder durante a comunicação").arg(servidor);
+    case Http::Falha::TempoTotal:
+        return QStringLiteral("a comunicação com %1 excedeu o tempo limite").arg(servidor);
+    default:
+        return QStringLiteral("a conexão com %1 foi interrompida").arg(servidor);
     }
 }
 
@@ -173,7 +198,9 @@ Http::Resposta EnviarSoap(const PedidoSoap &p)
         r.falha = FalhaDe(codigo, conectado > 0);
         if (codigo == CURLE_OPERATION_TIMEDOUT && conectado > 0 && QByteArray(erro).toLower().contains("less than"))
             r.falha = Http::Falha::TempoInatividade;
-        r.erro = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo));
+        const QString tecnico = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo));
+        qCWarning(velqProvedor) << "NFS-e: falha de transporte" << int(codigo) << tecnico;
+        r.erro = TextoFalha(r.falha, url);
         r.corpo.clear();
         r.status = 0;
     } else if (status < 200 || status > 299) {

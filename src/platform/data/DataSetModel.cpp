@@ -1,4 +1,5 @@
 #include "platform/data/DataSetModel.h"
+#include "platform/data/RotulosColunas.h"
 
 #include "platform/ui/Marca.h"
 #include "platform/ui/TratamentoErro.h"
@@ -94,10 +95,17 @@ bool DataSetModel::colunaDeMarca(int coluna) const
 QString DataSetModel::tituloDaColuna(int coluna) const
 {
     const Field *campo = m_colunas.at(coluna);
+    QString titulo = campo->displayLabel();
     for (const Coluna &c : m_layout)
-        if (c.campo == campo->name() && !c.titulo.isEmpty())
-            return c.titulo;
-    return campo->displayLabel();
+        if (c.campo == campo->name() && !c.titulo.isEmpty()) {
+            titulo = c.titulo;
+            break;
+        }
+    // A column titled with its own name takes the program's caption for it.
+    if (titulo.compare(campo->name(), Qt::CaseInsensitive) == 0)
+        if (const QString rotulo = RotulosColunas::Rotulo(campo->name()); !rotulo.isEmpty())
+            return rotulo;
+    return titulo;
 }
 
 int DataSetModel::currentRow() const

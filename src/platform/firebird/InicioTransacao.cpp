@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <iterator>
 #include <mutex>
 
@@ -17,8 +18,7 @@ namespace {
 std::mutex Mutex;
 
 // Marked connections by the driver's attachment handle: the seconds to
-// wait, or SomenteLeitura.
-constexpr int SomenteLeitura = -1;
+// wait, negative for a read-only transaction.
 
 QHash<isc_db_handle, int> &Marcas()
 {
@@ -63,13 +63,13 @@ void MarcarLimite(const QSqlDatabase &db, int segundos)
     Marcas().insert(h, qMax(1, segundos));
 }
 
-void MarcarSomenteLeitura(const QSqlDatabase &db)
+void MarcarSomenteLeitura(const QSqlDatabase &db, int segundos)
 {
     isc_db_handle h = 0;
     if (!AnexoDoDriver(db, h))
         return;
     std::lock_guard trava(Mutex);
-    Marcas().insert(h, SomenteLeitura);
+    Marcas().insert(h, -qMax(1, segundos));
 }
 
 bool DesmarcarLimite(const QSqlDatabase &db)
@@ -136,14 +136,12 @@ extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS *status, isc_tr_handle *t
             std::lock_guard trava(Mutex);
             segundos = Marcas().take(*tebs[0].banco);
         }
-        if (segundos == SomenteLeitura) {
-            const char bloco[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
-            std::copy(std::begin(bloco), std::end(bloco), tpb);
-            tebs[0].tamanho = int(sizeof bloco);
-            tebs[0].tpb = tpb;
-        } else if (segundos > 0) {
+        if (segundos != 0) {
+            const bool leitura = segundos < 0;
+            segundos = std::abs(segundos);
             // The engine's defaults, as an empty block gives them, plus the limit.
-            const char bloco[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
+            const char bloco[] = {isc_tpb_version3, char(leitura ? isc_tpb_read : isc_tpb_write), isc_tpb_concurrency,
+                                  isc_tpb_wait, isc_tpb_lock_timeout, 4,
                                   char(segundos & 0xff), char((segundos >> 8) & 0xff), char((segundos >> 16) & 0xff),
                                   char((segundos >> 24) & 0xff)};
             std::copy(std::begin(bloco), std::end(bloco), tpb);

@@ -18,10 +18,11 @@ namespace InicioTransacao {
 // The next transaction the driver starts on `db` waits at most `segundos`
 // (at least 1) for a locked row.
 void MarcarLimite(const QSqlDatabase &db, int segundos);
-// The next transaction the driver starts on `db` is read-only (a snapshot
-// that waits for no lock): the engine refuses every write in it, locks
-// included. DesmarcarLimite takes this mark back as well.
-void MarcarSomenteLeitura(const QSqlDatabase &db);
+// The next transaction the driver starts on `db` is a read-only snapshot
+// that waits at most `segundos` (at least 1) for a lock: the engine refuses
+// every write in it, locks included. DesmarcarLimite takes this mark back
+// as well.
+void MarcarSomenteLeitura(const QSqlDatabase &db, int segundos);
 // Takes back a mark the driver did not use. True when the mark was still
 // there, i.e. the transaction that followed did not get the limit.
 bool DesmarcarLimite(const QSqlDatabase &db);

@@ -6,6 +6,8 @@
 #include <QSqlDriver>
 #include <QVariant>
 
+#include <algorithm>
+
 #include <ibase.h>
 
 namespace TipoComando {
@@ -40,6 +42,35 @@ QString ComMarcadores(const QString &sql)
         saida += c;
     }
     return saida;
+}
+
+QString Nome(const char *texto, short tamanho)
+{
+    return QString::fromUtf8(texto, std::clamp<int>(tamanho, 0, 32)).trimmed();
+}
+
+// The output columns of a prepared statement with their origins.
+bool Descrever(ISC_STATUS *status, isc_stmt_handle &comando, QList<Coluna> &colunas)
+{
+    short n = 16;
+    for (;;) {
+        QByteArray memoria(XSQLDA_LENGTH(n), '\0');
+        auto *da = reinterpret_cast<XSQLDA *>(memoria.data());
+        da->version = SQLDA_VERSION1;
+        da->sqln = n;
+        if (isc_dsql_describe(status, &comando, SQL_DIALECT_V6, da))
+            return false;
+        if (da->sqld > da->sqln) {
+            n = da->sqld;
+            continue;
+        }
+        for (short i = 0; i < da->sqld; ++i) {
+            const XSQLVAR &v = da->sqlvar[i];
+            colunas.append({Nome(v.relname, v.relname_length), Nome(v.sqlname, v.sqlname_length),
+                            Nome(v.aliasname, v.aliasname_length)});
+        }
+        return true;
+    }
 }
 
 } // namespace
@@ -82,6 +113,10 @@ Resultado Ler(const QSqlDatabase &db, const QString &sql)
             switch (isc_vax_integer(resposta + 3, tamanho)) {
             case isc_info_sql_stmt_select:
                 r.tipo = Tipo::Select;
+                if (!Descrever(status, comando, r.colunas)) {
+                    r.tipo = Tipo::Invalido;
+                    r.erro = TextoStatusMotor(status);
+                }
                 break;
             case isc_info_sql_stmt_select_for_upd:
                 r.tipo = Tipo::SelectComTrava;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,10 +15,21 @@ enum class Tipo {
     Outro,         // insert, update, delete, execute procedure, DDL, …
 };
 
+// Where an output column comes from, as the engine describes it: the
+// relation and field it reads unchanged (through derived tables and renames
+// too); both empty for a computed column.
+struct Coluna
+{
+    QString relacao;
+    QString campo;
+    QString apelido;
+};
+
 struct Resultado
 {
     Tipo tipo = Tipo::Invalido;
     QString erro;  // the engine's reason for Invalido
+    QList<Coluna> colunas;  // of a select
 };
 
 // Named parameters (":PCODIGO") are read as placeholders.

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
@@ -99,6 +100,77 @@ struct Liberar
 curl_slist *Acrescentar(curl_slist *lista, const QByteArray &linha)
 {
     return curl_slist_append(lista, linha.constData());
+}
+
+// The content type a mail reader opens an attachment by, from its file's suffix.
+QByteArray TipoDoAnexo(const QString &nome)
+{
+    static const QHash<QString, QByteArray> tipos = {
+        {QStringLiteral("pdf"), "application/pdf"},
+        {QStringLiteral("png"), "image/png"},
+        {QStringLiteral("jpg"), "image/jpeg"},
+        {QStringLiteral("jpeg"), "image/jpeg"},
+        {QStringLiteral("gif"), "image/gif"},
+        {QStringLiteral("bmp"), "image/bmp"},
+        {QStringLiteral("tif"), "image/tiff"},
+        {QStringLiteral("tiff"), "image/tiff"},
+        {QStringLiteral("docx"), "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    };
+    return tipos.value(QFileInfo(nome).suffix().toLower(), "application/octet-stream");
+}
+
+// What the user reads when the exchange with the server fails: what went
+// wrong and what to check. libcurl's own text goes only to the diagnostic log.
+QString MotivoDaFalha(CURLcode codigo, const char *detalhe, const Conta &conta)
+{
+    const QString servidor = conta.servidor.trimmed();
+    switch (codigo) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("O servidor de e-mail \"%1\" não foi encontrado. Verifique o nome do servidor SMTP e a "
+                              "conexão com a internet.")
+            .arg(servidor);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("O servidor de e-mail \"%1\" recusou a conexão na porta %2. Verifique a porta do "
+                              "servidor SMTP e se o servidor está no ar.")
+            .arg(servidor)
+            .arg(conta.porta);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("O servidor de e-mail \"%1\" não respondeu a tempo. Verifique a porta, o tipo de conexão "
+                              "segura (STARTTLS ou SSL) e a conexão com a internet.")
+            .arg(servidor);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ISSUER_ERROR:
+        return QStringLiteral("A conexão segura com o servidor de e-mail \"%1\" falhou. Verifique o tipo de conexão "
+                              "segura (STARTTLS ou SSL), a porta e se o certificado do servidor é válido.")
+            .arg(servidor);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("O servidor de e-mail recusou o usuário ou a senha. Verifique o usuário e a senha da "
+                              "conta de e-mail.");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("O servidor de e-mail \"%1\" deu uma resposta inesperada. Verifique "
+                              "se o endereço e a porta são do servidor SMTP e o tipo de conexão segura (STARTTLS ou SSL).")
+            .arg(servidor);
+    case CURLE_SEND_ERROR:
+        // The refusal of a command comes as a send error named after it.
+        if (qstrncmp(detalhe, "RCPT", 4) == 0)
+            return QStringLiteral("O servidor de e-mail recusou um destinatário. Verifique os endereços de e-mail "
+                                  "informados.");
+        if (qstrncmp(detalhe, "MAIL", 4) == 0)
+            return QStringLiteral("O servidor de e-mail recusou o remetente. Verifique o e-mail do remetente na "
+                                  "configuração de e-mail.");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("O envio do e-mail pelo servidor \"%1\" falhou. Verifique a configuração de e-mail e a "
+                          "conexão com a internet; o detalhe fica no registro de diagnóstico.")
+        .arg(servidor);
 }
 
 } // namespace
@@ -214,7 +286,7 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
         const QString nome = QFileInfo(caminho).fileName();
         curl_mimepart *parte = curl_mime_addpart(mime.get());
         curl_mime_data(parte, bytes.constData(), size_t(bytes.size()));
-        curl_mime_type(parte, ("application/octet-stream; name=\"" + CabecalhoCodificado(nome) + "\"").constData());
+        curl_mime_type(parte, (TipoDoAnexo(nome) + "; name=\"" + CabecalhoCodificado(nome) + "\"").constData());
         curl_mime_encoder(parte, "base64");
         curl_slist *lista = Acrescentar(nullptr, "Content-Disposition: attachment; " + ParametroNomeArquivo(nome));
         cabecalhosAnexos.emplace_back(lista);
@@ -233,14 +305,14 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
         resultado.enviado = true;
         return resultado;
     }
-    QString erro = QString::fromUtf8(curl_easy_strerror(codigo));
-    if (erroCurl[0] && QString::fromUtf8(erroCurl) != erro)
-        erro += QStringLiteral(" (%1)").arg(QString::fromUtf8(erroCurl));
+    QString detalhe = QString::fromUtf8(curl_easy_strerror(codigo));
+    if (erroCurl[0] && QString::fromUtf8(erroCurl) != detalhe)
+        detalhe += QStringLiteral(" (%1)").arg(QString::fromUtf8(erroCurl));
     if (!resultado.resposta.isEmpty())
-        erro += QStringLiteral(" - resposta do servidor: %1").arg(resultado.resposta);
-    resultado.erro = MascararSegredos(erro, {conta.senha});
+        detalhe += QStringLiteral(" - resposta do servidor: %1").arg(resultado.resposta);
+    resultado.erro = MotivoDaFalha(codigo, erroCurl, conta);
     qCWarning(velqCorreio).noquote() << "envio de e-mail recusado por" << QStringLiteral("%1:%2").arg(conta.servidor).arg(conta.porta) << "-"
-                                     << resultado.erro;
+                                     << MascararSegredos(detalhe, {conta.senha});
     return resultado;
 }
 

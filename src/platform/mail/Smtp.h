@@ -41,7 +41,7 @@ struct Resultado
 {
     bool enviado = false;
     QString resposta;           // the server's last reply
-    QString erro;               // why it failed; never holds the password
+    QString erro;               // why it failed and what to check, for the user; never holds the password
 };
 
 QStringList SepararDestinatarios(const QString &para);

@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/DialogosMostrados.h"
 
 #include <utility>
 
@@ -84,8 +85,15 @@ Resposta mostrarEntrada(const Pedido &p)
     return {ok ? Ok : Cancelar, ok ? dlg.textValue() : p.valorInicial};
 }
 
+int &mostrados()
+{
+    static int n = 0;
+    return n;
+}
+
 Resposta perguntar(const Pedido &p)
 {
+    ++mostrados();
     if (manipuladorAtual())
         return manipuladorAtual()(p);
     return p.tipo == Tipo::Entrada ? mostrarEntrada(p) : mostrarCaixa(p);
@@ -130,6 +138,11 @@ QString tituloDoTipo(Tipo tipo)
 Manipulador InstalarManipulador(Manipulador manipulador)
 {
     return std::exchange(manipuladorAtual(), std::move(manipulador));
+}
+
+int Mostrados()
+{
+    return mostrados();
 }
 
 void DefinirTituloAplicacao(const QString &titulo)

@@ -1,12 +1,14 @@
 #include "properties/inspections/URelImoveisOrdemServico.h"
 
 #include "common/data/Cadeia.h"
+#include "common/data/ComandosSql.h"
 #include "common/data/UDM.h"
 #include "common/library/FuncoesTexto.h"
 #include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "properties/inspections/OrdensServico.h"
 #include "properties/inspections/UCad_ImovelOrdemServico.h"
+#include "properties/reports/SituacaoImoveis.h"
 
 #include <QLocale>
 
@@ -127,6 +129,9 @@ void TFrm_RelImoveisOrdemServico::Preencher(const Cadeia &ordens, const ImovelOr
     definir("IM_ENDERECOCOMPL", imovel.complemento);
     definir("BA_NOME", imovel.bairro);
     definir("CI_NOME", imovel.cidade);
-    definir("STATUS", imovel.status);
+    // The status as it is now: the registry's list may have been read before a contract or a sale.
+    const QVariant status = LerValorSql(db, QStringLiteral("select IM_STATUS from IMOVEIS where IM_CODIGO = :PCODIGO"),
+                                        {{QStringLiteral("PCODIGO"), imovel.codigo}});
+    definir("STATUS", status.isNull() ? imovel.status : PalavraSituacao(status.toString()));
     cdstemp.post();
 }

@@ -421,6 +421,11 @@ void AbaFotosImovel::btnAplicarClick()
 {
     if (recusarSeConsulta())
         return;
+    if ((cbFotosReordenar->isChecked() || cbFotoExcluir->isChecked()) && RegistroEmEdicao && RegistroEmEdicao()) {
+        Dialogos::MessageDlg(QStringLiteral("Grave ou cancele as alterações do imóvel antes de excluir ou reordenar fotos."),
+                             Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+        return;
+    }
     bool alterou = false;
     QStringList falhas;
     if (cbFotosReordenar->isChecked()) {
@@ -453,8 +458,10 @@ void AbaFotosImovel::btnAplicarClick()
             }
         }
     }
-    if (alterou)
+    if (alterou) {
         marcarSituacaoSite();
+        emit SituacaoSiteMarcada();
+    }
     cbFotoExcluir->setChecked(false);
     cbFotosReordenar->setChecked(false);
     btnAplicar->hide();

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -68,12 +70,18 @@ public:
     void AbrirFotoPasta(int foto);
     QString PastaFotos() const;
 
+    // True while the property's record is being edited: its photos are then
+    // neither deleted nor reordered (the row's site state would go stale).
+    std::function<bool()> RegistroEmEdicao;
+
 signals:
     // The tab was left (the publication frees the property then).
     void TSFotosExit();
     // Photos were stored, replaced, deleted or swapped: the registry marks the
     // property for the site.
     void FotosAlteradas();
+    // The property's site state was written here: the registry re-reads its row.
+    void SituacaoSiteMarcada();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -79,10 +79,15 @@ bool TMarcaDAgua::Processar()
         m_motivo = QStringLiteral("Não foi possível ler a imagem %1: %2.").arg(Origem, leitor.errorString());
         return false;
     }
-    if (Redimensionar && Largura > 0 && Altura > 0) {
-        const Qt::AspectRatioMode modo =
-            TipoRedimensionar == QLatin1String("fixo") ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio;
-        foto = foto.scaled(Largura, Altura, modo, Qt::SmoothTransformation);
+    if (Redimensionar) {
+        // The settings give "proporcional" the height alone (its width box is
+        // hidden and may keep an old value); the width follows the picture.
+        if (TipoRedimensionar == QLatin1String("fixo")) {
+            if (Largura > 0 && Altura > 0)
+                foto = foto.scaled(Largura, Altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else if (Altura > 0) {
+            foto = foto.scaledToHeight(Altura, Qt::SmoothTransformation);
+        }
     }
     // JPEG has no transparency: a transparent PNG goes onto white.
     QImage saida(foto.size(), QImage::Format_RGB32);

@@ -24,7 +24,7 @@ public:
     // "centro", "top-esquerdo", "top-direito", "bot-esquerdo", "bot-direito";
     // anything else is the centre.
     QString PosicaoMarca;
-    // "fixo": exactly Largura x Altura; "proporcional": fitted inside, keeping
+    // "fixo": exactly Largura x Altura; "proporcional": Altura high, keeping
     // the picture's proportions.
     QString TipoRedimensionar;
     qint32 Altura = 0;

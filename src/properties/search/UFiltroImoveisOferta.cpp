@@ -15,6 +15,7 @@
 #include "properties/search/ConsultaRestrita.h"
 #include "properties/search/UPesqImoveis.h"
 
+#include <array>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -271,13 +272,16 @@ void TFrm_FiltroImoveisOferta::duasColunas(bool seisPorPagina)
     Cadeia &r = m_pesquisa.Resultado();
     r.setIndexFieldNames(QStringLiteral("IM_FINALIDADE;BA_NOME;IM_CODIGO"));
     const auto ordemCodigo = qScopeGuard([&r] { r.setIndexFieldNames(QStringLiteral("IM_CODIGO")); });
-    QList<rel::Campo> campos{{QStringLiteral("IM_FINALIDADE"), {}}};
+    // A line holds its purpose, the number of properties on it and both halves.
+    QList<rel::Campo> campos{{QStringLiteral("IM_FINALIDADE"), {}}, {QStringLiteral("QUANTIDADE"), {}}};
     for (const char *lado : {"E_", "D_"})
         for (const char *c : CamposCelula)
             campos.append({QString::fromLatin1(lado) + QString::fromLatin1(c), {}});
     rel::FonteMemoria pares(campos);
+    const qsizetype celula = qsizetype(std::size(CamposCelula));
     QVariantList linha;
     const auto fechar = [&] {
+        linha[1] = (linha.size() - 2) / celula;
         while (linha.size() < campos.size())
             linha.append(QVariant());
         pares.adicionar(linha);
@@ -285,10 +289,10 @@ void TFrm_FiltroImoveisOferta::duasColunas(bool seisPorPagina)
     };
     for (r.first(); !r.eof(); r.next()) {
         const QString letra = r.field(QStringLiteral("IM_FINALIDADE")).asString().trimmed();
-        if (!linha.isEmpty() && (linha.first().toString() != letra || linha.size() >= 1 + 2 * qsizetype(std::size(CamposCelula))))
+        if (!linha.isEmpty() && (linha.first().toString() != letra || linha.size() >= 2 + 2 * celula))
             fechar();
         if (linha.isEmpty())
-            linha.append(letra);
+            linha << letra << 0;
         for (const char *c : CamposCelula)
             linha.append(r.field(QString::fromLatin1(c)).displayText());
     }
@@ -305,6 +309,18 @@ void TFrm_FiltroImoveisOferta::duasColunas(bool seisPorPagina)
     nomeRel->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
     nomeRel->setFonte(fonte(12, true));
     relatorio.Rep1.setDados(&pares);
+    // The total counts properties, two to most lines.
+    rel::Agregado *contagem = nullptr;
+    for (const auto &e : relatorio.RLBand3->elementos())
+        if (!contagem)
+            contagem = dynamic_cast<rel::Agregado *>(e.get());
+    if (contagem) {
+        contagem->setVisible(false);
+        auto *soma = relatorio.RLBand3->adicionar<rel::Agregado>(contagem->area(), rel::Agregado::Funcao::Soma, QStringLiteral("QUANTIDADE"),
+                                                                 QStringLiteral("0"));
+        if (const auto f = contagem->fonte())
+            soma->setFonte(*f);
+    }
     rel::Grupo *grupo = relatorio.Rep1.adicionarGrupo(QStringLiteral("IM_FINALIDADE"));
     grupo->quebraPagina = true;
     rel::Banda *cabecalho = grupo->adicionarCabecalho(24);
@@ -327,7 +343,7 @@ void TFrm_FiltroImoveisOferta::duasColunas(bool seisPorPagina)
         campo(d, x + w / 2, 18, w / 2, p + QStringLiteral("Fones"));
         campo(d, x, 34, w, p + QStringLiteral("IM_ENDERECO"));
         campo(d, x, 50, w / 2, p + QStringLiteral("BA_NOME"));
-        rotulo(d, x + w / 2, 50, 40, QStringLiteral("Dorm.:"));
+        auto *rotuloDorm = rotulo(d, x + w / 2, 50, 40, QStringLiteral("Dorm.:"));
         campo(d, x + w / 2 + 40, 50, 30, p + QStringLiteral("IM_QUANTQUARTOS"));
         auto *rotuloVenda = rotulo(d, x, 66, 45, QStringLiteral("Venda:"));
         auto *venda = campo(d, x + 46, 66, 100, p + QStringLiteral("IM_VALORESPVENDA"));
@@ -337,6 +353,14 @@ void TFrm_FiltroImoveisOferta::duasColunas(bool seisPorPagina)
         venda->setVisible(para != 1);
         rotuloLocacao->setVisible(para != 0);
         locacao->setVisible(para != 0);
+        if (lado == 1)
+            // The right half of a purpose's last, odd line stays blank.
+            d->antesImprimir = [&pares, para, rotulos = std::array{rotuloDorm, rotuloVenda, rotuloLocacao}](rel::Banda &, bool &) {
+                const bool ocupada = !pares.texto(QStringLiteral("D_IM_CODIGO")).isEmpty();
+                rotulos[0]->setVisible(ocupada);
+                rotulos[1]->setVisible(ocupada && para != 1);
+                rotulos[2]->setVisible(ocupada && para != 0);
+            };
         const qreal memo = (altura - 90) / 2;
         for (const auto &[nome, y] : {std::pair{"IM_DESCRICAO", 84.0}, {"IM_OBSERVACAO", 86.0 + memo}}) {
             auto *m = d->adicionar<rel::Memo>(QRectF(x, y, w, memo));

@@ -40,6 +40,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -389,6 +390,8 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     LblProposta->setObjectName(QStringLiteral("LblProposta"));
     BtnReserva = botao(selecao, "BtnReserva", QStringLiteral("Consultar reserva"));
     BtnVisita = botao(selecao, "BtnVisita", QStringLiteral("Consultar visita"));
+    SpeedButton1 = botao(selecao, "SpeedButton1", QStringLiteral("Efetuar outra reserva"));
+    SpeedButton2 = botao(selecao, "SpeedButton2", QStringLiteral("Efetuar outra visita"));
     BtnProposta = botao(selecao, "BtnProposta", QStringLiteral("Consultar Proposta"));
     auto *faixa = new QHBoxLayout;
     pnConsultarReservaVisitaProposta = new QWidget(selecao);
@@ -397,8 +400,13 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     consultas->setContentsMargins(0, 0, 0, 0);
     faixa->addWidget(pnConsultarReservaVisitaProposta);
     consultas->addWidget(btnConsultaReservaVisitaProposta);
-    for (const auto &[rotulo, consulta] : {std::pair{LblReserva, BtnReserva}, {LblVisita, BtnVisita}, {LblProposta, BtnProposta}}) {
+    for (const auto &[rotulo, outra, consulta] :
+         {std::tuple{LblReserva, SpeedButton1, BtnReserva}, {LblVisita, SpeedButton2, BtnVisita}, {LblProposta, nullptr, BtnProposta}}) {
         consultas->addWidget(rotulo);
+        if (outra) {
+            consultas->addWidget(outra);
+            outra->hide();
+        }
         consultas->addWidget(consulta);
         rotulo->hide();
         consulta->hide();
@@ -481,6 +489,8 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     connect(DtSrcImoveis, &ds::DataSource::dataSetChanged, this, [this] { DtSrcImoveisDataChange(); });
     connect(BtnCadReserva, &QPushButton::clicked, this, [this] { protegido([this] { BtnCadReservaClick(); }); });
     connect(BtnCadVisita, &QPushButton::clicked, this, [this] { protegido([this] { BtnCadVisitaClick(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { protegido([this] { BtnCadReservaClick(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { protegido([this] { BtnCadVisitaClick(); }); });
     connect(BtnAdicionaImovel, &QPushButton::clicked, this, [this] { protegido([this] { BtnAdicionaImovelClick(); }); });
     connect(AdicionarListaInteresse, &QAction::triggered, this, [this] { protegido([this] { BtnAdicionaImovelClick(); }); });
     connect(BtnExcluiImovel, &QPushButton::clicked, this, [this] { protegido([this] { BtnExcluiImovelClick(); }); });
@@ -568,6 +578,22 @@ void TFrmPesquisaImoveis::montarAbas()
     // Shown only: no look-up or history button on these pages.
     for (QWidget *pagina : {TSGeral, TSDadosComplementares, TSValores, TSAguaLuz, TSObservacoes})
         SoCamposDoRegistro(pagina);
+    PnlProprietario = new QFrame(DBEdit1->parentWidget());
+    PnlProprietario->setObjectName(QStringLiteral("PnlProprietario"));
+    PnlProprietario->setAutoFillBackground(true);
+    PnlProprietario->setFrameShape(QFrame::Panel);
+    auto *capa = new QHBoxLayout(PnlProprietario);
+    capa->setContentsMargins(4, 0, 4, 0);
+    auto *rotuloCapa = new QLabel(QStringLiteral("Proprietário"), PnlProprietario);
+    rotuloCapa->setStyleSheet(QStringLiteral("font-weight: bold"));
+    capa->addWidget(rotuloCapa, 1);
+    BitBtn1 = new QPushButton(QStringLiteral("Exibir"), PnlProprietario);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    capa->addWidget(BitBtn1);
+    connect(BitBtn1, &QPushButton::clicked, PnlProprietario, &QWidget::hide);
+    // The cover follows the boxes it hides as the page is laid out.
+    for (QWidget *coberto : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(EdtPropietario)})
+        coberto->installEventFilter(this);
     auto *caracteristicas = new QWidget;
     PaginasTipo = new PaginasTipoImovel(m_dm, caracteristicas);
     PaginasTipo->SomenteLeitura();
@@ -745,17 +771,22 @@ void TFrmPesquisaImoveis::abrirResultado(const ConsultaOfertas &consulta)
     r.open();
 }
 
+void TFrmPesquisaImoveis::MostrarContagem()
+{
+    const bool linhas = Resultado().isActive() && !Resultado().isEmpty();
+    PnlRegistros->setText(linhas ? QString::number(Resultado().recordCount()) + QStringLiteral(" registros encontrados")
+                                 : QStringLiteral("nenhum registro encontrado"));
+    PnlRegistros->show();
+    PnlRegistros->repaint();
+}
+
 void TFrmPesquisaImoveis::BtnAplicarClick()
 {
     EdtPesquisa->clear();
     const int alternativa = std::exchange(m_alternativaAplicada, 0);
     if (!MontarPesquisaImoveis(alternativa))
         return;
-    const bool linhas = !Resultado().isEmpty();
-    PnlRegistros->setText(linhas ? QString::number(Resultado().recordCount()) + QStringLiteral(" registros encontrados")
-                                 : QStringLiteral("nenhum registro encontrado"));
-    PnlRegistros->show();
-    PnlRegistros->repaint();
+    MostrarContagem();
     if (alternativa == 0)
         for (QWidget *p : PnlAproximada)
             p->setPalette(palette());
@@ -804,6 +835,7 @@ void TFrmPesquisaImoveis::BtnExecutaPesquisaClick()
             abrirResultado(*base);
         }
     }
+    MostrarContagem();
     if (isVisible()) {
         EdtPesquisa->setFocus();
         EdtPesquisa->selectAll();
@@ -867,6 +899,7 @@ void TFrmPesquisaImoveis::BtnCidadeBairroClick()
 
 void TFrmPesquisaImoveis::DtSrcImoveisDataChange()
 {
+    CobrirProprietario();
     Cadeia &r = Resultado();
     const bool linhas = r.isActive() && !r.isEmpty();
     const auto valor = [&](const char *c) { return linhas ? r.field(QString::fromLatin1(c)).asString().trimmed() : QString(); };
@@ -879,7 +912,8 @@ void TFrmPesquisaImoveis::DtSrcImoveisDataChange()
             PnlEstado->show();
         }
     btnConsultaReservaVisitaProposta->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{LblReserva, LblVisita, LblProposta, BtnReserva, BtnVisita, BtnProposta})
+    for (QWidget *w : std::initializer_list<QWidget *>{LblReserva, LblVisita, LblProposta, SpeedButton1, SpeedButton2, BtnReserva, BtnVisita,
+                                                       BtnProposta})
         w->hide();
     BtnMapas->setEnabled(linhas);
     BtnRelacao->setEnabled(linhas);
@@ -965,7 +999,11 @@ void TFrmPesquisaImoveis::GridImoveisDblClick()
         pnBuscandoRegistros->hide();
     });
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The registry's list, open in its own window, is read again once the modal one has gone.
+    const bool listaAberta = m_dm.cds_imoveis.isActive();
     AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_Imoveis"), r.field(QStringLiteral("IM_CODIGO")).asString(), &m_dm.cds_imoveis.dst());
+    if (listaAberta && !m_dm.cds_imoveis.isActive())
+        m_dm.cds_imoveis.open();
 }
 
 // The prospect's wishes as criteria, searched at once.
@@ -1081,12 +1119,14 @@ void TFrmPesquisaImoveis::btnConsultaReservaVisitaPropostaClick()
         const char *achado;
         const char *vazio;
         const char *janela;
+        QPushButton *outra = nullptr;  // another of its kind, for a user with the right
+        const char *direitoOutra = nullptr;
     };
     const Consulta consultas[] = {
         {LblReserva, BtnReserva, "select RE_CODIGO from RESERVAS where RE_IMOVEL = :PIMOVEL and RE_STATUS = 'A'", "IMÓVEL RESERVADO - Reserva Número: ",
-         "SEM RESERVAS", "TFrm_Cad_Reservas"},
+         "SEM RESERVAS", "TFrm_Cad_Reservas", SpeedButton1, "US_CADRESERVAS"},
         {LblVisita, BtnVisita, "select VS_CODIGO from VISITAS where VS_IMOVEL = :PIMOVEL and VS_STATUS = 'A'", "IMÓVEL EM VISITA - Visita Número: ",
-         "SEM VISITAS", "TFrm_Cad_Visitas"},
+         "SEM VISITAS", "TFrm_Cad_Visitas", SpeedButton2, "US_CADVISITAS"},
         {LblProposta, BtnProposta,
          "select IR_CODIGO from IMOVELPROPOSTAS where ((IR_EXCLUIDO is null) or (IR_EXCLUIDO <> 'S')) and IR_IMOVEL = :PIMOVEL and "
          "(IR_VALIDADEPROPOSTADATA >= :PHOJE or IR_VALIDADECONTRAPROPOSTADATA >= :PHOJE)",
@@ -1104,6 +1144,10 @@ void TFrmPesquisaImoveis::btnConsultaReservaVisitaPropostaClick()
         c.rotulo->show();
         c.botao->setVisible(achado);
         c.botao->setEnabled(RegistroJanelas::Principal().TemJanela(QString::fromLatin1(c.janela)));
+        if (c.outra) {
+            c.outra->setVisible(achado && direito(c.direitoOutra) != N);
+            c.outra->setEnabled(c.botao->isEnabled());
+        }
     }
     atualizarBotoesResultado();
 }
@@ -1166,4 +1210,22 @@ void TFrmPesquisaImoveis::TSDetalhesShow()
     const QString tipo = cds_detalhes->field(QStringLiteral("IM_TIPO")).asString().trimmed();
     const TipoDetalhe *t = DetalheDoTipo(tipo);
     PaginasTipo->MostrarAbas(tipo, t ? t->abas : 0);
+    CobrirProprietario();
+}
+
+void TFrmPesquisaImoveis::CobrirProprietario()
+{
+    if (!PnlProprietario)
+        return;
+    PnlProprietario->setGeometry(DBEdit1->geometry().united(EdtPropietario->geometry()).adjusted(-2, -2, 2, 2));
+    PnlProprietario->show();
+    PnlProprietario->raise();
+}
+
+bool TFrmPesquisaImoveis::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (PnlProprietario && (objeto == DBEdit1 || objeto == EdtPropietario) && (evento->type() == QEvent::Move || evento->type() == QEvent::Resize)
+        && PnlProprietario->isVisibleTo(PnlProprietario->parentWidget()))
+        PnlProprietario->setGeometry(DBEdit1->geometry().united(EdtPropietario->geometry()).adjusted(-2, -2, 2, 2));
+    return QDialog::eventFilter(objeto, evento);
 }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
+class QFrame;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -95,6 +96,8 @@ public:
     QLabel *LblProposta;
     QPushButton *BtnReserva;
     QPushButton *BtnVisita;
+    QPushButton *SpeedButton1;  // "Efetuar outra reserva"
+    QPushButton *SpeedButton2;  // "Efetuar outra visita"
     QPushButton *BtnProposta;
     QPushButton *LblFotoLink;
     // "Vídeos" and "Informações Detalhadas".
@@ -126,6 +129,8 @@ public:
 
     CriteriosPesquisa Criterios() const;
     void BtnAplicarClick();
+    // "N registros encontrados" for the list as it stands.
+    void MostrarContagem();
     void BtnAplicarAproximadaClick(int alternativa);
     void BtnExecutaPesquisaClick();
     void BtnAplicar2Click();
@@ -148,12 +153,17 @@ public:
     bool TabSheet7Show();
     void GridVideoDblClick();
     void TSDetalhesShow();
+    // The owner stays under "Proprietário" until "Exibir".
+    void CobrirProprietario();
+    QFrame *PnlProprietario = nullptr;
+    QPushButton *BitBtn1 = nullptr;  // "Exibir"
     Cadeia &Resultado() const;
     // Closes and opens a city or district list: its marks are gone.
     void reabrirLista(Cadeia &lista);
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/FuncoesTexto.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Segredos.h"
 #include "common/library/Utilitarios.h"
 #include "pix/TesteLoginPixapay.h"
 #include "platform/core/Relogio.h"
@@ -365,11 +366,18 @@ void TFrmConfiguracoes::montarControle(const TabelaConfiguracoes::Controle &c)
     switch (c.tipo) {
     case Tipo::Texto: {
         auto *e = new QLineEdit(celula);
-        if (c.opcoes & TabelaConfiguracoes::Senha)
-            e->setEchoMode(QLineEdit::Password);
         if (c.maximo > 0)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,%1}$").arg(c.maximo)), e));
-        ds::FieldBinding::ligar(e, DtSrc, coluna);
+        if (c.opcoes & TabelaConfiguracoes::Senha) {
+            // Write-only: masked, never filled with the stored value.
+            e->setEchoMode(QLineEdit::Password);
+            e->setPlaceholderText(QStringLiteral("(inalterada)"));
+            e->setMaxLength(Segredos::TamanhoDigitavel(coluna));
+            connect(e, &QLineEdit::textEdited, this, [this] { editar(); });
+            m_senhas.insert(coluna, e);
+        } else {
+            ds::FieldBinding::ligar(e, DtSrc, coluna);
+        }
         if (campo.isNumeric() || (campo.size() > 0 && campo.size() <= 15))
             e->setMaximumWidth(campo.size() > 0 && campo.size() <= 3 ? 60 : 140);
         else
@@ -921,6 +929,32 @@ bool TFrmConfiguracoes::editar()
     return true;
 }
 
+// Every typed password is encrypted before any is stored: without the key
+// none is, and the boxes keep what was typed.
+bool TFrmConfiguracoes::gravarSenhas()
+{
+    const auto cifradas = Segredos::CifrarDigitadas(m_senhas);
+    if (!cifradas)
+        return false;
+    for (const auto &[coluna, cifrada] : *cifradas) {
+        if (!editar())
+            return false;
+        m_dm.cds_configuracoes.field(coluna).setValue(cifrada);
+        m_senhas.value(coluna)->clear();
+    }
+    return true;
+}
+
+// The password typed in its box, else the stored one opened (throws
+// Segredos::ErroChave when it cannot be).
+QString TFrmConfiguracoes::senha(const char *coluna) const
+{
+    const QLineEdit *caixa = m_senhas.value(QString::fromLatin1(coluna));
+    if (caixa && !caixa->text().isEmpty())
+        return caixa->text();
+    return Segredos::Decifrar(texto(coluna));
+}
+
 QString TFrmConfiguracoes::texto(const char *coluna) const
 {
     const ds::DataSet &d = m_dm.cds_configuracoes;
@@ -1017,6 +1051,8 @@ void TFrmConfiguracoes::BtnOKClick()
         erro(semModelo.arg(QStringLiteral("proprietário")), TituloGravar);
         return;
     }
+    if (!gravarSenhas())
+        return;
     if (m_dm.cds_configuracoes.field(QStringLiteral("CF_JUROSATEDIA")).asInteger() <= 0)
         definir("CF_JUROSATEDIA", 1);
     int recusas = 0;
@@ -1293,6 +1329,9 @@ void TFrmConfiguracoes::DbModoChange()
 
 void TFrmConfiguracoes::TrocarConfiguracaoSite()
 {
+    // A password typed for the site in use goes with it.
+    if (!gravarSenhas())
+        return;
     ds::DataSet &d = m_dm.cds_configuracoes;
     for (const char *coluna : ConfiguracoesSite) {
         ds::Field &ativo = d.field(QString::fromLatin1(coluna));
@@ -1321,8 +1360,11 @@ void TFrmConfiguracoes::BitBtn1Click()
     int porta = texto("CF_SITEPORTA").trimmed().toInt(&ok);
     if (!ok)
         porta = 21;
+    QString senhaSite;
+    if (!Segredos::Avisando([&] { senhaSite = senha("CF_SITESENHA"); }))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Ftp::Resultado r = Ftp::TestarConexao(texto("CF_SITEFTP"), porta, texto("CF_SITEUSUARIO"), texto("CF_SITESENHA"));
+    const Ftp::Resultado r = Ftp::TestarConexao(texto("CF_SITEFTP"), porta, texto("CF_SITEUSUARIO"), senhaSite);
     QApplication::restoreOverrideCursor();
     if (!r.conectado) {
         Dialogos::ShowMessage(QStringLiteral("Não foi possível estabelecer a conexão com o servidor. Verifique as configurações!\r\r Erro: ")
@@ -1337,7 +1379,8 @@ void TFrmConfiguracoes::btnTestarApiClick()
 {
     CredenciaisPixapay credenciais;
     credenciais.Email = texto("CF_PIX_EMAIL");
-    credenciais.Senha = texto("CF_PIX_SENHA");
+    if (!Segredos::Avisando([&] { credenciais.Senha = senha("CF_PIX_SENHA"); }))
+        return;
     credenciais.SistemaIdpk = texto("CF_PIX_SISTEMA_IDPK");
     credenciais.EmpresaIdpk = texto("CF_PIX_EMPRESA_IDPK").toLongLong();
     credenciais.FilialIdpk = texto("CF_PIX_FILIAL_IDPK").toLongLong();

@@ -215,6 +215,10 @@ private:
     bool editando() const;
     // Puts a browsing settings record into edit; false when it is closed.
     bool editar();
+    // The write-only password boxes: what is typed replaces the stored value
+    // when the settings are saved.
+    bool gravarSenhas();
+    QString senha(const char *coluna) const;
     QString texto(const char *coluna) const;
     void definir(const char *coluna, const QVariant &valor);
     void atualizarDescricoes();
@@ -244,6 +248,7 @@ private:
     QHash<QString, QTabWidget *> m_subAbas;
     QHash<QString, QVBoxLayout *> m_recipientes;
     QHash<QString, QWidget *> m_controles;
+    QHash<QString, QLineEdit *> m_senhas;
     QHash<QString, QButtonGroup *> m_grupos;
     QHash<QString, Linha> m_linhas;
     QHash<QString, QWidget *> m_grupoBox;

@@ -1,6 +1,7 @@
 #include "shell/configuracoes/UtilitariosConfiguracao.h"
 
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
 #include "common/library/Utilitarios.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
@@ -176,13 +177,15 @@ void GerarUsuariosSite(const QSqlDatabase &db, const std::function<void(int, int
     for (int i = 0; i < clientes.size(); ++i) {
         const auto &[codigo, nome] = clientes.at(i);
         const QString usuario = UsuarioSite(nome, codigo);
+        // Without the key (Segredos::ErroChave) no client gets a password.
+        const QString senha = Segredos::Cifrar(GeraTextoAleatorio(6, true, true, true));
         try {
             // Only what is missing: a login or password the client already has stays.
             executar(db,
                      QStringLiteral("update CLIENTES set CL_USUARIOSITE = coalesce(nullif(CL_USUARIOSITE, ''), :PUSUARIO), "
                                     "CL_SENHASITE = coalesce(nullif(CL_SENHASITE, ''), :PSENHA) where CL_CODIGO = :PCODIGO"),
                      {{QStringLiteral("PUSUARIO"), usuario},
-                      {QStringLiteral("PSENHA"), GeraTextoAleatorio(6, true, true, true)},
+                      {QStringLiteral("PSENHA"), senha},
                       {QStringLiteral("PCODIGO"), codigo}});
         } catch (const std::exception &) {
             if (falha)

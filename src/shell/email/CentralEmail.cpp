@@ -3,6 +3,7 @@
 #include "common/data/BancoPrincipal.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Segredos.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 
@@ -41,6 +42,7 @@ void GravarContaSmtp(const QSqlDatabase &db, const Mail::Conta &conta, const QSt
     existe.open();
     const bool nova = existe.value(0).toInt() == 0;
     const bool trocarSenha = limparSenha || !senhaNova.isEmpty();
+    const QString guardada = limparSenha ? QString() : Segredos::Cifrar(senhaNova);
 
     SqlQuery q(db);
     if (nova)
@@ -58,7 +60,7 @@ void GravarContaSmtp(const QSqlDatabase &db, const Mail::Conta &conta, const QSt
     q.setParam(QStringLiteral("EC_USUARIO"), conta.usuario.trimmed());
     q.setParam(QStringLiteral("EC_REMETENTE"), conta.remetente.trimmed());
     if (nova || trocarSenha)
-        q.setParam(QStringLiteral("EC_SENHA"), limparSenha ? QString() : senhaNova);
+        q.setParam(QStringLiteral("EC_SENHA"), guardada);
     q.execSql();
 }
 
@@ -103,7 +105,12 @@ bool UsaServidorSmtp(const QString &formaEnvio, const Mail::Conta &conta)
 ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const QString &mensagem,
                              const QString &arquivoAnexos)
 {
-    const Mail::Conta conta = LerContaSmtp(BancoPrincipal());
+    Mail::Conta conta = LerContaSmtp(BancoPrincipal());
+    try {
+        conta.senha = Segredos::Decifrar(conta.senha);
+    } catch (const Segredos::ErroChave &erro) {
+        return {false, erro.mensagem()};
+    }
     const Mail::Resultado r = Mail::EnviarAguardando(conta, {para, assunto, mensagem, LerAnexosIni(arquivoAnexos)});
     return {r.enviado, r.erro};
 }

@@ -13,10 +13,12 @@
 // What the e-mail centre does besides its window: the agency's SMTP account,
 // the attachment list file, the two transports and the record of sent mails.
 
-// The one row of CONFIGURACOES_EMAIL (an empty account when there is none).
+// The one row of CONFIGURACOES_EMAIL (an empty account when there is none),
+// its password in the stored form: Segredos::Decifrar opens it where it is sent.
 Mail::Conta LerContaSmtp(const QSqlDatabase &db);
 // Writes the account; `senhaNova` empty keeps the stored password unless
-// `limparSenha` is set.
+// `limparSenha` is set. A new password is stored encrypted: without the key
+// (Segredos::ErroChave) nothing is written.
 void GravarContaSmtp(const QSqlDatabase &db, const Mail::Conta &conta, const QString &senhaNova, bool limparSenha);
 // The sender goes into Zovir77.ini [Email] From, where the reply address is read.
 void GravarRemetenteResposta(const QString &remetente);

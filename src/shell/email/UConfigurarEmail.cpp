@@ -1,5 +1,6 @@
 #include "shell/email/UConfigurarEmail.h"
 
+#include "common/library/Segredos.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/email/CentralEmail.h"
 
@@ -95,7 +96,8 @@ void TFrmConfigurarEmail::BtnGravarClick()
         CbSeguranca->setFocus();
         return;
     }
-    GravarContaSmtp(m_db, conta, EdtSenha->text(), CkLimparSenha->isChecked());
+    if (!Segredos::Avisando([&] { GravarContaSmtp(m_db, conta, EdtSenha->text(), CkLimparSenha->isChecked()); }))
+        return;
     GravarRemetenteResposta(conta.remetente);
     accept();
 }
@@ -107,8 +109,11 @@ void TFrmConfigurarEmail::BtnTesteClick()
     QString para = EdtRemetente->text().trimmed();
     if (!Dialogos::InputQuery(Titulo, QStringLiteral("Enviar o e-mail de teste para:"), para) || para.trimmed().isEmpty())
         return;
+    Mail::Conta conta = contaDigitada();
+    if (EdtSenha->text().isEmpty() && !Segredos::Avisando([&] { conta.senha = Segredos::Decifrar(conta.senha); }))
+        return;
     const Mail::Resultado r = Mail::EnviarAguardando(
-        contaDigitada(), {para, QStringLiteral("Teste de envio de e-mail"),
+        conta, {para, QStringLiteral("Teste de envio de e-mail"),
                           QStringLiteral("Este é um e-mail de teste das configurações de envio."), {}});
     if (r.enviado)
         Dialogos::MessageBox(QStringLiteral("E-mail de teste enviado com sucesso!"), Titulo, Dialogos::MB_ICONINFORMATION);

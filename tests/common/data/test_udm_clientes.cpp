@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "common/library/Segredos.h"
 #include "platform/core/EAbort.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,8 @@ TEST_F(ClientesTest, TheRegistrysSaveLooksForDuplicatesOnceAndFillsTheSiteLogin)
     clientes().post();
     EXPECT_FALSE(m.dm.GravandoCliente);
     EXPECT_EQ(cl("CL_USUARIOSITE").asString(), QString::fromUtf8("D'Á12"));
-    const QString senha = cl("CL_SENHASITE").asString();
+    EXPECT_TRUE(Segredos::EstaCifrado(cl("CL_SENHASITE").asString()));
+    const QString senha = Segredos::Decifrar(cl("CL_SENHASITE").asString());
     EXPECT_EQ(senha.size(), 6);
     EXPECT_TRUE(std::all_of(senha.begin(), senha.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }));
     EXPECT_EQ(m.ler(QStringLiteral("select CL_USUARIOSITE from CLIENTES where CL_CODIGO = 12")).toString(), QString::fromUtf8("D'Á12"));

@@ -96,7 +96,7 @@ TEST_F(ConfiguracoesTest, ANewCollectionAccountStartsWithTheCollectionDefaultsAn
     q.open();
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.value(0).toString(), razao);
-    EXPECT_EQ(q.value(1).toString(), "segredo") << "kept readable for the provider";
+    EXPECT_EQ(q.value(1).toString(), "segredo") << "stored as the screen set it";
     EXPECT_EQ(Currency::fromVariant(q.value(2)), Currency::fromUnits(333));
     EXPECT_EQ(q.value(3).toString(), QString::fromUtf8("Após vencimento cobrar multa de 10% + 1% a.m."));
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LOG where TABELA = 'CONFIGURACOES_COBRANCA'")).toInt(), 3)

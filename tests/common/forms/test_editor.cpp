@@ -1,4 +1,5 @@
 #include "ArquivoTeste.h"
+#include "Captura.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
@@ -62,9 +63,13 @@ TEST_F(Editor, AnOfficeDocumentIsEditedOnACopyAndStoredWhenTheUserConfirms)
     editor->AbrirArquivo(documento);
     editor->show();
     EXPECT_EQ(frmAviso, nullptr);
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editando Arquivo ( ") + documento + QStringLiteral(" )"));
     ASSERT_EQ(desktop.abertos.size(), 1);
     EXPECT_NE(copiaAberta(), documento) << "the stored document itself is never handed out";
+    // Title and label name the working copy, the one file that is stored.
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editando Arquivo ( ") + copiaAberta() + QStringLiteral(" )"));
+    EXPECT_TRUE(editor->findChild<QLabel *>(QStringLiteral("lbEdicaoExterna"))->text().startsWith(
+        QStringLiteral("O arquivo \"%1\" está aberto para edição no aplicativo padrão do sistema.").arg(copiaAberta())));
+    capturar(*editor, "editor-entregue");
     EXPECT_EQ(LerArquivo(copiaAberta()), "versao 1");
 
     GravarArquivo(copiaAberta(), "versao 2");
@@ -80,6 +85,49 @@ TEST_F(Editor, AnOfficeDocumentIsEditedOnACopyAndStoredWhenTheUserConfirms)
 
 // The working copy holds the only edited version: a failed store keeps the
 // window, and the copy, for another try.
+// No program for the kind: the user is told which file to open by hand, and
+// what is saved there is stored as from the desktop's program.
+TEST_F(Editor, AHandOffTheDesktopRefusesNamesTheWorkingCopy)
+{
+    GravadorAreaTrabalho recusa(false);
+    editor->AbrirArquivo(documento);
+    editor->show();
+    ASSERT_EQ(recusa.abertos.size(), 1);
+    const QString copia = recusa.abertos.first().toLocalFile();
+    const QString aviso = QStringLiteral("Não foi possível abrir \"contrato.docx\" no aplicativo padrão do sistema. Abra o "
+                                         "arquivo %1, salve-o e feche esta janela para gravar as alterações.")
+                              .arg(copia);
+    EXPECT_EQ(dialogos.textos(), QStringList{aviso});
+    EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("lbEdicaoExterna"))->text(), aviso);
+    capturar(*editor, "editor-recusado");
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editando Arquivo ( %1 )").arg(copia));
+
+    GravarArquivo(copia, "versao 2");
+    dialogos.responder(Dialogos::Sim);
+    editor->close();
+    EXPECT_TRUE(editor->Gravado);
+    EXPECT_EQ(LerArquivo(editor->ArquivoGravado), "versao 2");
+}
+
+// Where maximising is not honoured the window keeps a readable size of its
+// own, the document's window as the attachments' one.
+TEST_F(Editor, TheWindowHasAReadableSizeOutsideTheMaximisedState)
+{
+    const QString imagem = pasta.filePath(QStringLiteral("foto.jpg"));
+    QImage(20, 10, QImage::Format_RGB32).save(imagem, "JPG");
+    for (const QString &arquivo : {documento, imagem}) {
+        TfrmEditor janela;
+        janela.AbrirArquivo(arquivo);
+        janela.show();
+        EXPECT_TRUE(janela.isMaximized());
+        janela.setWindowState(Qt::WindowNoState);
+        EXPECT_GE(janela.width(), 640) << arquivo.toStdString();
+        EXPECT_GE(janela.height(), 360) << arquivo.toStdString();
+        janela.PerguntarGravar = false;
+        janela.close();
+    }
+}
+
 TEST_F(Editor, AFailedStoreKeepsTheWindowOpenForAnotherTry)
 {
     editor->AbrirArquivo(documento);

@@ -177,6 +177,14 @@ TEST(FuncoesTexto, CapitalizaNomeKeepsParticlesInLowerCase)
         {"ÁUREA ÇOBAN", "Áurea Çoban"},
         {"µ SÃO", "µ São"},  // a letter without a capital in the code page stays
         {"", ""},
+        // A word starts after any character that is neither letter nor digit.
+        {"JOÃO CONCEIÇÃO D'ÁVILA", "João Conceição D'Ávila"},
+        {"PADARIA & CONFEITARIA <PÃO QUENTE> LTDA", "Padaria & Confeitaria <Pão Quente> Ltda"},
+        {"MARIA SANT'ANA D’ÁVILA", "Maria Sant'Ana D’Ávila"},
+        {"\"CASA BRANCA\" (FILIAL) S/A-J.R.", "\"Casa Branca\" (Filial) S/A-J.R."},
+        {"SOUZA-E-SILVA DA COSTA", "Souza-E-Silva da Costa"},  // particles only as whole words
+        {"2ª VARA DE FAMÍLIA", "2ª Vara de Família"},
+        {"  JOÃO  DE  DEUS ", "  João  de  Deus "},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CapitalizaNome(u(c.texto)), u(c.esperado)) << c.texto;

@@ -74,8 +74,9 @@ protected:
                  "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (3, 3, 20, 'S')",
                  "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO, RP_PAGOVIA, RP_VALORPAGO) "
                  "values (1, 1, 1, 10, '2026-01-10', 'DINHEIRO', 950)",
-                 "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO, RP_PAGOVIA, RP_VALORPAGO) "
-                 "values (2, 2, 2, 11, '2026-01-15', 'D''AVILA BANCO', 720)",
+                 // As the owner run leaves it: no property of its own, the contract's.
+                 "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_PROPIETARIO, RP_DATAPGTO, RP_PAGOVIA, RP_VALORPAGO) "
+                 "values (2, 2, 11, '2026-01-15', 'D''AVILA BANCO', 720)",
                  "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO, RP_PAGOVIA, RP_VALORPAGO) "
                  "values (3, 3, 3, 12, '2026-01-20', 'DINHEIRO', 30)",
                  "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO, RP_PAGOVIA, RP_VALORPAGO) "

@@ -220,6 +220,8 @@ TEST_F(OrdensServico, ImpressaoComAsPalavrasEExcluirSemPergunta)
         EXPECT_EQ(p.MemoDescricao->toPlainText(), QStringLiteral("Trocar    o   registro"));
         capturarEmTelaPequena(*p.window(), "ordens-pagina");
         p.Visualizar = [&](TFrm_RelImoveisOrdemServico &r) { ASSERT_TRUE(rel::SalvarPdf(r.Gerar(), pdf)); };
+        // Let since the page was read: the sheet prints the status of now.
+        m.executar(QStringLiteral("update IMOVEIS set IM_STATUS = 'L' where IM_CODIGO = 12"));
         p.BitBtn4->click();
         p.BitBtn3->click();
         EXPECT_FALSE(p.PnOsSitu->isVisible());
@@ -228,8 +230,9 @@ TEST_F(OrdensServico, ImpressaoComAsPalavrasEExcluirSemPergunta)
     });
     guardarPdf(pdf, "ordem-servico");
     const QString texto = leitura::TextoPdf(pdf);
-    for (const char *esperado : {"Ordem de Serviço", "CONDOMÍNIO", "BOLETO", "Trocar o registro", "41999990000", "Dono Um", "150,50", "Ana"})
+    for (const char *esperado : {"Ordem de Serviço", "CONDOMÍNIO", "BOLETO", "Trocar o registro", "41999990000", "Dono Um", "150,50", "Ana", "LOCADO"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("DISPONÍVEL"))) << texto.toStdString();
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Por favor, antes de gerar o documento, cadastre uma ordem de serviço!")});
     EXPECT_EQ(coluna("select count(*) from IMOVEISORDEMSERVICO"), QStringLiteral("0"));
 }

@@ -99,6 +99,37 @@ TEST(ChequesProprietarios, SplitSingleChequeAndPayee)
         EXPECT_EQ(Textos(MontarCheques(t.m.db(), c.recibos, c.opcoes)), c.esperado) << c.nome;
 }
 
+// Why a selection gave no cheque: only when "Apenas locações configuradas
+// para pagamento com cheque" left out every receipt above zero is it the
+// option's doing.
+TEST(ChequesProprietarios, NoChequeBecauseOfTheChequeOnlyOption)
+{
+    RecibosRelatorioTeste t;
+    PagamentosPorCheque(t);
+    OpcoesCheques marcados;
+    marcados.escopo = EscopoCheques::Marcados;
+    const struct
+    {
+        const char *nome;
+        QList<ReciboCheque> recibos;
+        OpcoesCheques opcoes;
+        int cheques;
+        bool soPelaOpcao;
+    } casos[] = {
+        {"nothing marked", {Recibo(3, "80,00"), Recibo(2, "100,00")}, marcados, 0, false},
+        {"only values not above zero", {Recibo(1, "0,00"), Recibo(2, "-5,00")}, {}, 0, false},
+        {"a deposit contract left out by the option", {Recibo(3, "80,00")}, {}, 0, true},
+        {"a value of zero and a deposit contract", {Recibo(1, "0,00"), Recibo(3, "80,00")}, {}, 0, true},
+        {"a deposit contract and one paying by cheque", {Recibo(3, "80,00"), Recibo(2, "100,00")}, {}, 1, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool soPelaOpcao = !c.soPelaOpcao;
+        EXPECT_EQ(MontarCheques(t.m.db(), c.recibos, c.opcoes, &soPelaOpcao).size(), c.cheques);
+        EXPECT_EQ(soPelaOpcao, c.soPelaOpcao);
+    }
+}
+
 // The report generator as a double: what it was opened on and the cheque
 // records it could print.
 class GeradorGravado : public QDialog
@@ -198,8 +229,8 @@ TEST(ChequesProprietarios, NoChequeSaysSoAndTheRemarkStillSaves)
     t.dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(t.form.BtnGerar, Qt::LeftButton);
     EXPECT_EQ(t.dialogos.ultimo().titulo, "Atenção (Cheques)");
-    EXPECT_EQ(t.dialogos.ultimo().texto, "Seleção não gerou nenhum cheque!\rPor favor, verifique a seleção dos recibos com valores "
-                                         "positivos antes de efetuar a geração dos cheques.");
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Seleção não gerou nenhum cheque!\rNenhum dos recibos selecionados é de locação configurada "
+                                         "para pagamento com cheque (opção \"Apenas locações configuradas para pagamento com cheque\" marcada).");
     EXPECT_TRUE(t.form.PnlCheques->isVisible());
     EXPECT_TRUE(t.form.BtnGerar->isEnabled());
     EXPECT_TRUE(GeradorGravado::gravados.isEmpty());

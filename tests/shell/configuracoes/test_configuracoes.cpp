@@ -17,6 +17,7 @@
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/TabelaConfiguracoes.h"
 #include "shell/configuracoes/UConfiguracoes.h"
+#include "common/library/Segredos.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -51,6 +52,11 @@ class Configuracoes : public ::testing::Test
 protected:
     Configuracoes()
     {
+        // Other tests of this program fill the process-wide services and
+        // rights; each test starts from none.
+        JanelaAcoesTeste::definirDireitos(QString());
+        DireitosUsuario::DefinirFonte({});
+        Servicos() = {};
         QFile executavel(Instalacao::PastaExecutavel() + QStringLiteral("/velquora"));
         executavel.open(QIODevice::WriteOnly);
     }
@@ -203,6 +209,11 @@ TEST_F(Configuracoes, CadaControleDaTabelaGravaSuaColuna)
     EXPECT_FALSE(form && form->isVisible());
     for (auto e = esperado.cbegin(); e != esperado.cend(); ++e) {
         QString lido = coluna(e.key().toLatin1().constData());
+        // A password box stores what was typed encrypted.
+        if (Segredos::TamanhoDigitavel(e.key()) > 0) {
+            EXPECT_TRUE(Segredos::EstaCifrado(lido)) << e.key().toStdString();
+            lido = Segredos::Decifrar(lido);
+        }
         if (e.value() == QLatin1String("12.5"))
             lido = QString::number(lido.toDouble());
         EXPECT_EQ(lido, e.value()) << e.key().toStdString();
@@ -468,6 +479,43 @@ TEST_F(Configuracoes, TesteFtpESenhasNuncaAparecem)
     for (const Dialogos::Pedido &p : dialogos.pedidos())
         for (const char *senha : {"s3gr3d0", "errada1", "pix-segredo"})
             EXPECT_FALSE(p.texto.contains(QLatin1String(senha))) << p.texto.toStdString();
+}
+
+TEST_F(Configuracoes, SenhaDoSiteGravadaCifradaChegaAoFtpSoComAChave)
+{
+    ServidorFtp ftp("s3gr3d0");
+    dm.executar(QStringLiteral("update CONFIGURACOES set CF_SITEENVIAR = 'E', CF_SITEFTP = '127.0.0.1', CF_SITEUSUARIO = 'imob', "
+                               "CF_SITEPORTA = %1")
+                    .arg(ftp.porta()));
+    dialogos.aceitarTodos();
+    TFrmConfiguracoes &f = abrir();
+    naAba(f.Controle(QStringLiteral("CF_SITESENHA")));
+    digitar(f.Controle(QStringLiteral("CF_SITESENHA")), QStringLiteral("s3gr3d0"));
+    ok();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso.")) << dialogos.textos().join(u'\n').toStdString();
+    const QString guardada = coluna("CF_SITESENHA");
+    EXPECT_TRUE(Segredos::EstaCifrado(guardada));
+    EXPECT_EQ(Segredos::Decifrar(guardada), QStringLiteral("s3gr3d0"));
+
+    // Opened again: the box is empty, and the test sends the stored password.
+    TFrmConfiguracoes &g = abrir();
+    auto *caixa = static_cast<QLineEdit *>(g.Controle(QStringLiteral("CF_SITESENHA")));
+    EXPECT_TRUE(caixa->text().isEmpty());
+    EXPECT_EQ(caixa->placeholderText(), QStringLiteral("(inalterada)"));
+    g.PageControl1->setCurrentIndex(2);
+    QTest::mouseClick(g.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Conexão com o servidor estabelecida com sucesso.\r\rAs configurações estão corretas!"));
+
+    // Without the key file nothing is sent: the message names the file.
+    ASSERT_TRUE(QFile::remove(Segredos::CaminhoChave()));
+    QTest::mouseClick(g.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(Segredos::CaminhoChave())) << dialogos.ultimo().texto.toStdString();
+    // Nor is a typed password stored.
+    digitar(caixa, QStringLiteral("outra"));
+    QTest::mouseClick(g.BtnOK, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(Segredos::CaminhoChave()));
+    EXPECT_EQ(coluna("CF_SITESENHA"), guardada);
 }
 
 TEST_F(Configuracoes, TestarConfiguracoesPixapay)

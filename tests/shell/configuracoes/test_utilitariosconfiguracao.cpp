@@ -1,5 +1,6 @@
 #include "DataModuloTeste.h"
 #include "shell/configuracoes/UtilitariosConfiguracao.h"
+#include "common/library/Segredos.h"
 
 #include <QRegularExpression>
 
@@ -130,7 +131,8 @@ TEST_F(UtilitariosBanco, UsuariosDoSitePreenchemSoOQueFalta)
         } else if (i == 3) {
             EXPECT_EQ(s, QStringLiteral("x1"));
         } else {
-            EXPECT_TRUE(senha.match(s).hasMatch()) << s.toStdString();
+            EXPECT_TRUE(Segredos::EstaCifrado(s)) << s.toStdString();
+            EXPECT_TRUE(senha.match(Segredos::Decifrar(s)).hasMatch());
         }
     }
     EXPECT_EQ(UsuarioSite(QStringLiteral("A&B LTDA"), 3), QStringLiteral("A B3"));

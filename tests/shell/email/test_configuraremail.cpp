@@ -1,6 +1,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "ServidorSmtpTeste.h"
+#include "common/library/Segredos.h"
 #include "shell/email/CentralEmail.h"
 #include "shell/email/EmailController.h"
 #include "shell/email/UConfigurarEmail.h"
@@ -47,7 +48,8 @@ TEST(ConfigurarEmail, ContaNuncaMostraASenha)
         // Left empty, the password stays.
         config.CbSeguranca->setCurrentIndex(1);
         QTest::mouseClick(config.BtnGravar, Qt::LeftButton);
-        EXPECT_EQ(LerContaSmtp(dm.db()).senha, QStringLiteral("s3gredo"));
+        EXPECT_TRUE(Segredos::EstaCifrado(LerContaSmtp(dm.db()).senha)) << "stored encrypted";
+        EXPECT_EQ(Segredos::Decifrar(LerContaSmtp(dm.db()).senha), QStringLiteral("s3gredo"));
         EXPECT_EQ(LerContaSmtp(dm.db()).seguranca, Mail::Seguranca::StartTls);
         EXPECT_EQ(LerEmailResposta(), QStringLiteral("contato@imob.local"));
     }

@@ -1,0 +1,45 @@
+#include "platform/data/RotulosColunas.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QTextStream>
+
+static void CarregarRecursoRotulos()
+{
+    Q_INIT_RESOURCE(RotulosColunas);
+}
+
+namespace RotulosColunas {
+
+QString Rotulo(const QString &coluna)
+{
+    static const QHash<QString, QString> rotulos = [] {
+        CarregarRecursoRotulos();
+        QHash<QString, QString> tabela;
+        QFile arquivo(QStringLiteral(":/platform/RotulosColunas.tsv"));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return tabela;
+        QTextStream leitura(&arquivo);
+        leitura.setEncoding(QStringConverter::Utf8);
+        while (!leitura.atEnd()) {
+            const QString linha = leitura.readLine();
+            if (linha.isEmpty() || linha.startsWith(u'#'))
+                continue;
+            const qsizetype tab = linha.indexOf(u'\t');
+            if (tab > 0)
+                tabela.insert(linha.left(tab).trimmed().toUpper(), linha.mid(tab + 1).trimmed());
+        }
+        return tabela;
+    }();
+    return rotulos.value(coluna.trimmed().toUpper());
+}
+
+bool EhNomeDeColuna(const QString &texto)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]*)+$"));
+    return nome.match(texto.trimmed()).hasMatch();
+}
+
+} // namespace RotulosColunas

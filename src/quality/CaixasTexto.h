@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QLineEdit;
+
+// The box's whole text is selected whenever it takes the focus, by a click
+// too: typing then replaces a masked date or hour instead of being dropped
+// at the end of a mask already full of blanks.
+void SelecionarAoFocar(QLineEdit *caixa);
+
+// `conferir` runs when the focus leaves the box for another control of the
+// window (not when the window itself loses it, nor for a popup menu).
+void ConferirAoSair(QLineEdit *caixa, std::function<void()> conferir);

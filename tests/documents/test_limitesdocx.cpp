@@ -1,0 +1,294 @@
+#include "LeituraDocx.h"
+#include "documents/docx/DocumentoDocx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace teste_limitesdocx {
+
+using docx::DocumentoDocx;
+using docx::ErroDocumento;
+using docx::Escopo;
+using leitura_docx::LerTextoDocx;
+using leitura_docx::PacoteDocx;
+using leitura_docx::Paragrafo;
+
+constexpr qsizetype MB = qsizetype(1) << 20;
+
+QByteArray LerBytes(const QString &arquivo)
+{
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    return f.readAll();
+}
+
+void GravarBytes(const QString &arquivo, const QByteArray &bytes)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << arquivo.toStdString();
+    f.write(bytes);
+}
+
+// Puts `dados` in the package as the part `nome` (added or replaced) through
+// libzip, deflated or stored.
+void GravarParte(const QString &arquivo, const char *nome, const QByteArray &dados, zip_int32_t metodo = ZIP_CM_DEFLATE)
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), 0, &erro);
+    ASSERT_NE(z, nullptr) << erro;
+    zip_source_t *fonte = zip_source_buffer(z, dados.constData(), zip_uint64_t(dados.size()), 0);
+    zip_int64_t indice = zip_name_locate(z, nome, 0);
+    if (indice < 0)
+        indice = zip_file_add(z, nome, fonte, 0);
+    else if (zip_file_replace(z, zip_uint64_t(indice), fonte, 0) < 0)
+        indice = -1;
+    ASSERT_GE(indice, 0) << zip_strerror(z);
+    zip_set_file_compression(z, zip_uint64_t(indice), metodo, metodo == ZIP_CM_DEFLATE ? 1 : 0);
+    ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
+}
+
+// The main part with `texto` as the whole text of one run.
+QByteArray DocumentoComTexto(const QByteArray &texto)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document ") + leitura_docx::NamespacesWord
+           + "><w:body><w:p><w:r><w:t>" + texto + "</w:t></w:r></w:p></w:body></w:document>";
+}
+
+// A field of the part's local and central headers rewritten in place, as a
+// damaged or forged file has it: `local` and `central` are the field's offsets
+// in each header, `largura` its size in bytes (little-endian).
+void Remendar(QByteArray &zip, const QByteArray &parte, int local, int central, quint32 valor, int largura)
+{
+    const auto u16 = [&](qsizetype i) { return quint16(quint8(zip[i]) | quint8(zip[i + 1]) << 8); };
+    const auto escrever = [&](qsizetype i) {
+        for (int b = 0; b < largura; ++b)
+            zip[i + b] = char((valor >> (8 * b)) & 0xFF);
+    };
+    int remendos = 0;
+    for (const auto &[assinatura, tamanhoNome, nome, campo] :
+         {std::tuple{QByteArray("PK\x03\x04", 4), 26, 30, local}, std::tuple{QByteArray("PK\x01\x02", 4), 28, 46, central}})
+        for (qsizetype i = zip.indexOf(assinatura); i >= 0; i = zip.indexOf(assinatura, i + 4))
+            if (zip.mid(i + nome, u16(i + tamanhoNome)) == parte) {
+                escrever(i + campo);
+                ++remendos;
+            }
+    ASSERT_EQ(remendos, 2) << parte.constData();
+}
+
+class LimitesDocx : public ::testing::Test
+{
+protected:
+    QString caminho(const char *nome) const { return pasta.filePath(QString::fromUtf8(nome)); }
+    // A package of one paragraph, written by the zip command.
+    QString modelo(const char *nome, const QString &corpo = Paragrafo(QStringLiteral("@x@"))) const
+    {
+        PacoteDocx pacote{corpo, {}, {}, {}, {}};
+        pacote.estilos = QStringLiteral("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"/>");
+        pacote.Gravar(caminho(nome));
+        return caminho(nome);
+    }
+    // Abrir's refusal, empty when it opened.
+    static QString recusa(const QString &arquivo)
+    {
+        try {
+            DocumentoDocx documento;
+            documento.Abrir(arquivo);
+        } catch (const ErroDocumento &e) {
+            return e.Mensagem();
+        }
+        return {};
+    }
+    QTemporaryDir pasta;
+};
+
+// Sizes are judged from what the package states before anything is inflated:
+// a part over its limit, the parts together, the package file.
+TEST_F(LimitesDocx, PartesGrandesDemaisSaoRecusadasAntesDeInflar)
+{
+    const qsizetype marcacao = DocumentoComTexto({}).size();
+    // 65 MB of one letter: about 65 KB zipped.
+    const QString uma = modelo("uma.docx");
+    GravarParte(uma, "word/document.xml", DocumentoComTexto(QByteArray(65 * MB - marcacao, 'a')));
+    // A forged size with 20 KB behind it.
+    const QString forjada = modelo("forjada.docx");
+    GravarParte(forjada, "word/document.xml", DocumentoComTexto(QByteArray(20 * 1024, 'a')), ZIP_CM_STORE);
+    QByteArray bytes = LerBytes(forjada);
+    Remendar(bytes, "word/document.xml", 22, 24, 0xFFFFFFF0u, 4);
+    GravarBytes(forjada, bytes);
+    // Two parts under the part limit, together over the sum's.
+    const QString soma = modelo("soma.docx");
+    GravarParte(soma, "word/document.xml", DocumentoComTexto(QByteArray(63 * MB - marcacao, 'a')));
+    const QByteArray estilos = QByteArray("<w:styles ") + leitura_docx::NamespacesWord + ">";
+    GravarParte(soma, "word/styles.xml", estilos + QByteArray(66 * MB - estilos.size() - 11, ' ') + "</w:styles>");
+    // A package file over its own limit (sparse: nothing to read).
+    const QString pacote = caminho("pacote.docx");
+    {
+        QFile f(pacote);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(257 * MB));
+    }
+
+    const std::pair<QString, QString> casos[] = {
+        {uma, QStringLiteral("O arquivo \"uma.docx\" é grande demais: a parte \"word/document.xml\" tem 65 MB (máximo 64 MB).")},
+        {forjada, QStringLiteral("O arquivo \"forjada.docx\" é grande demais: a parte \"word/document.xml\" tem 4.096 MB "
+                                 "(máximo 64 MB).")},
+        {soma, QStringLiteral("O arquivo \"soma.docx\" é grande demais: as partes de texto somam 129 MB (máximo 128 MB).")},
+        {pacote, QStringLiteral("O arquivo \"pacote.docx\" é grande demais: tem 257 MB (máximo 256 MB).")},
+    };
+    for (const auto &[arquivo, mensagem] : casos)
+        EXPECT_EQ(recusa(arquivo), mensagem);
+}
+
+TEST_F(LimitesDocx, ParteLogoAbaixoDoLimiteAbre)
+{
+    const QString arquivo = modelo("limite.docx");
+    GravarParte(arquivo, "word/document.xml", DocumentoComTexto(QByteArray(64 * MB - DocumentoComTexto({}).size(), 'a')));
+    DocumentoDocx documento;
+    ASSERT_NO_THROW(documento.Abrir(arquivo));
+    EXPECT_EQ(documento.SubstituirTodos(QStringLiteral("aaaa@"), QStringLiteral("V")), 0);
+}
+
+// The containers a word processor nests: content controls in the body,
+// hyperlinks and insertions inside one paragraph.
+TEST_F(LimitesDocx, AninhamentoProfundoPassaPorCopiasEGravacao)
+{
+    constexpr int Niveis = 100000;
+    const auto aninhar = [](const QString &abre, const QString &fecha, const QString &miolo) {
+        QString texto;
+        texto.reserve((abre.size() + fecha.size()) * Niveis + miolo.size());
+        for (int i = 0; i < Niveis; ++i)
+            texto += abre;
+        texto += miolo;
+        for (int i = 0; i < Niveis; ++i)
+            texto += fecha;
+        return texto;
+    };
+    const QString run = QStringLiteral("<w:r><w:t>Nome: @x@</w:t></w:r>");
+    const std::pair<const char *, QString> casos[] = {
+        {"controles.docx", aninhar(QStringLiteral("<w:sdt><w:sdtContent>"), QStringLiteral("</w:sdtContent></w:sdt>"),
+                                   QStringLiteral("<w:p>") + run + QStringLiteral("</w:p>"))},
+        {"vinculos.docx", QStringLiteral("<w:p>")
+                              + aninhar(QStringLiteral("<w:hyperlink w:anchor=\"a\"><w:ins w:id=\"1\" w:author=\"a\">"),
+                                        QStringLiteral("</w:ins></w:hyperlink>"), run)
+                              + QStringLiteral("</w:p>")},
+    };
+    for (const auto &[nome, corpo] : casos) {
+        SCOPED_TRACE(nome);
+        const QString arquivo = modelo(nome, corpo);
+        DocumentoDocx documento;
+        documento.Abrir(arquivo);
+        documento.GuardarModelo();
+        for (const QString &valor : {QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRÊS")}) {
+            if (valor != u"UM")
+                documento.NovaCopia();
+            EXPECT_EQ(documento.SubstituirTodos(QStringLiteral("@x@"), valor, Escopo::CopiaAtual), 1);
+        }
+        documento.Salvar(caminho("saida.docx"));
+        EXPECT_EQ(LerTextoDocx(caminho("saida.docx")).paragrafos.filter(QStringLiteral("Nome:")),
+                  (QStringList{QStringLiteral("Nome: UM"), QStringLiteral("Nome: DOIS"), QStringLiteral("Nome: TRÊS")}));
+        DocumentoDocx reaberto;
+        ASSERT_NO_THROW(reaberto.Abrir(caminho("saida.docx")));
+        EXPECT_EQ(reaberto.SubstituirTodos(QStringLiteral("Nome: "), QString()), 3);
+    }
+}
+
+// libzip's and the system's own texts, which must never reach the user.
+QStringList TextosEmIngles()
+{
+    QStringList textos;
+    for (int codigo = 1; codigo <= ZIP_ER_CANCELLED; ++codigo) {
+        zip_error_t erro;
+        zip_error_init_with_code(&erro, codigo);
+        textos << QString::fromLocal8Bit(zip_error_strerror(&erro));
+        zip_error_fini(&erro);
+    }
+    for (int codigo : {EACCES, EROFS, ENOSPC, ENOENT, EISDIR, ENOTDIR})
+        textos << QString::fromLocal8Bit(std::strerror(codigo));
+    return textos;
+}
+
+TEST_F(LimitesDocx, MotivosEmPortugues)
+{
+    const QByteArray valido = LerBytes(modelo("valido.docx"));
+    const auto remendado = [&](int local, int central, quint32 valor, int largura) {
+        QByteArray bytes = valido;
+        Remendar(bytes, "word/document.xml", local, central, valor, largura);
+        return bytes;
+    };
+    // A second part named as the main one: written under a name of the same
+    // length, then renamed in both headers.
+    const QString duplicada = modelo("duplicada.docx");
+    GravarParte(duplicada, "word/documenX.xml", DocumentoComTexto("outro"));
+    QByteArray duasPartes = LerBytes(duplicada);
+    duasPartes.replace("word/documenX.xml", "word/document.xml");
+    // The stored main part with one letter changed after its CRC was taken.
+    const QString crc = modelo("crc.docx");
+    GravarParte(crc, "word/document.xml", DocumentoComTexto("conteudo"), ZIP_CM_STORE);
+    QByteArray crcErrado = LerBytes(crc);
+    crcErrado.replace("conteudo", "conteuda");
+
+    const std::pair<const char *, QByteArray> arquivos[] = {
+        {"texto.docx", QByteArray("apenas texto")},
+        {"cortado.docx", valido.left(valido.size() / 2)},
+        {"duplicada.docx", duasPartes},
+        {"crc.docx", crcErrado},
+        {"compressao.docx", remendado(8, 10, 6, 2)},  // imploded, a method no one writes any more
+    };
+    const QString motivos[] = {
+        QStringLiteral(": não é um arquivo compactado (zip)"),
+        QStringLiteral(": o arquivo está incompleto ou inconsistente"),
+        QStringLiteral(": duas partes têm o mesmo nome"),
+        QStringLiteral(": a parte \"word/document.xml\" está danificada: uma parte não confere com a sua verificação (CRC)"),
+        QStringLiteral(": a parte \"word/document.xml\" está danificada: usa compressão ou criptografia não suportada"),
+    };
+    const QStringList ingles = TextosEmIngles();
+    for (size_t i = 0; i < std::size(arquivos); ++i) {
+        const QString arquivo = caminho(arquivos[i].first);
+        GravarBytes(arquivo, arquivos[i].second);
+        const QString mensagem = recusa(arquivo);
+        EXPECT_EQ(mensagem, QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx)")
+                                .arg(QString::fromUtf8(arquivos[i].first))
+                                + motivos[i]);
+        for (const QString &texto : ingles)
+            EXPECT_FALSE(mensagem.contains(texto, Qt::CaseInsensitive)) << mensagem.toStdString();
+    }
+
+    // Saving: a folder no one may write into (as root, the kernel's), a
+    // missing folder, a target that is a folder.
+    DocumentoDocx documento;
+    documento.Abrir(caminho("valido.docx"));
+    documento.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("V"));
+    QString somenteLeitura = QStringLiteral("/sys");
+    if (geteuid() != 0) {
+        somenteLeitura = caminho("trancada");
+        QDir().mkpath(somenteLeitura);
+        QFile::setPermissions(somenteLeitura, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    QDir().mkpath(caminho("saida/s.docx"));
+    const std::pair<QString, QString> gravacoes[] = {
+        {somenteLeitura + QStringLiteral("/s.docx"), QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(somenteLeitura)},
+        {caminho("falta/s.docx"), QStringLiteral("a pasta \"%1\" não existe").arg(caminho("falta"))},
+        {caminho("saida/s.docx"), QStringLiteral("já existe uma pasta chamada \"s.docx\" em \"%1\"").arg(caminho("saida"))},
+    };
+    for (const auto &[destino, motivo] : gravacoes) {
+        try {
+            documento.Salvar(destino);
+            ADD_FAILURE() << "gravou em " << destino.toStdString();
+        } catch (const ErroDocumento &e) {
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Não foi possível gravar o documento \"s.docx\": ") + motivo);
+            for (const QString &texto : ingles)
+                EXPECT_FALSE(e.Mensagem().contains(texto, Qt::CaseInsensitive)) << e.what();
+        }
+    }
+    EXPECT_EQ(QDir(caminho("saida")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("s.docx")});
+}
+
+} // namespace teste_limitesdocx
