@@ -3,6 +3,7 @@
 // their keys, and the report of several non-conformities.
 #include "DataModuloTeste.h"
 #include "Captura.h"
+#include "Digitacao.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
@@ -77,12 +78,7 @@ protected:
     static void digitar(QWidget *caixa, const QString &texto)
     {
         caixa->setFocus();
-        for (const QChar c : texto) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(caixa, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        DigitarTeclas(caixa, texto);
     }
 
     // A new non-conformity with its description, saved.

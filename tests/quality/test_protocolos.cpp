@@ -3,6 +3,7 @@
 // reopening, the look-ups, the clone, and the protocol sheets in PDF.
 #include "DataModuloTeste.h"
 #include "Captura.h"
+#include "Digitacao.h"
 #include "EscolhaConsulta.h"
 #include "FiltroEmPdf.h"
 #include "EsperaModal.h"
@@ -123,7 +124,7 @@ protected:
     {
         caixa->setFocus();
         caixa->selectAll();
-        QTest::keyClicks(caixa, texto);
+        DigitarTeclas(caixa, texto);
     }
 
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
@@ -619,7 +620,7 @@ TEST_F(Protocolos, FichaImprimeTodasAsLinhasDasObservacoesNasDuasVias)
     for (const QString &linha : quatro) {
         if (linha != quatro.first())
             QTest::keyClick(t.MemoObservacao, Qt::Key_Return);
-        QTest::keyClicks(t.MemoObservacao, linha);
+        DigitarTeclas(t.MemoObservacao, linha);
     }
     QTest::keyClick(&t, Qt::Key_F5);
     ASSERT_EQ(dados().state(), DataSetState::Browse);
