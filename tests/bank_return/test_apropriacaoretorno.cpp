@@ -143,12 +143,14 @@ protected:
         return AplicarRetorno(db ? *db : m.db(), p, progresso);
     }
 
+    // As the return window applies a file: its account, name and layout.
     ResultadoRetorno aplicar(int conta, const QList<TituloRetorno> &titulos, const QString &arquivo = QStringLiteral("CB140701.RET"),
-                             const QSqlDatabase *db = nullptr)
+                             const QSqlDatabase *db = nullptr, TLayoutArquivo layout = laCNAB400)
     {
         PedidoRetorno p;
         p.conta = conta;
         p.arquivo = arquivo;
+        p.layoutArquivo = layout;
         p.titulos = titulos;
         p.pastaDados = pasta.path();
         return AplicarRetorno(db ? *db : m.db(), p, progresso);
@@ -693,7 +695,8 @@ TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
         QList<TituloRetorno> titulos = TitulosDoRetorno(retorno);
         for (TituloRetorno &t : titulos)
             t.valores.pagamento = QDate(2025, 7, 11);
-        const ResultadoRetorno r = aplicar(5, titulos, QFileInfo(caminho).fileName());
+        // Santander keys its titles apart in each layout: the file's own is passed.
+        const ResultadoRetorno r = aplicar(5, titulos, QFileInfo(caminho).fileName(), nullptr, retorno.LayoutArquivo);
         EXPECT_EQ(r.atualizados, 1) << r.criticas.join(u'\n').toStdString();
         EXPECT_EQ(itensBanco(5, c.nosso), QStringLiteral("2 M Abatimento não especificado (Banco) -10.00"));
         EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO from REMESSA")), QStringLiteral("LIQUIDADO 1490.00"));
