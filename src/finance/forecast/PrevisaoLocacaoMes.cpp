@@ -266,9 +266,11 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
     Currency v = Reajustado(l, d.reajustes.value(l.codigo), m1, l.valorCDesconto, r.Ajustado);
     r.ValorPrevisto = Prorrateado(l, m1, v.rounded2(), false, r.Ajustado);
 
-    // Tenant's rent: LO_VALOR prorated, in commercial months with base day 1.
+    // Tenant's rent: LO_VALOR prorated, in commercial months with base day 1;
+    // none once the lease ended in an earlier month, as the run charges none.
     bool semUso = false;
-    r.ValorLocatario = Prorrateado(l, m1, l.valor, d.cfg.mesComercial, semUso);
+    if (!ProgramadosEncerrados(contrato, d.mes))
+        r.ValorLocatario = Prorrateado(l, m1, l.valor, d.cfg.mesComercial, semUso);
 
     if (opcoes.proprietarios) {
         Currency base, comTaxa;
