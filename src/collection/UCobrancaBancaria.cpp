@@ -198,7 +198,7 @@ void TFrm_CobrancaBancaria::criarJanela()
     EdtNossoNumero->setMinimumWidth(120);
     EdtLocacao = Nomeado(EditNumero(GrupoFiltro, 9), "EdtLocacao");
     BtnLocacao = BotaoNomeado(GrupoFiltro, "BtnLocacao", QStringLiteral("..."));
-    BtnLocacao->setFixedWidth(28);
+    BtnLocacao->setFixedWidth(std::max(28, BtnLocacao->minimumSizeHint().width()));
     BtnLocacao->setToolTip(QStringLiteral("Consultar locações"));
     CBIntervalo = Nomeado(new QComboBox(GrupoFiltro), "CBIntervalo");
     CBIntervalo->addItems({QStringLiteral("Todos"), QStringLiteral("Data Emissão"), QStringLiteral("Data Vencimento"),
@@ -375,7 +375,7 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     BtnCancelar = BotaoNomeado(this, "BtnCancelar", QStringLiteral("&Fechar"));
     BtnExcluirMultiplos = BotaoNomeado(this, "BtnExcluirMultiplos", QStringLiteral("&Excluir Múltiplos"));
     BitBtn2 = BotaoNomeado(this, "BitBtn2", QStringLiteral(">"));
-    BitBtn2->setFixedWidth(28);
+    BitBtn2->setFixedWidth(std::max(28, BitBtn2->minimumSizeHint().width()));
     BtnExcluirTitulo = BotaoNomeado(this, "BtnExcluirTitulo", QStringLiteral("E&xcluir Título"));
     BtnBaixar = BotaoNomeado(this, "BtnBaixar", QStringLiteral("&Baixar Manualmente"));
 
