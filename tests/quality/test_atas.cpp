@@ -161,6 +161,11 @@ TEST_F(Atas, EditoresFormatamPorTeclasEPeloMenu)
     QTest::mouseClick(t.BtnNovoAtend, Qt::LeftButton);
     for (QTextEdit *editor : {t.RichEntradas, t.RichSaidas}) {
         SCOPED_TRACE(editor->objectName().toStdString());
+        // The context menu of the first editor took the window's activation
+        // with it; a user's click gives it back, and the keys then reach
+        // the editor's shortcuts.
+        editor->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
         editor->setFocus();
         QTest::keyClicks(editor, QStringLiteral("Pauta "));
         for (const auto &[tecla, palavra] : {std::pair{Qt::Key_B, "forte"}, std::pair{Qt::Key_I, "inclinada"},
