@@ -647,7 +647,8 @@ void TFrm_Cad_Protocolos::consultarGrupo()
     // An empty description box lists every group from the start.
     if (EdtGrupoDescricao->text().isEmpty() && protocolos().isActive()) {
         lista.close();
-        lista.setParam(QStringLiteral("PGP_DESCRICAO"), QString());
+        // The empty text, never null: CONTAINING null finds nothing.
+        lista.setParam(QStringLiteral("PGP_DESCRICAO"), QStringLiteral(""));
         lista.open();
     }
     AbrirConsultaCodigo(*this, *DtSrc, consulta);
