@@ -362,8 +362,15 @@ void TFrm_Cad_Protocolos::montarEventos()
 
 void TFrm_Cad_Protocolos::conferirDataDoPeriodo(QLineEdit *caixa)
 {
-    if (protocolos::DataDoPeriodoEmBranco(caixa->text()) || protocolos::DataValidaDoPeriodo(caixa->text()))
+    // Told once for a date: leaving the box again with the same text (to
+    // search anyway, which says why it lists everything) is not nagged.
+    const char *const avisada = "dataAvisada";
+    if (protocolos::DataDoPeriodoEmBranco(caixa->text()) || protocolos::DataValidaDoPeriodo(caixa->text())
+        || caixa->property(avisada).toString() == caixa->text()) {
+        caixa->setProperty(avisada, QVariant());
         return;
+    }
+    caixa->setProperty(avisada, caixa->text());
     Dialogos::MessageDlg(QStringLiteral("Data inválida, proceda a correção."), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     caixa->setFocus();
     caixa->selectAll();

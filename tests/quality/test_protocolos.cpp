@@ -220,7 +220,8 @@ TEST_F(Protocolos, DataInvalidaDoPeriodoAvisadaEAListaInteira)
         QTest::keyClick(t.EdtDataIni, Qt::Key_Tab);
         QTest::qWait(10);
         const bool invalida = QString::fromLatin1(c.digitado) == QLatin1String("31022026");
-        EXPECT_EQ(dialogos.textos(), invalida ? QStringList{QStringLiteral("Data inválida, proceda a correção.")} : QStringList{});
+        EXPECT_EQ(dialogos.textos(), invalida ? QStringList{QStringLiteral("Data inválida, proceda a correção.")} : QStringList{})
+            << "the box shows " << t.EdtDataIni->displayText().toStdString();
         EXPECT_EQ(t.EdtDataIni->hasFocus(), invalida);
 
         t.EdtPesquisa->setFocus();
