@@ -70,12 +70,15 @@ TEST(ConversaoPdf, ListasDoEstiloEDiretasRecomecamEmCadaCopia)
                                       "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
                                       "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>")
                            .arg(nivel);
+    // Every style named, as a word processor writes them: LibreOffice drops
+    // the styles (their numbering and the page breaks with them) otherwise.
     pacote.estilos = QStringLiteral(
         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
-        "<w:style w:type=\"paragraph\" w:styleId=\"Lista\"><w:basedOn w:val=\"Normal\"/>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Lista\"><w:name w:val=\"Lista\"/><w:basedOn w:val=\"Normal\"/>"
         "<w:pPr><w:numPr><w:numId w:val=\"2\"/></w:numPr></w:pPr></w:style>"
-        "<w:style w:type=\"paragraph\" w:styleId=\"Clausula\"><w:basedOn w:val=\"Lista\"/><w:pPr><w:keepNext/></w:pPr></w:style>"
-        "<w:style w:type=\"paragraph\" w:styleId=\"SemLista\"><w:basedOn w:val=\"Lista\"/>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Clausula\"><w:name w:val=\"Clausula\"/><w:basedOn w:val=\"Lista\"/>"
+        "<w:pPr><w:keepNext/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"SemLista\"><w:name w:val=\"SemLista\"/><w:basedOn w:val=\"Lista\"/>"
         "<w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr></w:style>");
     pacote.Gravar(pasta.filePath(QStringLiteral("modelo.docx")));
     DocumentoDocx documento;
@@ -100,10 +103,11 @@ TEST(ConversaoPdf, ListasDoEstiloEDiretasRecomecamEmCadaCopia)
     };
     // The first copy as the template; each later one names its own instance
     // of each list, the clauses beside the items of theirs.
-    EXPECT_TRUE(corpo.contains(QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Clausula\"/></w:pPr><w:r><w:t>Primeira 1</w:t>")))
+    EXPECT_TRUE(corpo.contains(QRegularExpression(
+        QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Clausula\"/></w:pPr><w:r><w:t[^>]*>Primeira </w:t><w:t[^>]*>1</w:t>"))))
         << corpo.toStdString();
     const QStringList clausulas = listas(QStringLiteral("<w:pStyle w:val=\"Clausula\"/><w:numPr><w:ilvl w:val=\"0\"/>"
-                                                        "<w:numId w:val=\"(\\d+)\"/></w:numPr></w:pPr><w:r><w:t>(?:Primeira|Segunda)"));
+                                                        "<w:numId w:val=\"(\\d+)\"/></w:numPr></w:pPr><w:r><w:t[^>]*>(?:Primeira|Segunda)"));
     const QStringList itens = listas(QStringLiteral("<w:numId w:val=\"(\\d+)\"/></w:numPr></w:pPr><w:r><w:t>Item"));
     ASSERT_EQ(clausulas.size(), 4) << corpo.toStdString();
     EXPECT_EQ(clausulas[0], clausulas[1]);

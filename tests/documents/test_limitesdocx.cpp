@@ -122,11 +122,21 @@ TEST_F(LimitesDocx, PartesGrandesDemaisSaoRecusadasAntesDeInflar)
     QByteArray bytes = LerBytes(forjada);
     Remendar(bytes, "word/document.xml", 22, 24, 0xFFFFFFF0u, 4);
     GravarBytes(forjada, bytes);
-    // Two parts under the part limit, together over the sum's.
-    const QString soma = modelo("soma.docx");
+    // Parts each under the part limit, together over the sum's (two parts
+    // cannot be: at most 64 MB each, they make the 128 MB of the sum).
+    const QString soma = caminho("soma.docx");
+    PacoteDocx tres{Paragrafo(QStringLiteral("@x@")), {}, QStringLiteral("<w:abstractNum w:abstractNumId=\"0\"/>"), {}, {}};
+    tres.estilos = QStringLiteral("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"/>");
+    tres.Gravar(soma);
+    // `raiz` padded with blanks to `tamanho` bytes in all.
+    const auto parteCheia = [](const char *raiz, qsizetype tamanho) {
+        const QByteArray abre = QByteArray("<") + raiz + " " + leitura_docx::NamespacesWord + ">";
+        const QByteArray fecha = QByteArray("</") + raiz + ">";
+        return abre + QByteArray(tamanho - abre.size() - fecha.size(), ' ') + fecha;
+    };
     GravarParte(soma, "word/document.xml", DocumentoComTexto(QByteArray(63 * MB - marcacao, 'a')));
-    const QByteArray estilos = QByteArray("<w:styles ") + leitura_docx::NamespacesWord + ">";
-    GravarParte(soma, "word/styles.xml", estilos + QByteArray(66 * MB - estilos.size() - 11, ' ') + "</w:styles>");
+    GravarParte(soma, "word/styles.xml", parteCheia("w:styles", 63 * MB));
+    GravarParte(soma, "word/numbering.xml", parteCheia("w:numbering", 3 * MB));
     // A package file over its own limit (sparse: nothing to read).
     const QString pacote = caminho("pacote.docx");
     {

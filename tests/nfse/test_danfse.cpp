@@ -93,7 +93,7 @@ TEST_F(DanfseTeste, PdfLidoDeVoltaComOsDadosDoXml)
          {"NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-e", "Prefeitura Municipal de Americana", "2026000123", "AB12-CD34",
           "01/12/2026 10:05:00", "11/2026", "RPS Nº: 77", "Imobiliária Modelo Ltda", "11.222.333/0001-81", "José da Silva & Filhos",
           "123.456.789-09", "jose@cliente.local", "Taxa de administração - novembro/2026", "Aluguel Rua A, 10", "IPTU 11/2026",
-          "1.250,50", "62,53", "1.187,97", "10.05", "6821801", "0401", "1,00"})
+          "1.250,50", "62,53", "1.187,97", "5,00", "10.05", "6821801", "0401"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("CANCELADA")));
     // The description breaks at "|" and at line ends, each part a line of its own.

@@ -554,8 +554,12 @@ TEST_F(ImpressaoNFSeTeste, NotaCanceladaVaiPorEmailComAMarcaPelasDuasJanelas)
         if (w.isVisible())
             w.reject();
     });
+    // The list holds a cancelled note: the user is asked and goes on.
+    dialogos.responder(Dialogos::Sim);
     t.MenuEmailTodos->trigger();
     QApplication::processEvents();
+    EXPECT_TRUE(dialogos.textos().contains(
+        QStringLiteral("Atenção, Nota Com o Código  \"1\"  Foi Cancelada. Deseja Prosseguir Mesmo Assim?")));
     ASSERT_TRUE(janelaEmail.executou());
     ASSERT_EQ(anexos.size(), 2);
     EXPECT_TRUE(anexos[1].contains(QStringLiteral("CANCELADA")));

@@ -91,6 +91,7 @@ TEST_F(Editor, AHandOffTheDesktopRefusesNamesTheWorkingCopy)
 {
     GravadorAreaTrabalho recusa(false);
     editor->AbrirArquivo(documento);
+    dialogos.responder(Dialogos::Ok);
     editor->show();
     ASSERT_EQ(recusa.abertos.size(), 1);
     const QString copia = recusa.abertos.first().toLocalFile();
