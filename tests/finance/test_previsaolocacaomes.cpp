@@ -243,6 +243,10 @@ TEST_F(PrevisaoLocacaoMesTest, EntriesAndSchedulesOfTheMonthOnEachSide)
 TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
 {
     for (const char *sql : {
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'LOCATARIO')",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A, 10', 10)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_ATIVA) values (1, 1, 20, 10, 'S')",
              "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
              "LLP_DESCRICAO, LLP_REPASSAR) values (1, 1, 'L', 'D', 300, '01/25', 3, '2025-02-10', 'IPTU', 'N')",
              "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
