@@ -86,7 +86,8 @@ inline void lancar(const DataModuloTeste &m, const Recibo &r, const char *origem
     l.codigo = r.numero;
     l.conta = r.livro == Livro::Banco ? 7 : 0;
     Transacao t(m.db());
-    Razao::Lancar(m.db(), l);
+    // As a settlement writes it: a negative total turns the line round.
+    Razao::Lancar(m.db(), Razao::SentidoPeloSinal(l));
     t.commit();
 }
 

@@ -100,7 +100,7 @@ QString SqlQuadroRecibosLocatario()
 
 QString SqlRecibosProprietarioDe(const QString &codigos)
 {
-    return sqlRecibosDe(codigos, "RP", "RECIBPRO", "RP.RP_IMOVEL", "RP.RP_PROPIETARIO", ", CL2.CL_TIPOPGTO");
+    return sqlRecibosDe(codigos, "RP", "RECIBPRO", ImovelReciboProprietario, "RP.RP_PROPIETARIO", ", CL2.CL_TIPOPGTO");
 }
 
 QString SqlRecibosLocatarioDe(const QString &codigos)
