@@ -628,11 +628,12 @@ void TFrm_Cad_Clientes::aplicarDireitos()
     if (Direito("US_CADCLIENTES") == QLatin1String("C")) {
         SomenteLeitura();
         for (QPushButton *b : {BtnCadCidades, BtnCadCidades2, BtnEnderecoCorrespondencia, BtnCadCorretor, BtnBAnco, BtnChequeBanco,
-                               btnAdicionar, btnEditar, btnExc})
+                               btnAdicionar, btnEditar, btnExc, BtnGerarUsuario, BtnGerarSenha})
             b->hide();
-        // The look-up name boxes search as typed, for a record that cannot change.
-        for (QLineEdit *nome : {EdtCidadeResNome, EdtCidadeComNome, EdtCorretorNome, EdtBanco, EdtChequeBancoNome})
-            nome->setReadOnly(true);
+        // The look-up name boxes search as typed, and the site password box is
+        // bound to no field: neither is locked with the record.
+        for (QLineEdit *caixa : {EdtCidadeResNome, EdtCidadeComNome, EdtCorretorNome, EdtBanco, EdtChequeBancoNome, EdtSenhaSite})
+            caixa->setReadOnly(true);
         controle().TravarTambem(*m_dm2.cds_cliente_telefones);
     }
     if (Direito("US_DOCUMENTOS") == QLatin1String("N"))

@@ -175,6 +175,9 @@ TFrm_ConfiguracoesOutrosBancos::TFrm_ConfiguracoesOutrosBancos(TDM &dm, QWidget 
     if (somenteConsulta()) {
         DtSrc->setAutoEdit(false);
         BtnOK->setVisible(false);
+        // Bound to no field, the password box is not locked by the data source.
+        if (m_senha)
+            m_senha->setReadOnly(true);
     }
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this](ds::Field *f) {
         const QString nome = f ? f->name() : QString();

@@ -241,7 +241,7 @@ TEST_F(TelaClientesTeste, AReadOnlyUserKeepsTheListButNoWritingButton)
     abrir();
     for (QPushButton *b : {tela->BtnIncluir, tela->BtnGravar, tela->BtnExcluir, tela->BtnCadCidades, tela->BtnCadCorretor,
                            tela->BtnEnderecoCorrespondencia, tela->BtnBAnco, tela->BtnChequeBanco, tela->btnAdicionar, tela->btnEditar,
-                           tela->btnExc})
+                           tela->btnExc, tela->BtnGerarUsuario, tela->BtnGerarSenha})
         EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
     tela->EdtPesquisa->setText(QStringLiteral("12"));
     QTest::keyClick(tela->EdtPesquisa, Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Segredos.h"
 #include "pix/Pixapay.h"
 #include "shell/configuracoes/UConfiguracoes.h"
 
@@ -146,7 +147,9 @@ TEST_F(OutrasContas, AProviderBankOnANewAccountShowsOnlyTheProviderPageInProduct
     EXPECT_EQ(coluna("CC_COBRANCACODIGOBANCO", nova).toString(), QStringLiteral("000 - Pixapay Boleto"));
     EXPECT_EQ(coluna("CC_PIX_TIPO_API", nova).toInt(), 1);
     EXPECT_EQ(coluna("CC_PIX_FILIAL_IDPK", nova).toInt(), 0);
-    EXPECT_EQ(coluna("CC_PIX_SENHA", nova).toString(), QStringLiteral("nova-senha"));
+    const QString senha = coluna("CC_PIX_SENHA", nova).toString();
+    EXPECT_TRUE(Segredos::EstaCifrado(senha)) << "stored encrypted";
+    EXPECT_EQ(Segredos::Decifrar(senha), QStringLiteral("nova-senha"));
     EXPECT_EQ(coluna("CC_GERARCOBRANCA", nova).toString(), QStringLiteral("S"));
 }
 
@@ -338,6 +341,7 @@ TEST_F(OutrasContas, AConsultationOnlyUserCannotSaveNorMoveRentals)
     dialogos.aceitarTodos();
     TFrm_ConfiguracoesOutrosBancos &d = abrir(false);
     EXPECT_FALSE(d.BtnOK->isVisible());
+    EXPECT_TRUE(controle<QLineEdit>("CC_PIX_SENHA")->isReadOnly()) << "the write-only box takes no typing either";
     contas().edit();
     contas().field(QStringLiteral("CC_COBRANCACEDENTE")).setValue(QStringLiteral("X"));
     d.BtnOKClick();

@@ -144,7 +144,11 @@ TEST(EsquemaCadastros, EveryKeyedTableHasItsAuditTrigger)
 // leaves its audit row under the first key column.
 TEST(EsquemaCadastros, RowsRoundTripAndAreAudited)
 {
+    InstalacaoTeste inst;
+    QSqlDatabase db = inst.banco();
     const QString longo(8500, u'x');
+    // The schema delivers report rows of its own: the test's row takes the next free code.
+    const int relatorio = lista(db, QStringLiteral("select coalesce(max(RL_CODIGO), 0) + 1 from RELATORIOS")).value(0).toInt();
     const struct
     {
         QString tabela;
@@ -194,11 +198,9 @@ TEST(EsquemaCadastros, RowsRoundTripAndAreAudited)
          9},
         {QStringLiteral("RELATORIOS"),
          {QStringLiteral("RL_CODIGO"), QStringLiteral("RL_PAI"), QStringLiteral("RL_ALTERARLAYOUT")},
-         {4, QStringLiteral("LOCAÇÕES"), QStringLiteral("S")},
-         4},
+         {relatorio, QStringLiteral("LOCAÇÕES"), QStringLiteral("S")},
+         relatorio},
     };
-    InstalacaoTeste inst;
-    QSqlDatabase db = inst.banco();
     for (const auto &c : casos) {
         QStringList marcas;
         for (int i = 0; i < c.colunas.size(); ++i)

@@ -76,8 +76,9 @@ TEST(Segredos, RoundTripEveryLengthWithAFreshNonceEachTime)
         EXPECT_TRUE(Segredos::EstaCifrado(um));
         EXPECT_NE(um, outro) << "a nonce of its own per value";
         // A text of a letter or two can occur in any base64 text by chance.
-        if (claro.size() >= 8)
+        if (claro.size() >= 8) {
             EXPECT_FALSE(um.contains(claro.left(8)));
+        }
         EXPECT_LE(um.size(), Segredos::TamanhoGuardado(int(claro.size()))) << "fits the widened column";
         EXPECT_EQ(Segredos::Decifrar(um), claro);
         EXPECT_EQ(Segredos::Decifrar(outro), claro);
