@@ -158,7 +158,7 @@ TEST_F(CadCorretoresTest, TheSharedQuickSearchTakesOnlyKeysThatFit)
             q.setParam(nome, valor);
         q.open();
         EXPECT_EQ(q.value(0).toInt(), c.linhas);
-        EXPECT_EQ(p.descricao, QString::fromLatin1(c.descricao));
+        EXPECT_EQ(p.descricao, QString::fromUtf8(c.descricao));
     }
 }
 
