@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 using ds::DataSetState;
 
@@ -223,12 +224,16 @@ bool TFrm_Cad_Reservas::eventFilter(QObject *objeto, QEvent *evento)
     auto *caixa = qobject_cast<QLineEdit *>(objeto);
     // A box the binding sent the focus back to already said what was wrong.
     if (evento->type() == QEvent::FocusOut && caixa && (caixa == EdtDataReserva || caixa == EdtDataAte) && !caixa->hasFocus()
-        && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
+        && !m_devolvendoFoco && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
         && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) {
         ds::Field &campo = Registros().field(caixa == EdtDataReserva ? QStringLiteral("RE_DATARESERVA") : QStringLiteral("RE_DATAATE"));
         Seguro([&] {
-            if (!conferirDatas({&campo}))
-                caixa->setFocus();
+            if (conferirDatas({&campo}))
+                return;
+            // Only the box left is checked: the other one, which the focus
+            // had just reached, is left as it is.
+            const QScopedValueRollback devolvendo(m_devolvendoFoco, true);
+            caixa->setFocus();
         })();
     }
     return TFrm_Cad_Agenda::eventFilter(objeto, evento);

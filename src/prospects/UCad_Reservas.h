@@ -54,4 +54,7 @@ private:
 
     std::function<void(ds::Field &, const QString &)> m_textoDataReservaAnterior;
     std::function<void(ds::Field &, const QString &)> m_textoDataAteAnterior;
+    // The focus is being sent back to a refused date box: the box it leaves
+    // on the way is not checked for that.
+    bool m_devolvendoFoco = false;
 };

@@ -128,9 +128,11 @@ TFrm_Cad_Vendas::TFrm_Cad_Vendas(QWidget *owner, TDM &dm, TDM_2 &dm2)
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
-    // A new sale has no instalments; back to browsing, the row shown has its own.
+    // A new sale has no instalments; back to browsing, the row shown has its
+    // own. Only the record page shows them: the list's own openings read none
+    // (reading them may mend a sale's stale link, which is no list's business).
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
-        if (vendas().state() != DataSetState::Edit)
+        if (PageControl1->currentWidget() == TSCadastro && vendas().state() != DataSetState::Edit)
             Protegido([this] { carregarParcelas(); });
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {

@@ -688,8 +688,8 @@ TEST_F(CadInteressadosTest, ComprovanteDeVisitaOpensTheGeneratorInProspectMode)
 TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
 {
     m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (50, 'DONO CINCO')"));
-    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_LOCACAO, "
-                              "IM_PROPIETARIO) values (5, 'RUA CINCO', 'S', 'D', 'N', 'S', 50)"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_VENDA, "
+                              "IM_OFERTA_LOCACAO, IM_PROPIETARIO) values (5, 'RUA CINCO', 'S', 'D', 'N', 'N', 'S', 50)"));
     m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (10, 5)"));
     QPointer<TFrm_Cad_Visitas> visitas;
     ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {

@@ -236,7 +236,8 @@ TEST_F(CadVisitasTest, ReservingFromAVisitStartsAReservationAtTheEndOfTheQueue)
     // A property offered for sale only makes the reservation a purchase.
     m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_NOME, VS_DATAVISITA, VS_STATUS, VS_TIPOCLIENTE, "
                               "VS_TIPOINTERESSE) values (3, 3, 'RITA', '2025-03-01', 'A', 'S', 'C')"));
-    j.controle().dados().refresh();
+    // The list is still searched by property 2: property 3's visit is searched for.
+    pesquisar(QStringLiteral("3"));
     ir(3);
     dialogos.responder(Dialogos::Sim);
     QTest::mouseClick(j.BtnReservar, Qt::LeftButton);

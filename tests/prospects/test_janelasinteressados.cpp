@@ -334,7 +334,9 @@ TEST_F(JanelasInteressadosTest, TheScheduledListOpensTheChosenProspect)
     EXPECT_EQ(vistos.value(3), u"0");
     EXPECT_EQ(codigos(j.controle().dados()), u"11");
     EXPECT_EQ(j.PageControl2->currentWidget(), j.TsAtendimentos);
-    EXPECT_EQ(QApplication::focusWidget(), j.EdtAgendaDescricao);
+    // The registry is not active again until a window manager activates it:
+    // the description is the box that then has the focus.
+    EXPECT_EQ(j.focusWidget(), j.EdtAgendaDescricao);
 }
 
 TEST_F(JanelasInteressadosTest, TheOverdueListAttendsPrintsAndExports)

@@ -231,11 +231,12 @@ TEST_F(PropostasTest, ValidityCheckListsAndReasons)
 
 // A new proposal from a property, typed by keys: the property preset, the
 // prospect typed, the validity moved by the last day, saved with its code.
+// Property 2's only proposal ends today, so the save takes it.
 TEST_F(PropostasTest, ANewProposalFromThePropertyTypedAndSaved)
 {
     Ambiente().NomeImoveis = [] { return QStringLiteral("Imóveis"); };
     m.dm.cds_imoveis.open();
-    ASSERT_TRUE(m.dm.cds_imoveis.locate(QStringLiteral("IM_CODIGO"), 3));
+    ASSERT_TRUE(m.dm.cds_imoveis.locate(QStringLiteral("IM_CODIGO"), 2));
     TFrm_Proposta &j = abrir({{QStringLiteral("Origem"), QStringLiteral("IMOVEL")}});
     EXPECT_EQ(j.windowTitle(), QStringLiteral("Imóveis - Proposta"));
     EXPECT_EQ(j.LblTitulo->text(), QStringLiteral("Proposta de Compra/Locação"));
@@ -248,8 +249,8 @@ TEST_F(PropostasTest, ANewProposalFromThePropertyTypedAndSaved)
     QTest::mouseClick(j.NavNova, Qt::LeftButton);
     ASSERT_EQ(ir().state(), ds::DataSetState::Insert);
     EXPECT_EQ(campo("IR_CODIGO").toInt(), 5);
-    EXPECT_EQ(campo("IR_IMOVEL").toInt(), 3);
-    EXPECT_EQ(j.EdtImovelEndereco->text(), QStringLiteral("RUA XV, 30"));
+    EXPECT_EQ(campo("IR_IMOVEL").toInt(), 2);
+    EXPECT_EQ(j.EdtImovelEndereco->text(), QStringLiteral("AV. BRASIL, 200"));
     EXPECT_EQ(QApplication::focusWidget(), j.EdtInteressado);
     EXPECT_FALSE(j.BtnFechar->isEnabled());
     EXPECT_EQ(j.EdtDiasProposta->text(), QStringLiteral("5"));
@@ -289,7 +290,7 @@ TEST_F(PropostasTest, ANewProposalFromThePropertyTypedAndSaved)
                                    "IR_VALIDADECONTRAPROPOSTADATA || '/' || char_length(IR_DESCRICAOPROPOSTA) || '/' || IR_VALORPROPOSTA "
                                    "from IMOVELPROPOSTAS where IR_CODIGO = 5"))
                   .toString(),
-              QStringLiteral("3/9/10/2025-03-19/256/180000.00"));
+              QStringLiteral("2/9/10/2025-03-19/256/180000.00"));
     EXPECT_TRUE(j.BtnFechar->isEnabled());
 
     // The navigator moves; Esc closes.

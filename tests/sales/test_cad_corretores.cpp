@@ -158,7 +158,7 @@ TEST_F(CadCorretoresTest, TheSharedQuickSearchTakesOnlyKeysThatFit)
             q.setParam(nome, valor);
         q.open();
         EXPECT_EQ(q.value(0).toInt(), c.linhas);
-        EXPECT_EQ(p.descricao, QString::fromLatin1(c.descricao));
+        EXPECT_EQ(p.descricao, QString::fromUtf8(c.descricao));
     }
 }
 
@@ -193,8 +193,6 @@ TEST_F(CadCorretoresTest, CityOnActivationMasksAndTheAgencyName)
 {
     m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'MARINGA', 'PR')"));
     m.executar(QStringLiteral("update CORRETOR set CO_TELEFONE = '123', CO_CPF = '123.456' where CO_CODIGO = 7"));
-    m.dm.cds_cidades.open();
-    ASSERT_TRUE(m.dm.cds_cidades.locate(QStringLiteral("CI_CODIGO"), 2));
     TFrm_Cad_Corretores &j = abrir();
     ds::DataSet &d = j.controle().dados();
     QWidget outra;
@@ -209,6 +207,10 @@ TEST_F(CadCorretoresTest, CityOnActivationMasksAndTheAgencyName)
     QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
     ASSERT_EQ(d.state(), ds::DataSetState::Insert);
     EXPECT_TRUE(d.field(QStringLiteral("CO_CIDADE")).isNull());
+    // Meanwhile the city registry, which the activation read again, is put on MARINGA.
+    if (!m.dm.cds_cidades.isActive())
+        m.dm.cds_cidades.open();
+    ASSERT_TRUE(m.dm.cds_cidades.locate(QStringLiteral("CI_CODIGO"), 2));
     reativar();
     EXPECT_EQ(d.field(QStringLiteral("CO_CIDADE")).asInteger(), 2) << "none: taken";
     j.DBEdit7->setFocus();
