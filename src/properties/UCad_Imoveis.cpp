@@ -1070,7 +1070,7 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
         connect(tcCaracteristicas->Fonte(c), &ds::DataSource::dataChanged, this, [this, c] {
             ds::ClientDataSet &imovel = controle().dados();
-            if (editando(detalhe(c)) && !m_iniciandoDetalhe && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
+            if (editando(detalhe(c)) && !m_iniciandoDetalhe && !m_gravandoDetalhes && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
                 && !controle().somenteLeitura())
                 imovel.edit();
         });
@@ -2834,6 +2834,7 @@ void TFrm_Cad_Imoveis::btnGravarClick()
     if (!transacao)
         transacao.emplace(m_dm.SQLConnect());
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    const QScopedValueRollback gravando(m_gravandoDetalhes, true);
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
         Cadeia &detalheTipo = detalhe(c);
         if (!editando(detalheTipo))

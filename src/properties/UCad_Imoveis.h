@@ -292,6 +292,8 @@ private:
     int m_caracteristicaAnterior = -1;
     // A detail row begun by the form itself, not typed: the property stays browsing.
     bool m_iniciandoDetalhe = false;
+    // Gravar writes the property's key into the characteristics it saves.
+    bool m_gravandoDetalhes = false;
     bool m_fechando = false;
     // The record's removal mark awaits its save (which must not mark it for update).
     bool m_retiradaDoSite = false;
