@@ -493,6 +493,7 @@ TEST_F(PropostasTest, TheSaveRefusesWhatIsStillUnderAValidProposal)
     QTest::mouseClick(j.NavNova, Qt::LeftButton);
     ASSERT_EQ(campo("IR_IMOVEL").toInt(), 3);
     dialogos.limpar();
+    dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.NavGravar, Qt::LeftButton);
     EXPECT_EQ(dialogos.textos(), QStringList{MensagemPropostaEmValidade});
     EXPECT_EQ(ir().state(), ds::DataSetState::Insert);
@@ -521,6 +522,8 @@ TEST_F(PropostasTest, TheSaveRefusesWhatIsStillUnderAValidProposal)
         else
             ir().field(QString::fromLatin1(c.coluna)).setValue(QStringLiteral("VISTO"));
         dialogos.limpar();
+        if (!c.gravada)
+            dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(j.NavGravar, Qt::LeftButton);
         EXPECT_EQ(ir().state(), c.gravada ? ds::DataSetState::Browse : ds::DataSetState::Edit);
         EXPECT_EQ(dialogos.textos(), c.gravada ? QStringList() : QStringList{MensagemPropostaEmValidade});

@@ -857,6 +857,7 @@ TEST_F(CadVendasTest, AReservedPropertyIsRefusedForItsReservation)
     QApplication::processEvents();
     ASSERT_EQ(d.state(), ds::DataSetState::Insert);
     dialogos.limpar();
+    dialogos.responder(Dialogos::Ok);
     digitar(j.EdtCodImovel, QStringLiteral("15"));
     const QString ditos = dialogos.textos().join(u'|');
     EXPECT_TRUE(ditos.startsWith(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"0015\" pois ele está reservado.")) ||
