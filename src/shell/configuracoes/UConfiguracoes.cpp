@@ -893,6 +893,9 @@ void TFrmConfiguracoes::aplicarDireitos()
     DeletarRegistro1->setEnabled(false);
     for (QLineEdit *e : {EdtPastaSistema, EdtPastaCEP, EdtModeloLoc, EdtModeloPro, EdtGrupo})
         e->setReadOnly(true);
+    // The password boxes are bound to no field, so the data source does not lock them.
+    for (QLineEdit *e : std::as_const(m_senhas))
+        e->setReadOnly(true);
     GridSiteMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

@@ -108,12 +108,12 @@ TEST_F(CentralEmail, EnviarTodosPeloServidorSmtp)
     EXPECT_EQ(janela.LblEnderecos->text(), QStringLiteral("Total de 3 E-Mails a enviar."));
     EXPECT_EQ(Itens(janela.LstEnviados), QStringList{"maria@teste.local"});
     EXPECT_EQ(Itens(janela.LstRecusados), QStringList{ServidorSmtpTeste::Recusado});
-    const QStringList status = Itens(janela.LstStatus);
-    ASSERT_EQ(status.size(), 5);
-    EXPECT_TRUE(status[0].startsWith(QString::fromLatin1(ServidorSmtpTeste::Recusado) + ": ")
-                && status[0].contains(QStringLiteral("550"))) << status[0].toStdString();
-    EXPECT_EQ(status.mid(1), (QStringList{"", "Mensagens enviadas", "Total de 1 emails enviados.",
-                                          "Total de 1 emails não enviados."}));
+    // The server refused the address (its "550" goes to the diagnostic log):
+    // the user reads what happened and what to check.
+    const QString recusa = QStringLiteral("O servidor de e-mail recusou um destinatário. Verifique os endereços de e-mail informados.");
+    EXPECT_EQ(Itens(janela.LstStatus), (QStringList{QString::fromLatin1(ServidorSmtpTeste::Recusado) + QStringLiteral(": ") + recusa, "",
+                                                    "Mensagens enviadas", "Total de 1 emails enviados.",
+                                                    "Total de 1 emails não enviados."}));
     EXPECT_FALSE(janela.BtnEnviarTodos->isEnabled());
 
     // The file the SMTP layer read holds only this mail's attachment, path as stored.
@@ -147,8 +147,7 @@ TEST_F(CentralEmail, EnviarTodosPeloServidorSmtp)
     janela.CdsEMail.next();
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(janela.BtnEnviarSelecionado, Qt::LeftButton);
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Email selecionado não foi enviado!\n")));
-    EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("550"))) << "the server's refusal, not a guess";
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Email selecionado não foi enviado!\n") + recusa) << "the server's refusal, not a guess";
     EXPECT_EQ(Itens(janela.LstEnviados), QStringList{});
     EXPECT_EQ(Itens(janela.LstRecusados), QStringList{ServidorSmtpTeste::Recusado});
     EXPECT_EQ(Itens(janela.LstStatus).last(), QStringLiteral("Total de 1 email não enviado."));
