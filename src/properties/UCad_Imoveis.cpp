@@ -2573,7 +2573,7 @@ void TFrm_Cad_Imoveis::IniciarDetalheAusente(const QString &tipo)
 {
     const ds::ClientDataSet &imovel = controle().dados();
     const TipoDetalhe *t = DetalheDoTipo(tipo);
-    if (!t || !t->cadeia || !imovel.isActive() || imovel.isEmpty() || !controle().podeAlterar() || controle().somenteLeitura())
+    if (!t || !t->cadeia || !imovel.isActive() || imovel.isEmpty() || controle().somenteLeitura())
         return;
     Cadeia &d = detalhe(t->cadeia);
     if (!d.isActive() || !d.isEmpty() || d.state() != DataSetState::Browse)
