@@ -2581,13 +2581,27 @@ void TFrm_Cad_Imoveis::IniciarDetalheAusente(const QString &tipo)
     const QScopedValueRollback iniciando(m_iniciandoDetalhe, true);
     d.append();
     d.field(ChaveDetalhe(d)).setValue(imovel.field(QStringLiteral("IM_CODIGO")).value());
+    QVector<QVariant> valores;
+    for (const ds::Field *f : d.fields())
+        valores << f->value();
+    m_detalhesIniciados.insert(&d, valores);
 }
 
-bool TFrm_Cad_Imoveis::DetalheEmBranco(const Cadeia &d)
+// A row being inserted that holds nothing typed: every field empty but the
+// key, or every field as the form began it.
+bool TFrm_Cad_Imoveis::DetalheEmBranco(const Cadeia &d) const
 {
     const QString chave = ChaveDetalhe(d);
     const auto campos = d.fields();
-    return std::all_of(campos.begin(), campos.end(), [&chave](const ds::Field *f) { return f->name() == chave || f->isNull(); });
+    if (std::all_of(campos.begin(), campos.end(), [&chave](const ds::Field *f) { return f->name() == chave || f->isNull(); }))
+        return true;
+    const auto iniciado = m_detalhesIniciados.constFind(&d);
+    if (iniciado == m_detalhesIniciados.constEnd() || iniciado->size() != campos.size())
+        return false;
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos.at(i)->value() != iniciado->at(i))
+            return false;
+    return true;
 }
 
 // Leaving a characteristic page of an existing property saves its detail
@@ -2600,7 +2614,9 @@ void TFrm_Cad_Imoveis::sairCaracteristica(int pagina)
     Cadeia *d = tcCaracteristicas->CadeiaDaPagina(tcCaracteristicas->widget(pagina));
     if (!d || !editando(*d))
         return;
-    if (d->state() == DataSetState::Insert && DetalheEmBranco(*d)) {
+    // An untouched row (the empty one begun for typing, or the stored one
+    // the page opened for editing) changes nothing and tells the robot nothing.
+    if ((d->state() == DataSetState::Insert && DetalheEmBranco(*d)) || (d->state() == DataSetState::Edit && !d->modified())) {
         d->cancel();
         return;
     }

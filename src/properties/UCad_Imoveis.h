@@ -199,7 +199,7 @@ private:
 
     void aplicarColunas();
     void IniciarDetalheAusente(const QString &tipo);
-    static bool DetalheEmBranco(const Cadeia &d);
+    bool DetalheEmBranco(const Cadeia &d) const;
     void aplicarDireitos();
     void aplicarOutrosRamos();
     void preencherTipos();
@@ -292,6 +292,8 @@ private:
     int m_caracteristicaAnterior = -1;
     // A detail row begun by the form itself, not typed: the property stays browsing.
     bool m_iniciandoDetalhe = false;
+    // The values of the row the form began (the key and the row's defaults).
+    QHash<const Cadeia *, QVector<QVariant>> m_detalhesIniciados;
     // Gravar writes the property's key into the characteristics it saves.
     bool m_gravandoDetalhes = false;
     bool m_fechando = false;
