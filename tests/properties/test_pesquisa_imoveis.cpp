@@ -310,8 +310,14 @@ TEST_F(PesquisaImoveis, DuploCliqueDeixaAListaDoCadastroAberta)
         t.CBTipoTodos->click();
         t.BtnAplicar->click();
         EsperaModal<TFrm_Cad_Imoveis> registro([](TFrm_Cad_Imoveis &r) { r.close(); });
-        QTest::mouseDClick(t.GridImoveis->viewport(), Qt::LeftButton, {},
-                           t.GridImoveis->visualRect(t.GridImoveis->model()->index(0, 0)).center());
+        ASSERT_GT(t.GridImoveis->model()->rowCount(), 0) << dialogos.textos().join(u'|').toStdString();
+        int coluna = 0;
+        while (coluna < t.GridImoveis->model()->columnCount() && t.GridImoveis->isColumnHidden(coluna))
+            ++coluna;
+        const QRect celula = t.GridImoveis->visualRect(t.GridImoveis->model()->index(0, coluna));
+        ASSERT_FALSE(celula.isEmpty()) << "the first row shows";
+        QTest::mouseClick(t.GridImoveis->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(t.GridImoveis->viewport(), Qt::LeftButton, {}, celula.center());
         EXPECT_TRUE(registro.executou());
     });
     EXPECT_TRUE(m.dm.cds_imoveis.isActive());
@@ -516,7 +522,7 @@ TEST_F(PesquisaImoveis, RelatorioDeOfertasPorTipo)
         << "two properties on one line";
     EXPECT_FALSE(residencial.contains(QStringLiteral("Venda:")));
     // Properties counted, not lines; a line with one property leaves its right half blank.
-    EXPECT_TRUE(residencial.contains(QStringLiteral("Total de registros: 5"))) << residencial.toStdString();
+    EXPECT_TRUE(residencial.contains(QRegularExpression(QStringLiteral("Total de registros:\\s+5\\b")))) << residencial.toStdString();
     const QString sozinho = leitura::TextoPdf(pdfs.at(1), 2);
     EXPECT_EQ(sozinho.count(QStringLiteral("Dorm.:")), 1) << sozinho.toStdString();
     EXPECT_EQ(sozinho.count(QStringLiteral("Locação:")), 1) << sozinho.toStdString();
