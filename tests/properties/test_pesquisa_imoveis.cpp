@@ -1,6 +1,7 @@
 // The offer search window driven by clicks and keys on the embedded
 // database: criteria, alternatives, options, cities and districts, the quick
 // search, the selected row's banners and actions, and a prospect's list.
+#include "prospects/RegrasPropostas.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
@@ -694,6 +695,7 @@ TEST_F(PesquisaImoveis, ConsultarPropostaDoImovel)
                             "insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_INTERESSADO, IR_VALIDADEPROPOSTADATA) values (4, 4, 9, '2099-12-31')"})
         m.executar(QString::fromLatin1(sql));
     const QString texto = m.dm.cds_ImovelPropostas.dst().sql();
+    GravadorDialogos dialogos;
     struct Caso
     {
         int imovel;
@@ -736,7 +738,12 @@ TEST_F(PesquisaImoveis, ConsultarPropostaDoImovel)
                     p.EdtInteressado->setFocus();
                     QTest::keyClicks(p.EdtInteressado, QStringLiteral("9"));
                     QTest::keyClick(p.EdtInteressado, Qt::Key_Tab);
+                    // Property 12 is still under proposal 1: the new one is refused.
+                    dialogos.responder(Dialogos::Ok);
                     QTest::mouseClick(p.NavGravar, Qt::LeftButton);
+                    EXPECT_EQ(dialogos.ultimo().texto, MensagemPropostaEmValidade);
+                    EXPECT_EQ(d.state(), ds::DataSetState::Insert);
+                    QTest::mouseClick(p.NavCancelar, Qt::LeftButton);
                     EXPECT_EQ(d.state(), ds::DataSetState::Browse);
                 } else if (!c.alteravel) {
                     EXPECT_FALSE(p.NavEditar->isVisible());
@@ -750,8 +757,8 @@ TEST_F(PesquisaImoveis, ConsultarPropostaDoImovel)
         EXPECT_FALSE(m.dm.cds_ImovelPropostas.isActive());
         EXPECT_EQ(m.dm.cds_ImovelPropostas.dst().sql(), texto) << "the shared list's own text";
     }
-    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVELPROPOSTAS where IR_IMOVEL = 12 and IR_EXCLUIDO is null")).toInt(), 2)
-        << "the new proposal saved on the property";
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVELPROPOSTAS where IR_IMOVEL = 12 and IR_EXCLUIDO is null")).toInt(), 1)
+        << "the refused proposal not saved";
 }
 
 // The agency's other line of business: searched at once by its rental range
