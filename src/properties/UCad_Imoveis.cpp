@@ -2539,6 +2539,8 @@ void TFrm_Cad_Imoveis::PrepararDadosTipo()
             if (!chave.isNull() && chave != codigo)
                 d.cancel();
         }
+        // Opening the rows for typing is no change of the property.
+        const QScopedValueRollback iniciando(m_iniciandoDetalhe, true);
         tcCaracteristicas->AbrirDados(codigo);
     }
     if (!editando(imovel)) {

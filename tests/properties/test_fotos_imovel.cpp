@@ -443,6 +443,7 @@ TEST_F(FotosImovel, ExcluirFotoComOImovelEmEdicaoOuDepoisGravarOImovel)
         dialogos.limpar();
         aba.cbFotoExcluir->click();
         duploClique(aba, 1);
+        dialogos.responder(Dialogos::Ok);
         aba.btnAplicar->click();
         EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Grave ou cancele as alterações do imóvel antes de excluir ou reordenar fotos.")});
         EXPECT_EQ(numeros(15), QList<int>{1});
