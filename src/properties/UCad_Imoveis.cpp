@@ -1066,14 +1066,17 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
     });
 
     // A typed characteristic makes the property pending too, so that
-    // Gravar saves both.
+    // Gravar saves both. It does so at the first key: Gravar (F5) must be
+    // there while the text still waits in its control.
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
-        connect(tcCaracteristicas->Fonte(c), &ds::DataSource::dataChanged, this, [this, c] {
+        const auto pendente = [this, c] {
             ds::ClientDataSet &imovel = controle().dados();
             if (editando(detalhe(c)) && !m_iniciandoDetalhe && !m_gravandoDetalhes && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
                 && !controle().somenteLeitura())
                 imovel.edit();
-        });
+        };
+        connect(tcCaracteristicas->Fonte(c), &ds::DataSource::dataChanged, this, pendente);
+        connect(tcCaracteristicas->Fonte(c), &ds::DataSource::editadoPeloUsuario, this, pendente);
     }
 }
 
@@ -2563,6 +2566,8 @@ void TFrm_Cad_Imoveis::PrepararDadosTipo()
                 continue;
             d.append();
             d.field(ChaveDetalhe(d)).setValue(imovel.field(QStringLiteral("IM_CODIGO")).value());
+            // Only the key: an earlier property's snapshot says nothing of it.
+            m_detalhesIniciados.remove(&d);
         } else if (!d.isEmpty()) {
             d.edit();
         }
@@ -2616,6 +2621,7 @@ void TFrm_Cad_Imoveis::sairCaracteristica(int pagina)
     Cadeia *d = tcCaracteristicas->CadeiaDaPagina(tcCaracteristicas->widget(pagina));
     if (!d || !editando(*d))
         return;
+    d->updateRecord();
     // An untouched row (the empty one begun for typing, or the stored one
     // the page opened for editing) changes nothing and tells the robot nothing.
     if ((d->state() == DataSetState::Insert && DetalheEmBranco(*d)) || (d->state() == DataSetState::Edit && !d->modified())) {
@@ -2638,6 +2644,7 @@ bool TFrm_Cad_Imoveis::gravarDetalhesPendentes(bool ignorarApartamento)
         Cadeia &d = detalhe(c);
         if (!editando(d))
             continue;
+        d.updateRecord();
         if (d.state() == DataSetState::Insert && DetalheEmBranco(d)) {
             d.cancel();
             continue;
@@ -2857,6 +2864,8 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         Cadeia &detalheTipo = detalhe(c);
         if (!editando(detalheTipo))
             continue;
+        // What is still in its control counts: the row holds nothing yet.
+        detalheTipo.updateRecord();
         // The empty row begun for typing, untouched, is no characteristic.
         if (!novo && detalheTipo.state() == DataSetState::Insert && DetalheEmBranco(detalheTipo)) {
             detalheTipo.cancel();
@@ -3162,29 +3171,7 @@ void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
 {
     if (pagina && AbaVistorias && pagina == AbaVistorias->parentWidget()) {
         const ds::ClientDataSet &d = controle().dados();
-        const bool comImovel = d.isActive() && !d.isEmpty();
-        const auto campo = [&](const char *nome) {
-            const ds::Field *f = comImovel ? d.findField(QString::fromLatin1(nome)) : nullptr;
-            return f ? f->asString() : QString();
-        };
-        const auto codigoENome = [&](const char *codigo, const char *nome) {
-            return campo(codigo).isEmpty() ? QString() : campo(codigo) + QStringLiteral(" - ") + campo(nome);
-        };
-        ImovelOrdem imovel;
-        imovel.codigo = campo("IM_CODIGO").toInt();
-        imovel.endereco = campo("IM_ENDERECO");
-        imovel.proprietario = {campo("IM_PROPIETARIO").toInt(), campo("CL_NOME"), {}};
-        imovel.condominio = codigoENome("CD_CODIGO", "CD_NOME");
-        imovel.agencia = codigoENome("AC_CODIGO", "AC_NOME");
-        imovel.administradora = codigoENome("AD_CODIGO", "AD_NOME");
-        imovel.complemento = campo("IM_ENDERECOCOMPL");
-        imovel.bairro = campo("BA_NOME");
-        imovel.cidade = campo("CI_NOME");
-        imovel.status = campo("STATUS");
-        AbaVistorias->DefinirNomeImovel(NomeImovel());
-        AbaVistorias->DefinirImovel(imovel, comImovel ? d.field(QStringLiteral("IM_CODIGO")).displayText() : QString(),
-                                    d.state() == DataSetState::Insert);
-        AbaVistorias->TSVistoriaEnter();
+        AbaVistorias->MostrarImovelDe(d, NomeImovel(), d.state() == DataSetState::Insert);
         return;
     }
     if (pagina && (pagina == AbaFotos->parentWidget() || pagina == AbaAnexosImovel->parentWidget())) {

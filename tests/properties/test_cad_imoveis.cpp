@@ -1252,11 +1252,9 @@ TEST_F(CadastroImoveis, UmValorMalDigitadoEhRecusadoENuncaGravado)
 
 // The characteristics belong to one property: a new one starts with its own
 // row, a property without one gets it when they are typed, and each save
-// leaves the registry browsing.
-// Open fault: characteristics typed after a property's first save (and on a
-// property that never had its row) are stored as zero; kept here, off, until
-// the characteristics' save is mended.
-TEST_F(CadastroImoveis, DISABLED_CaracteristicasFicamComOProprioImovel)
+// leaves the registry browsing. "Gravar" (F5) is pressed with the typed
+// text still in its box.
+TEST_F(CadastroImoveis, CaracteristicasFicamComOProprioImovel)
 {
     imovel(6, QStringLiteral("AP"));
     imovel(7, QStringLiteral("AP"));
@@ -1290,6 +1288,7 @@ TEST_F(CadastroImoveis, DISABLED_CaracteristicasFicamComOProprioImovel)
         // The new property's characteristics, typed after its first save.
         t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
         digitar(t.findChild<QLineEdit *>(QStringLiteral("DA_ANDAR")), QStringLiteral("70"));
+        dialogos.responder(Dialogos::Sim);
         QTest::keyClick(&t, Qt::Key_F5);
         QCoreApplication::processEvents();
         EXPECT_EQ(d.state(), DataSetState::Browse);
@@ -1307,7 +1306,10 @@ TEST_F(CadastroImoveis, DISABLED_CaracteristicasFicamComOProprioImovel)
         EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = 7")).toInt(), 3);
         EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_ANDAR from DADAPTOS where DA_IMOVEL = 6")).toInt(), 55);
     });
-    EXPECT_EQ(dialogos.textos().size(), 1) << dialogos.textos().join(u'|').toStdString();
+    // The question of the new property offered for nothing at each of its
+    // saves, and nothing else.
+    EXPECT_EQ(dialogos.textos().size(), 2) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(QStringList(dialogos.textos()).removeDuplicates(), 1);
 }
 
 // "Sim" to the photo question of a new property whose save is then refused

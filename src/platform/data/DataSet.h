@@ -111,6 +111,8 @@ public:
     bool modified() const { return m_modificado; }
     // Posts a modified row, cancels an unmodified one.
     void checkBrowseMode();
+    // Has the controls write the text typed into them and not yet written.
+    void updateRecord() { atualizarDadosDosControles(); }
     // Puts the current row's change that is still waiting to be applied back
     // into editing: the row returns to its values as read (an inserted row is
     // again a row being inserted) and the changed values become the edited

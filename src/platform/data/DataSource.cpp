@@ -62,7 +62,10 @@ bool DataSource::edit()
         return false;
     if (m_dataSet->state() == DataSetState::Browse && m_autoEdit)
         m_dataSet->edit();
-    return m_dataSet->state() == DataSetState::Edit || m_dataSet->state() == DataSetState::Insert;
+    const bool editando = m_dataSet->state() == DataSetState::Edit || m_dataSet->state() == DataSetState::Insert;
+    if (editando)
+        emit editadoPeloUsuario();
+    return editando;
 }
 
 void DataSource::registrarGravacao(QObject *dono, std::function<void()> gravar)

@@ -41,6 +41,9 @@ public:
 
 signals:
     void stateChanged();
+    // A control the user typed into is editing the dataset (edit() answered
+    // true): its text may still wait to be written to the field.
+    void editadoPeloUsuario();
     // A field's value changed (field), or the current row or the whole
     // dataset did (nullptr).
     void dataChanged(ds::Field *field);
