@@ -106,7 +106,7 @@ void Gerar(benchmark::State &state, ModoGeracao modo)
         QDir(PastaBaseRemessas()).removeRecursively();
         MontagemTitulos(modulo->db(), titulos, itens).MontarTitulos(recibos);
         state.ResumeTiming();
-        ExecucaoGeracao e{modo, titulos, itens, nullptr, nullptr, {}, {}, modulo->db(), &fala};
+        ExecucaoGeracaoTitulos e{modo, titulos, itens, nullptr, nullptr, {}, {}, modulo->db(), &fala};
         ExecutarProcessarTitulos(e);
         if (modulo->ler(QStringLiteral("select count(*) from REMESSA")).toInt() != Recibos)
             state.SkipWithError("titles missing");

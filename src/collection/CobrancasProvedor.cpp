@@ -112,7 +112,7 @@ void AtualizarNumero(ds::MemDataSet &titulos, int chave, const QString &numero)
         titulos.gotoBookmark(volta);
 }
 
-void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGeracao &fala, const TituloGeracao &t)
+void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracaoTitulos &e, InterlocutorGeracao &fala, const TituloGeracao &t)
 {
     const ConfiguracaoConta cfg = ConfiguracaoConta::Ler(db, t.conta);
     const Envio envio = LerEnvio(db, cfg, t);
@@ -170,7 +170,7 @@ QString PdfDaCobranca(const QSqlDatabase &db, const QString &cobranca, bool &pix
     return p.caminho;
 }
 
-void AbrirOuEnviarPdf(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGeracao &fala, const TituloGeracao &t)
+void AbrirOuEnviarPdf(const QSqlDatabase &db, ExecucaoGeracaoTitulos &e, InterlocutorGeracao &fala, const TituloGeracao &t)
 {
     bool pix = t.pix();
     QString locacao, mesRef;
@@ -288,7 +288,7 @@ QString PdfCobrancaGravada(const QSqlDatabase &db, const QString &cobranca, bool
     return PdfDaCobranca(db, cobranca, pix, locacao, mesRef);
 }
 
-void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGeracao &fala, const TituloGeracao &t)
+void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracaoTitulos &e, InterlocutorGeracao &fala, const TituloGeracao &t)
 {
     ValidarDadosCobranca(t.t("RM_SACADOENDERECO"), t.t("RM_SACADOBAIRRO"), t.t("RM_SACADOCIDADE"), Valor(t.c, "RM_DOCUMENTOVALOR"),
                          t.c.value(QStringLiteral("RM_DATAVENCIMENTO")).toDate(), t.t("RM_SACADOCEP"), t.t("RM_SACADONOME"),

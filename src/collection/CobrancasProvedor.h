@@ -42,7 +42,7 @@ struct TituloGeracao
 // A title the provider would refuse (value, due date, address) stops the run
 // before anything is sent (the check's message, then EAbort). A refused
 // charge, or one without answer, is passed over with the provider's message.
-void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracao &execucao, InterlocutorGeracao &interlocutor, const TituloGeracao &titulo);
+void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracaoTitulos &execucao, InterlocutorGeracao &interlocutor, const TituloGeracao &titulo);
 
 // A provider charge's PDF (its PIX_IDPK): the stored one while its file
 // exists, else fetched from its link into the provider folder under a safe

@@ -43,7 +43,7 @@ public:
 // What one run works on: the screen's assembled titles (the current one for
 // the runs of one title) and items; for e-mail runs the e-mail centre that
 // receives the slips, with the subject and text of a mail to all.
-struct ExecucaoGeracao
+struct ExecucaoGeracaoTitulos
 {
     ModoGeracao modo;
     ds::MemDataSet &titulos;
@@ -61,7 +61,7 @@ struct ExecucaoGeracao
 // The generation routine (ProcessarTitulos), installed at start-up by the
 // library that builds it; while none is installed the screen's run commands
 // stay disabled.
-using ProcessarTitulos = std::function<void(ExecucaoGeracao &execucao)>;
+using ProcessarTitulos = std::function<void(ExecucaoGeracaoTitulos &execucao)>;
 void DefinirProcessarTitulos(ProcessarTitulos rotina);
 const ProcessarTitulos &RotinaProcessarTitulos();
 

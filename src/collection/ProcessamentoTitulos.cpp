@@ -410,7 +410,7 @@ namespace {
 class Execucao
 {
 public:
-    Execucao(ExecucaoGeracao &e, InterlocutorGeracao &fala)
+    Execucao(ExecucaoGeracaoTitulos &e, InterlocutorGeracao &fala)
         : m_e(e)
         , m_fala(fala)
         , m_db(e.db.isValid() ? e.db : BancoPrincipal())
@@ -430,7 +430,7 @@ private:
     QList<QList<Titulo>> grupos(const QList<Titulo> &lista) const;
     void provedor(const Titulo &t);
 
-    ExecucaoGeracao &m_e;
+    ExecucaoGeracaoTitulos &m_e;
     InterlocutorGeracao &m_fala;
     QSqlDatabase m_db;
     std::map<int, std::unique_ptr<ContaBoleto>> m_contas;
@@ -655,7 +655,7 @@ void Execucao::executar()
 
 } // namespace
 
-void AdicionarEmailBoleto(const QSqlDatabase &db, ExecucaoGeracao &e, int locacao, const QString &mesRef, const QString &anexo, const QString &tipo)
+void AdicionarEmailBoleto(const QSqlDatabase &db, ExecucaoGeracaoTitulos &e, int locacao, const QString &mesRef, const QString &anexo, const QString &tipo)
 {
     if (!e.email)
         return;
@@ -685,7 +685,7 @@ void AdicionarEmailBoleto(const QSqlDatabase &db, ExecucaoGeracao &e, int locaca
     lista.post();
 }
 
-void ExecutarProcessarTitulos(ExecucaoGeracao &execucao)
+void ExecutarProcessarTitulos(ExecucaoGeracaoTitulos &execucao)
 {
     InterlocutorGeracao padrao;
     Execucao e(execucao, execucao.interlocutor ? *execucao.interlocutor : padrao);

@@ -26,7 +26,7 @@ class TBoletoRemessa;
 // with its file: the file is written under a temporary name beside its final
 // one before the commit and renamed after it, so no title is recorded as sent
 // without its file and no file exists whose titles were rolled back.
-void ExecutarProcessarTitulos(ExecucaoGeracao &execucao);
+void ExecutarProcessarTitulos(ExecucaoGeracaoTitulos &execucao);
 // Installs it as the screen's routine.
 void InstalarProcessarTitulos();
 
@@ -89,5 +89,5 @@ void GravarItensTitulo(const QSqlDatabase &db, int conta, const QString &numero,
 
 // One row of the run's e-mail centre: the rental's tenant, the rental's bank
 // e-mail or else the tenant's, the settings' subject and message, the PDF.
-void AdicionarEmailBoleto(const QSqlDatabase &db, ExecucaoGeracao &execucao, int locacao, const QString &mesRef, const QString &anexo,
+void AdicionarEmailBoleto(const QSqlDatabase &db, ExecucaoGeracaoTitulos &execucao, int locacao, const QString &mesRef, const QString &anexo,
                           const QString &tipo);

@@ -42,7 +42,7 @@ bool Editando(const ds::DataSet &d)
 
 } // namespace
 
-PesquisaRapida MontarPesquisaContaBancaria(const QString &texto, const AgenciaPesquisa &agencia)
+PesquisaRapida MontarPesquisaContaBancaria(const QString &texto, const AgenciaPesquisaCobranca &agencia)
 {
     PesquisaRapida p;
     QStringList condicoes;
@@ -332,7 +332,7 @@ void Tfrm_Cad_CobrancaBancaria::btnExcluirClick()
 void Tfrm_Cad_CobrancaBancaria::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    AgenciaPesquisa agencia;
+    AgenciaPesquisaCobranca agencia;
     agencia.item = controle().mostrarAgencia ? cbAgenciaNome->currentIndex() : 0;
     agencia.codigo = cbAgenciaNome->currentData().toInt();
     agencia.rotulo = cbAgenciaNome->currentText();

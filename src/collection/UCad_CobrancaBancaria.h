@@ -11,7 +11,7 @@ class QLineEdit;
 class TDM_2;
 
 // The agency bar's choice as the bank-account search sees it.
-struct AgenciaPesquisa
+struct AgenciaPesquisaCobranca
 {
     int item = 0;      // 0 every agency, 1 none, above 1 one agency
     int codigo = 0;    // that agency's code
@@ -20,7 +20,7 @@ struct AgenciaPesquisa
 
 // The quick search of the bank accounts: a whole number is the code, any
 // other text the company name (case-blind, bound), narrowed by the agency bar.
-PesquisaRapida MontarPesquisaContaBancaria(const QString &texto, const AgenciaPesquisa &agencia);
+PesquisaRapida MontarPesquisaContaBancaria(const QString &texto, const AgenciaPesquisaCobranca &agencia);
 
 // The statement that takes the default mark off every other account of the
 // same agency (collection accounts too); the accounts without agency are one

@@ -410,7 +410,7 @@ void TFrm_RemessaBanco::executar(ModoGeracao modo, CentralEnvioEmail *email, con
     if (!rotina)
         return;
     FalaRemessa fala(*this);
-    ExecucaoGeracao execucao{modo, CdsRemessaTemp, CdsRemessaItemTemp, this, email, assunto, mensagem, m_db, &fala};
+    ExecucaoGeracaoTitulos execucao{modo, CdsRemessaTemp, CdsRemessaItemTemp, this, email, assunto, mensagem, m_db, &fala};
     rotina(execucao);
     tituloMudou();
     mostrarNumeroArquivo();

@@ -41,7 +41,7 @@ QString CondicaoNaoArquivadas()
     return QStringLiteral(" (LO_EXCLUIDA <> 'S')");
 }
 
-CondicaoLista CondicaoTodas(TipoLista tipo)
+CondicaoContratos CondicaoTodas(TipoLista tipo)
 {
     if (tipo == TipoLista::Imovel)
         return {QStringLiteral(" NOT(IM_CODIGO IS NULL)"), {}};
@@ -52,9 +52,9 @@ CondicaoLista CondicaoTodas(TipoLista tipo)
             {}};
 }
 
-CondicaoLista CondicaoBancoLocatario(TipoLista tipo, int dia)
+CondicaoContratos CondicaoBancoLocatario(TipoLista tipo, int dia)
 {
-    CondicaoLista c;
+    CondicaoContratos c;
     c.texto = tipo == TipoLista::Locacao
                   ? QStringLiteral(" ((LO_EXCLUIDA <> 'S') and (LO_TIPOCOBRANCA = 'B'))")
                   : QStringLiteral(" ((IM.IM_EXCLUIDO <> 'S') AND ((LO_EXCLUIDA IS NULL) or (LO_EXCLUIDA = 'S'))) and "
@@ -66,9 +66,9 @@ CondicaoLista CondicaoBancoLocatario(TipoLista tipo, int dia)
     return c;
 }
 
-CondicaoLista CondicaoBancoProprietario(TipoLista tipo, const QString &banco, int dia)
+CondicaoContratos CondicaoBancoProprietario(TipoLista tipo, const QString &banco, int dia)
 {
-    CondicaoLista c;
+    CondicaoContratos c;
     bool numero = false;
     const int codigo = banco.toInt(&numero);
     if (banco == u"TODOS" || !numero) {
@@ -87,7 +87,7 @@ CondicaoLista CondicaoBancoProprietario(TipoLista tipo, const QString &banco, in
     return c;
 }
 
-CondicaoLista CondicaoCarteiraProprietario(TipoLista tipo, const QString &carteira)
+CondicaoContratos CondicaoCarteiraProprietario(TipoLista tipo, const QString &carteira)
 {
     bool numero = false;
     const int banco = carteira.toInt(&numero);
@@ -109,7 +109,7 @@ CondicaoLista CondicaoCarteiraProprietario(TipoLista tipo, const QString &cartei
             {{QStringLiteral("PBANCO"), banco}}};
 }
 
-CondicaoLista CondicaoCodigo(TipoLista tipo, int codigo, const QVariant &imovel)
+CondicaoContratos CondicaoCodigo(TipoLista tipo, int codigo, const QVariant &imovel)
 {
     if (tipo == TipoLista::Imovel)
         return {QStringLiteral(" (IM.IM_CODIGO = :PCODIGO) AND ((((LO_EXCLUIDA IS NULL) or (LO_EXCLUIDA = 'N')) or "
@@ -121,9 +121,9 @@ CondicaoLista CondicaoCodigo(TipoLista tipo, int codigo, const QVariant &imovel)
     return {QStringLiteral(" (LO_CODIGO = :PCODIGO) AND (LO.LO_EXCLUIDA <> 'S')"), {{QStringLiteral("PCODIGO"), codigo}}};
 }
 
-CondicaoLista CondicaoImoveis(const QList<int> &imoveis)
+CondicaoContratos CondicaoImoveis(const QList<int> &imoveis)
 {
-    CondicaoLista c;
+    CondicaoContratos c;
     QStringList partes;
     for (int i = 0; i < imoveis.size(); ++i) {
         const QString nome = QStringLiteral("PIMOVEL%1").arg(i);
@@ -134,13 +134,13 @@ CondicaoLista CondicaoImoveis(const QList<int> &imoveis)
     return c;
 }
 
-CondicaoLista CondicaoLocatario(int locatario)
+CondicaoContratos CondicaoLocatario(int locatario)
 {
     return {CondicaoNaoArquivadas() + QStringLiteral(" and (LO.LO_LOCATARIO = :PLOCATARIO)"),
             {{QStringLiteral("PLOCATARIO"), locatario}}};
 }
 
-CondicaoLista CondicaoProprietario(TipoLista tipo, int proprietario)
+CondicaoContratos CondicaoProprietario(TipoLista tipo, int proprietario)
 {
     // The co-owned contracts join the owner's inside one parenthesis, so the
     // base's archived-property condition holds for them too.

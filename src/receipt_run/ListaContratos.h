@@ -10,7 +10,7 @@
 // " AND ". Every value is bound.
 QString SqlBaseListaRecibos();
 
-struct CondicaoLista
+struct CondicaoContratos
 {
     QString texto;
     QList<std::pair<QString, QVariant>> valores;
@@ -21,21 +21,21 @@ struct CondicaoLista
 enum class TipoLista { Locacao, Imovel };
 
 // "Todas".
-CondicaoLista CondicaoTodas(TipoLista tipo);
+CondicaoContratos CondicaoTodas(TipoLista tipo);
 // "Pgto Banco Locatário" up to pay day `dia` (0: any).
-CondicaoLista CondicaoBancoLocatario(TipoLista tipo, int dia);
+CondicaoContratos CondicaoBancoLocatario(TipoLista tipo, int dia);
 // "Pgto Banco Proprietário": `banco` "TODOS" or a bank code; up to owner pay day `dia`.
-CondicaoLista CondicaoBancoProprietario(TipoLista tipo, const QString &banco, int dia);
+CondicaoContratos CondicaoBancoProprietario(TipoLista tipo, const QString &banco, int dia);
 // "Pgto Carteira Proprietário": `carteira` "TODOS", "DINHEIRO", "CHEQUE" or a cheque bank code.
-CondicaoLista CondicaoCarteiraProprietario(TipoLista tipo, const QString &carteira);
+CondicaoContratos CondicaoCarteiraProprietario(TipoLista tipo, const QString &carteira);
 // A typed contract (with its property `imovel` when found) or property code.
-CondicaoLista CondicaoCodigo(TipoLista tipo, int codigo, const QVariant &imovel);
+CondicaoContratos CondicaoCodigo(TipoLista tipo, int codigo, const QVariant &imovel);
 // The marked properties (of the marked contracts, or marked themselves).
-CondicaoLista CondicaoImoveis(const QList<int> &imoveis);
+CondicaoContratos CondicaoImoveis(const QList<int> &imoveis);
 // Every non-archived contract of a tenant.
-CondicaoLista CondicaoLocatario(int locatario);
+CondicaoContratos CondicaoLocatario(int locatario);
 // Every contract of a property's main owner, and those where the owner is
 // a co-owner of the property.
-CondicaoLista CondicaoProprietario(TipoLista tipo, int proprietario);
+CondicaoContratos CondicaoProprietario(TipoLista tipo, int proprietario);
 // Non-archived contracts, for the filters and marked lists.
 QString CondicaoNaoArquivadas();

@@ -407,7 +407,7 @@ void TFrm_FiltroRecibos::atualizarContagem()
     pnFiltro->setVisible(!lblFiltro->text().isEmpty());
 }
 
-void TFrm_FiltroRecibos::abrirLista(const CondicaoLista &condicao, const QString &aviso)
+void TFrm_FiltroRecibos::abrirLista(const CondicaoContratos &condicao, const QString &aviso)
 {
     ocupado(true);
     pnBuscandoRegistros->setText(aviso);

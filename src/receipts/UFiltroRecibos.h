@@ -110,7 +110,7 @@ protected:
 
 private:
     TipoLista tipoLista() const;
-    void abrirLista(const CondicaoLista &condicao, const QString &aviso);
+    void abrirLista(const CondicaoContratos &condicao, const QString &aviso);
     void atualizarContagem();
     void habilitarPorModo();
     void ocupado(bool sim);

@@ -73,7 +73,7 @@ struct Provedor : ::testing::Test
     void executar(ModoGeracao modo, InterlocutorGeracao *fala = nullptr)
     {
         InterlocutorGeracao padrao;
-        ExecucaoGeracao e{modo, titulos, itens, nullptr, nullptr, {}, {}, m.db(), fala ? fala : &padrao};
+        ExecucaoGeracaoTitulos e{modo, titulos, itens, nullptr, nullptr, {}, {}, m.db(), fala ? fala : &padrao};
         ExecutarProcessarTitulos(e);
     }
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }

@@ -104,7 +104,7 @@ struct Geracao : ::testing::Test
 
     void executar(ModoGeracao modo)
     {
-        ExecucaoGeracao e{modo, titulos, itens, nullptr, nullptr, {}, {}, m.db(), &fala};
+        ExecucaoGeracaoTitulos e{modo, titulos, itens, nullptr, nullptr, {}, {}, m.db(), &fala};
         ExecutarProcessarTitulos(e);
     }
 
@@ -384,7 +384,7 @@ TEST_F(Geracao, EmailRunMakesOnePdfAndOneRowPerTitle)
     m.executar("update CLIENTES set CL_EMAIL = 'cliente@mail.invalid'");
     montar({1, 2, 3});
     CentralTeste central;
-    ExecucaoGeracao e{ModoGeracao::EmailTodos, titulos, itens, nullptr, &central, {}, {}, m.db(), &fala};
+    ExecucaoGeracaoTitulos e{ModoGeracao::EmailTodos, titulos, itens, nullptr, &central, {}, {}, m.db(), &fala};
     ExecutarProcessarTitulos(e);
     EXPECT_EQ(fala.previas, 0);
     EXPECT_EQ(ler("select count(*) from REMESSA"), QStringLiteral("0"));

@@ -64,7 +64,7 @@ struct Tela
         PrepararLocacoesCobranca(m);
         RegistrarJanelasCobranca(RegistroJanelas::Principal(), [this] { return &m.dm; });
         if (rotina)
-            DefinirProcessarTitulos([this](ExecucaoGeracao &e) {
+            DefinirProcessarTitulos([this](ExecucaoGeracaoTitulos &e) {
                 execucoes.push_back(std::string(Nome(e.modo)) + (e.assunto.isEmpty() ? "" : " " + e.assunto.toStdString()));
             });
         FormularioRecibos::Modo modo;

@@ -97,7 +97,7 @@ struct Base
 
     QList<ContratoRecibo> lista()
     {
-        const CondicaoLista todas = CondicaoTodas(TipoLista::Locacao);
+        const CondicaoContratos todas = CondicaoTodas(TipoLista::Locacao);
         SqlQuery q(db);
         q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + todas.texto + QStringLiteral(" order by LO_CODIGO"));
         for (const auto &[nome, valor] : todas.valores)

@@ -19,7 +19,7 @@ void Executar(const QSqlDatabase &db, std::initializer_list<const char *> comand
         SqlQuery::executarDireto(db, QString::fromUtf8(sql));
 }
 
-QList<ContratoRecibo> Lista(const QSqlDatabase &db, const CondicaoLista &c)
+QList<ContratoRecibo> Lista(const QSqlDatabase &db, const CondicaoContratos &c)
 {
     SqlQuery q(db);
     q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + c.texto + QStringLiteral(" order by LO_CODIGO"));

@@ -74,7 +74,7 @@ struct Base
                 .arg(recibo).arg(locacao).arg(mes).arg(proprietario));
     }
 
-    QList<ContratoRecibo> lista(const CondicaoLista &c)
+    QList<ContratoRecibo> lista(const CondicaoContratos &c)
     {
         SqlQuery q(db);
         q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + c.texto + QStringLiteral(" order by IM_CODIGO, LO_CODIGO"));

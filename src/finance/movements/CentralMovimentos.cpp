@@ -105,7 +105,7 @@ ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, cons
     Transacao leitura(db);
     ctx.cfg = LerConfiguracaoRecibos(db);
     {
-        const CondicaoLista todas = CondicaoTodas(TipoLista::Locacao);
+        const CondicaoContratos todas = CondicaoTodas(TipoLista::Locacao);
         SqlQuery q(db);
         q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + todas.texto);
         for (const auto &[nome, valor] : todas.valores)

@@ -63,7 +63,7 @@ CondicaoSituacao MontarCondicaoSituacao(const LadoConta &lado, VisaoSituacao vis
     return c;
 }
 
-TotaisSituacao LerTotaisSituacao(const QSqlDatabase &db, const LadoConta &lado, const CondicaoSituacao &condicao)
+TotaisSituacaoParcelas LerTotaisSituacao(const QSqlDatabase &db, const LadoConta &lado, const CondicaoSituacao &condicao)
 {
     SqlQuery q(db);
     q.setSql((lado.receber() ? QStringLiteral("SELECT SUM(CP.CP_VALOR), SUM(CP.CP_VALORQUITADO) FROM CONTASRECEBERPARC CP "
@@ -75,7 +75,7 @@ TotaisSituacao LerTotaisSituacao(const QSqlDatabase &db, const LadoConta &lado, 
              + condicao.sql);
     condicao.Aplicar(q);
     q.open();
-    TotaisSituacao t;
+    TotaisSituacaoParcelas t;
     if (!q.eof()) {
         const auto positivo = [](const QVariant &v) {
             const Currency c = Currency::fromVariant(v);

@@ -33,9 +33,9 @@ struct CondicaoSituacao
 CondicaoSituacao MontarCondicaoSituacao(const LadoConta &lado, VisaoSituacao visao, int codigo, std::optional<int> agencia);
 
 // The sums of value and settled value of the instalments the condition lists.
-struct TotaisSituacao
+struct TotaisSituacaoParcelas
 {
     Currency valor;
     Currency quitado;
 };
-TotaisSituacao LerTotaisSituacao(const QSqlDatabase &db, const LadoConta &lado, const CondicaoSituacao &condicao);
+TotaisSituacaoParcelas LerTotaisSituacao(const QSqlDatabase &db, const LadoConta &lado, const CondicaoSituacao &condicao);

@@ -141,7 +141,7 @@ private:
     const LadoConta &m_lado;
     QString m_sqlBase;
     CondicaoSituacao m_condicao;
-    TotaisSituacao m_totais;
+    TotaisSituacaoParcelas m_totais;
     QString m_ordem;
     bool m_saindo = false;
 };
