@@ -92,7 +92,7 @@ TFrm_FiltroReservas::TFrm_FiltroReservas(QWidget *owner, TDM &dm)
     connect(CBData, &QComboBox::currentIndexChanged, this, datasHabilitadas);
     datasHabilitadas();
     connect(CBCondicao, &QComboBox::currentIndexChanged, this, Seguro([this] { AtualizarLista(); }));
-    connect(EdtData, &QLineEdit::editingFinished, this, Seguro([this] { EdtDataExit(); }));
+    connect(EdtData, &QLineEdit::editingFinished, this, ConferenciaAoSair([this] { EdtDataExit(); }));
     DefinirOrdens({{QStringLiteral("Reserva"), QStringLiteral(" ORDER BY RE_CODIGO DESC")},
                    {QStringLiteral("Imovel"), QStringLiteral(" ORDER BY RE_IMOVEL DESC")},
                    {QStringLiteral("Usuário"), QStringLiteral(" ORDER BY US_USUARIO")},

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,8 +165,11 @@ void TFrm_FiltroVisitas::DataExit()
 
 bool TFrm_FiltroVisitas::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if ((objeto == EdtDe || objeto == EdtAte) && evento->type() == QEvent::FocusOut && isVisible())
+    // The message of a bad date takes the focus too: no second check then.
+    if ((objeto == EdtDe || objeto == EdtAte) && evento->type() == QEvent::FocusOut && isVisible() && !m_conferindoData) {
+        const QScopedValueRollback conferindo(m_conferindoData, true);
         Seguro([this] { DataExit(); })();
+    }
     return TFrm_FiltroListaPai::eventFilter(objeto, evento);
 }
 

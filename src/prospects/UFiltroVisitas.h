@@ -36,6 +36,8 @@ private:
     void DataExit();
     // A period asked for with an empty date is dropped, saying so.
     bool PeriodoCompleto();
+
+    bool m_conferindoData = false;
 };
 
 // "Relatório de Visitas de Imóveis".

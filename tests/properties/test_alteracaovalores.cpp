@@ -146,7 +146,11 @@ TEST_F(AlteracaoValores, CodigosDatasEConsultas)
     QApplication::setActiveWindow(janela.get());
     dialogos.responder(Dialogos::Ok);
     janela->EdtDe->setText(QStringLiteral("31/02/2024"));
+    // The message takes the focus, as a real one does, which ends the
+    // box's editing again: still one message.
+    dialogos.tomarFocoAoMostrar(janela->EdtDe);
     emit janela->EdtDe->editingFinished();
+    dialogos.aoMostrar = {};
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Por Favor, informe uma data Válida")});
 
     // A client who owns nothing empties the owner boxes and all owners list again.

@@ -108,6 +108,18 @@ TEST_F(FiltroReservasTest, EachCriterionAsAConditionTable)
         janela->CBCondicao->setCurrentIndex(d.condicao);
         EXPECT_EQ(codigos(), d.esperados) << d.campo << d.condicao;
     }
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+
+    // A bad date: one message, though the message takes the focus and so
+    // ends the box's editing again.
+    dialogos.responder(Dialogos::Ok);
+    janela->EdtData->setText(QStringLiteral("31/02/2024"));
+    dialogos.tomarFocoAoMostrar(janela->EdtData);
+    emit janela->EdtData->editingFinished();
+    dialogos.aoMostrar = {};
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Por Favor, informe uma data Válida")});
+    dialogos.limpar();
+
     janela->CBData->setCurrentIndex(0);
     EXPECT_FALSE(janela->EdtData->isEnabled());
     EXPECT_EQ(codigos().size(), 3);

@@ -154,8 +154,14 @@ TEST_F(FiltroVisitasTest, ThePeriodWithAnEmptyOrWrongDate)
     janela->EdtDe->setText(QStringLiteral("13/02/2025"));
     janela->CBData->setCurrentIndex(1);
     dialogos.limpar();
+    // The message takes the focus, as a real one does: still one message.
+    dialogos.aoMostrar = [](const Dialogos::Pedido &) {
+        if (QWidget *foco = QApplication::focusWidget())
+            foco->clearFocus();
+    };
     digitar(janela->EdtAte, QStringLiteral("31022025"), janela->CBStatus);
-    ASSERT_FALSE(dialogos.pedidos().isEmpty());
+    dialogos.aoMostrar = {};
+    ASSERT_EQ(dialogos.pedidos().size(), 1) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(dialogos.pedidos().constFirst().texto, QStringLiteral("Por Favor, informe uma data Válida"));
     EXPECT_EQ(QApplication::focusWidget(), janela->EdtDe);
 }

@@ -1,5 +1,7 @@
 #include "GravadorDialogos.h"
 
+#include <utility>
+
 #include "platform/data/RegistroTransacoes.h"
 
 #include <gtest/gtest.h>
@@ -51,4 +53,13 @@ void InstalarDialogosProibidos()
         ADD_FAILURE() << "diálogo sem gravador: [" << p.titulo.toStdString() << "] " << p.texto.toStdString();
         return Dialogos::Resposta{Dialogos::Cancelar, QString()};
     });
+}
+
+void GravadorDialogos::tomarFocoAoMostrar(QLineEdit *caixa)
+{
+    m_focoTomado = false;
+    aoMostrar = [this, caixa](const Dialogos::Pedido &) {
+        if (!std::exchange(m_focoTomado, true))
+            emit caixa->editingFinished();
+    };
 }

@@ -3,6 +3,7 @@
 #include "ImpressaoQt.h"
 #include "platform/ui/Dialogos.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,13 @@ public:
     // Runs as each dialog shows, before it is answered: a check of the
     // program's state at that moment (no transaction holding a row, …).
     std::function<void(const Dialogos::Pedido &)> aoMostrar;
+    // A real message box takes the focus: the box being left ends its editing
+    // once more while the first dialog shows (a check must not stack a
+    // second message). It takes the place of aoMostrar.
+    void tomarFocoAoMostrar(QLineEdit *caixa);
+
+private:
+    bool m_focoTomado = false;
 
 private:
     Dialogos::Resposta atender(const Dialogos::Pedido &pedido);

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <memory>
 
 QLineEdit *EditLigado(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo)
 {
@@ -76,5 +78,15 @@ std::function<void()> Seguro(std::function<void()> passo, std::function<void()> 
         }
         if (depois)
             depois();
+    };
+}
+
+std::function<void()> ConferenciaAoSair(std::function<void()> passo)
+{
+    return [seguro = Seguro(std::move(passo)), rodando = std::make_shared<bool>(false)] {
+        if (*rodando)
+            return;
+        const QScopedValueRollback marca(*rodando, true);
+        seguro();
     };
 }

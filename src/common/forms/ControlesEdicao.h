@@ -53,3 +53,7 @@ CabecalhoLista CriarCabecalhoLista(QWidget *pai, QVBoxLayout *v, ds::DataSource 
 
 // A handler whose errors go to the application's handler, followed by `depois`.
 std::function<void()> Seguro(std::function<void()> passo, std::function<void()> depois = {});
+// The check of a box being left, as Seguro, that does not run again inside
+// itself: the focus its own message takes ends the box's editing again,
+// which would stack a second message.
+std::function<void()> ConferenciaAoSair(std::function<void()> passo);

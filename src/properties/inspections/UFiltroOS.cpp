@@ -201,10 +201,10 @@ TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
     connect(DbData, &QComboBox::currentIndexChanged, this, datasHabilitadas);
     datasHabilitadas();
     connect(EdtCodFuncio, &QLineEdit::textEdited, this, Seguro([this] { AtualizarLista(); }));
-    connect(EdtCodFuncio, &QLineEdit::editingFinished, this, Seguro([this] { EdtCodFuncioExit(); }));
+    connect(EdtCodFuncio, &QLineEdit::editingFinished, this, ConferenciaAoSair([this] { EdtCodFuncioExit(); }));
     connect(BtnFornecedor, &QPushButton::clicked, this, Seguro([this] { BtnFornecedorClick(); }));
     for (QLineEdit *e : {EdtDe, EdtAte})
-        connect(e, &QLineEdit::editingFinished, this, Seguro([this] { EdtDataExit(); }));
+        connect(e, &QLineEdit::editingFinished, this, ConferenciaAoSair([this] { EdtDataExit(); }));
     DefinirOrdens({{QStringLiteral("Data"), QStringLiteral(" ORDER BY IO_DATA")},
                    {QStringLiteral("Forma Pgto"), QStringLiteral(" ORDER BY IO_FORMAPGTO")},
                    {QStringLiteral("Fornecedor"), QStringLiteral(" ORDER BY IO_FORNECEDORNOME")},

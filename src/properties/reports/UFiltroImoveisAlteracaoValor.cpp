@@ -182,10 +182,10 @@ TFrm_FiltroImoveisAlteracaoValor::TFrm_FiltroImoveisAlteracaoValor(QWidget *owne
                   2);
 
     connect(EdtCodProprietario, &QLineEdit::textEdited, this, Seguro([this] { AtualizarLista(); }));
-    connect(EdtCodProprietario, &QLineEdit::editingFinished, this, Seguro([this] { EdtCodProprietarioExit(); }));
+    connect(EdtCodProprietario, &QLineEdit::editingFinished, this, ConferenciaAoSair([this] { EdtCodProprietarioExit(); }));
     connect(BtnProprietario, &QPushButton::clicked, this, Seguro([this] { BtnProprietarioClick(); }));
     for (QLineEdit *e : {EdtDe, EdtAte})
-        connect(e, &QLineEdit::editingFinished, this, Seguro([this, e] { EdtDataExit(e); }));
+        connect(e, &QLineEdit::editingFinished, this, ConferenciaAoSair([this, e] { EdtDataExit(e); }));
     LigarTeclasConsulta({EdtImovel}, {}, [this] { BtnImovel->click(); });
     LigarTeclasConsulta({EdtCodProprietario}, {}, [this] { BtnProprietario->click(); });
     Iniciar();
