@@ -1,8 +1,11 @@
 #include "properties/UArq_Imoveis.h"
 
 #include "properties/PaginasTipoImovel.h"
+#include "properties/inspections/AbaVistoria.h"
+#include "properties/photos/AbaFotosImovel.h"
 
 #include "common/data/UDM.h"
+#include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/FuncoesDataSet.h"
@@ -216,8 +219,24 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     percentual->addWidget(LblPercentual);
     percentual->addStretch();
     static_cast<QVBoxLayout *>(TSParticipantes->layout())->addLayout(percentual);
-    abaIndisponivel(PageControl1, QStringLiteral("Fotos"));
-    abaIndisponivel(PageControl1, QStringLiteral("Vistoria"));
+    // The property's photos and inspections, shown only: nothing here
+    // writes, and both follow the row.
+    TSFotos = new QWidget;
+    auto *fotos = new QVBoxLayout(TSFotos);
+    AbaFotos = new AbaFotosImovel(dm, TSFotos);
+    AbaFotos->DefinirSomenteLeitura(true);
+    fotos->addWidget(AbaFotos);
+    PageControl1->addTab(TSFotos, QStringLiteral("Fotos"));
+    if (DM_2) {
+        TSVistoria = new QWidget;
+        auto *vistoria = new QVBoxLayout(TSVistoria);
+        AbaVistorias = new AbaVistoria(dm, *DM_2, TSVistoria);
+        AbaVistorias->DefinirSomenteLeitura(true);
+        vistoria->addWidget(AbaVistorias);
+        PageControl1->addTab(TSVistoria, QStringLiteral("Vistoria"));
+    } else {
+        TSVistoria = abaIndisponivel(PageControl1, QStringLiteral("Vistoria"));
+    }
     TSInteressados = new QWidget;
     auto *interessados = new QVBoxLayout(TSInteressados);
     LblInteressados = new QLabel(TSInteressados);
@@ -246,15 +265,24 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     } else {
         TSReservas = TSVisitas = TSLocacoes = TSVendas = nullptr;
     }
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    const auto mostrarPagina = [this] {
         try {
             if (PageControl1->currentWidget() == TSParticipantes)
                 mostrarParticipantes();
             else if (PageControl1->currentWidget() == TSInteressados)
                 mostrarInteressados();
+            else if (PageControl1->currentWidget() == TSFotos)
+                mostrarFotos();
+            else if (PageControl1->currentWidget() == TSVistoria && AbaVistorias)
+                AbaVistorias->MostrarImovelDe(m_dm.cds_arqimoveis, QStringLiteral("Imóvel"), false);
         } catch (...) {
             TratarErro(std::current_exception());
         }
+    };
+    connect(PageControl1, &QTabWidget::currentChanged, this, mostrarPagina);
+    connect(DtSrc, &ds::DataSource::scrolled, this, [this, mostrarPagina] {
+        if (PageControl1->currentWidget() == TSFotos || PageControl1->currentWidget() == TSVistoria)
+            mostrarPagina();
     });
 
     const auto colunas = [this, outrosRamos] {
@@ -638,4 +666,14 @@ void TFrm_Arq_Imoveis::BrnRetirarSiteClick()
                     {QStringLiteral("im_codigo"), chaveAtual()}}))
         Dialogos::MessageDlg(QStringLiteral("Imóvel marcado para exclusão do site e portais caso esteja em oferta!!"),
                              Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_Arq_Imoveis::mostrarFotos()
+{
+    const ds::ClientDataSet &d = m_dm.cds_arqimoveis;
+    const bool comImovel = d.isActive() && !d.isEmpty();
+    AbaFotos->DefinirNomes(QStringLiteral("Imóvel"), QStringLiteral("Imóveis"));
+    AbaFotos->DefinirImovel(comImovel ? d.field(QStringLiteral("IM_CODIGO")).asInteger() : 0,
+                            comImovel ? d.field(QStringLiteral("IM_ENDERECO")).asString() : QString());
+    AbaFotos->TSFotosShow();
 }

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class AbaFotosImovel;
+class AbaVistoria;
 class PaginasTipoImovel;
 class QButtonGroup;
 class QLabel;
@@ -44,6 +46,10 @@ public:
     QWidget *TSVisitas;
     QWidget *TSLocacoes;
     QWidget *TSVendas;
+    QWidget *TSFotos;
+    AbaFotosImovel *AbaFotos;
+    QWidget *TSVistoria;
+    AbaVistoria *AbaVistorias = nullptr;
 
     void BrnRetirarSiteClick();
 
@@ -67,6 +73,7 @@ private:
     ConsultaMontada montarPesquisa(const QString &texto);
     void mostrarParticipantes();
     void mostrarInteressados();
+    void mostrarFotos();
     // Deletes the archived property and its own rows in one transaction;
     // false (after saying why) when it is no longer archived or a business
     // row refers to it.

@@ -16,6 +16,7 @@
 #include "platform/ui/DbGrid.h"
 #include "properties/PaginasTipoImovel.h"
 #include "properties/UArq_Imoveis.h"
+#include "properties/photos/AbaFotosImovel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -506,14 +507,22 @@ TEST_F(ArqImoveisTest, AbasDoImovel)
     EXPECT_TRUE(m.dm.cds_imovelparticipantes.isEmpty());
     // The tabs only show: nothing in them starts an edit.
     EXPECT_TRUE(m.dm.cds_imovelparticipantes.readOnly());
-    for (const char *titulo : {"Fotos", "Vistoria"}) {
-        QWidget *aba = nullptr;
-        for (int i = 0; i < j.PageControl1->count(); ++i)
-            if (j.PageControl1->tabText(i) == QString::fromUtf8(titulo))
-                aba = j.PageControl1->widget(i);
-        ASSERT_TRUE(aba) << titulo;
-        EXPECT_TRUE(aba->findChild<QLabel *>(QStringLiteral("LblIndisponivel"))) << titulo;
-    }
+
+    // The photos of the property shown, read-only, following the row.
+    incluirFoto(5);
+    j.PageControl1->setCurrentWidget(j.TSFotos);
+    EXPECT_EQ(j.AbaFotos->imovel(), 5);
+    EXPECT_TRUE(j.AbaFotos->somenteLeitura());
+    EXPECT_FALSE(j.AbaFotos->cbFotoExcluir->isVisible());
+    EXPECT_FALSE(j.AbaFotos->BtnImportar->isVisible());
+    ASSERT_FALSE(j.AbaFotos->Quadros.isEmpty());
+    EXPECT_EQ(j.AbaFotos->Quadros.constFirst().foto, 1);
+    EXPECT_TRUE(j.AbaFotos->Quadros.constFirst().edtFoto->isReadOnly());
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    escolher(123);
+    j.PageControl1->setCurrentWidget(j.TSFotos);
+    EXPECT_EQ(j.AbaFotos->imovel(), 123);
+    EXPECT_EQ(j.PageControl1->tabText(j.PageControl1->indexOf(j.TSVistoria)), QStringLiteral("Vistoria"));
     delete janela.data();
     EXPECT_EQ(busca.cds_intimoveis->dst().sql(), sqlInteressados) << "the prospects list leaves with its own text";
     EXPECT_FALSE(busca.cds_intimoveis->readOnly());

@@ -7,6 +7,8 @@
 #include "properties/inspections/DocumentoVistoria.h"
 #include "properties/inspections/PaginaOrdensServico.h"
 #include "properties/inspections/PaginaVistoria.h"
+#include "properties/inspections/UCad_ImovelOrdemServico.h"
+#include "platform/data/DataSet.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -71,4 +73,31 @@ void AbaVistoria::paginaMostrada()
         p->AtualizarListaVistorias();
     else if (PageControlVistoria->currentWidget() == TabSheetOS)
         TabSheetOS->AtualizarOrdens();
+}
+
+void AbaVistoria::MostrarImovelDe(const ds::DataSet &d, const QString &nomeImovel, bool inserindo)
+{
+    const bool comImovel = d.isActive() && !d.isEmpty();
+    const auto campo = [&](const char *nome) {
+        const ds::Field *f = comImovel ? d.findField(QString::fromLatin1(nome)) : nullptr;
+        return f ? f->asString() : QString();
+    };
+    const auto codigoENome = [&](const char *codigo, const char *nome) {
+        return campo(codigo).isEmpty() ? QString() : campo(codigo) + QStringLiteral(" - ") + campo(nome);
+    };
+    ImovelOrdem imovel;
+    imovel.codigo = campo("IM_CODIGO").toInt();
+    imovel.endereco = campo("IM_ENDERECO");
+    imovel.proprietario = {campo("IM_PROPIETARIO").toInt(), campo("CL_NOME"), {}};
+    imovel.condominio = codigoENome("CD_CODIGO", "CD_NOME");
+    imovel.agencia = codigoENome("AC_CODIGO", "AC_NOME");
+    imovel.administradora = codigoENome("AD_CODIGO", "AD_NOME");
+    imovel.complemento = campo("IM_ENDERECOCOMPL");
+    imovel.bairro = campo("BA_NOME");
+    imovel.cidade = campo("CI_NOME");
+    imovel.status = campo("STATUS");
+    DefinirNomeImovel(nomeImovel);
+    const ds::Field *codigo = comImovel ? d.findField(QStringLiteral("IM_CODIGO")) : nullptr;
+    DefinirImovel(imovel, codigo ? codigo->displayText() : QString(), inserindo);
+    TSVistoriaEnter();
 }

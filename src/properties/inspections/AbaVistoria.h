@@ -11,6 +11,9 @@ struct ImovelOrdem;
 class QTabWidget;
 class TDM;
 class TDM_2;
+namespace ds {
+class DataSet;
+}
 
 // The property registry's "Vistoria" tab: the entry and the exit
 // inspections of the current property, one page each, and its service
@@ -28,6 +31,9 @@ public:
     void DefinirSomenteLeitura(bool somenteLeitura);
     // Entering the tab: the entry page, its list refreshed.
     void TSVistoriaEnter();
+    // Entering the tab on the current row of a property list (the registry,
+    // the archive): the property its columns give, none on an empty list.
+    void MostrarImovelDe(const ds::DataSet &imoveis, const QString &nomeImovel, bool inserindo);
 
     QTabWidget *PageControlVistoria;
     PaginaVistoria *TabSheet2;  // "Vistoria de Entrada"
