@@ -15,6 +15,7 @@
 #include "properties/RegrasImoveis.h"
 #include "sales/AcoesTela.h"
 #include "sales/OperacoesVendas.h"
+#include "sales/ValoresVendaTela.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -95,7 +96,7 @@ void TFrm_Arq_Vendas::montarCadastro()
                                  {"EdtImovel", "VE_IMOVEL", "Imóvel"},         {"EdtEndereco", "IM_ENDERECO", "Endereço"},
                                  {"EdtComprador", "VE_COMPRADOR", "Comprador"}, {"EdtNomeComprador", "CL_NOME", "Nome Comprador"},
                                  {"EdtVendedor", "CL_NOME_1", "Vendedor"},     {"EdtCorretor", "CO_NOME", "Corretor"},
-                                 {"EdtAgenciador", "CO_NOME_1", "Agenciador"}, {"EdtComissaoAgenciador", "CO_COMISSAO_1", "%"}};
+                                 {"EdtAgenciador", "CO_NOME_1", "Agenciador"}, {"EdtComissaoAgenciador", "CO_COMISSAO", "%"}};
     for (const CampoVenda &c : campos)
         cabecalho.par(QString::fromUtf8(c.rotulo), EditLigado(topo, c.nome, DtSrc, c.campo));
     CbImovelProprio = new QCheckBox(QStringLiteral("Venda de Imóvel Próprio"), topo);
@@ -115,11 +116,16 @@ void TFrm_Arq_Vendas::montarCadastro()
     TSMovimentacoes = AdicionarAba(PageControl2, "TSMovimentacoes", QStringLiteral("Comissões - Recebimentos e Pagamentos "));
     TSObservacoes = AdicionarAba(PageControl2, "TSObservacoes", QStringLiteral("Observações"));
 
+    // The registry's amounts, each with its description.
     GradeCampos venda(TSVenda);
-    for (const CampoVenda &c : {CampoVenda{"EdtValorTotal", "VE_VALORTOTAL", "Valor Total"}, CampoVenda{"EdtComissao", "VE_COMISSAO", "Comissão"},
-                                CampoVenda{"EdtComissaoImob", "VE_COMISSAOIMOB", "Comissão Imobiliária"},
-                                CampoVenda{"EdtComissaoCorr", "VE_COMISSAOCORR", "Comissão Corretores"}})
-        venda.par(QString::fromUtf8(c.rotulo), EditLigado(TSVenda, c.nome, DtSrc, c.campo));
+    for (const ValorVendaTela &c : ValoresVendaTela) {
+        auto *linha = new QHBoxLayout;
+        QLineEdit *valor = EditLigado(TSVenda, (QByteArray("Edt") + c.valor).constData(), DtSrc, c.valor);
+        valor->setFixedWidth(130);
+        linha->addWidget(valor);
+        linha->addWidget(EditLigado(TSVenda, (QByteArray("Edt") + c.descricao).constData(), DtSrc, c.descricao), 1);
+        venda.par(QString::fromUtf8(c.rotulo), linha, true);
+    }
     auto *pagamento = new QVBoxLayout(TSPagamento);
     auto *botoesParcelas = new QHBoxLayout;
     LblParcelas = new QLabel(QStringLiteral("Parcelas "), TSPagamento);
@@ -162,7 +168,16 @@ void TFrm_Arq_Vendas::montarCadastro()
                                      {QStringLiteral("VP_CORRETOR"), QStringLiteral("CO_NOME"), QStringLiteral("VP_PERCENTUAL"),
                                       QStringLiteral("VP_VALOR")});
     GridParticipantes->setObjectName(QStringLiteral("GridParticipantes"));
-    (new QVBoxLayout(TSComissoes))->addWidget(GridParticipantes);
+    auto *calculo = new QWidget(TSComissoes);
+    GradeCampos comissoes(calculo);
+    for (const CampoVenda &c : {CampoVenda{"EdtComissaoPercentual", "VE_COMISSAOPERCENTUAL", "Total Comissão (%)"},
+                                CampoVenda{"EdtComissao", "VE_COMISSAO", "Valor Comissão"},
+                                CampoVenda{"EdtComissaoImob", "VE_COMISSAOIMOB", "Comissão Imobiliária"},
+                                CampoVenda{"EdtComissaoCorr", "VE_COMISSAOCORR", "Comissão Corretores"}})
+        comissoes.par(QString::fromUtf8(c.rotulo), EditLigado(calculo, c.nome, DtSrc, c.campo));
+    auto *paginaComissoes = new QVBoxLayout(TSComissoes);
+    paginaComissoes->addWidget(calculo);
+    paginaComissoes->addWidget(GridParticipantes, 1);
     GridLancamentos = GradeColunas(TSMovimentacoes, new ds::DataSource(cds_lancamentos, TSMovimentacoes),
                                    {QStringLiteral("VL_PREVISAO"), QStringLiteral("VL_DATA"), QStringLiteral("VL_HISTORICO"),
                                     QStringLiteral("VL_PAGADOR"), QStringLiteral("VL_FORMA"), QStringLiteral("VL_VALOR"),

@@ -1,3 +1,4 @@
+#include "sales/ValoresVendaTela.h"
 #include "sales/UCad_Vendas.h"
 
 #include "clients/ControlesCliente.h"
@@ -329,17 +330,8 @@ QWidget *TFrm_Cad_Vendas::montarVenda()
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("TSGeral"));
     auto *g = new QGridLayout(pagina);
-    const std::tuple<const char *, const char *, const char *> valores[] = {
-        {"Valor no ato", "VE_ATO", "VE_DESCRATO"},
-        {"Poupança", "VE_POUPANCA", "VE_DESCRPOUPANCA"},
-        {"Reforço", "VE_REFORCO", "VE_DESCRREFORCO"},
-        {"Chaves", "VE_CHAVES", "VE_DESCRCHAVES"},
-        {"Financiamento", "VE_FINANCIAMENTO", "VE_DESCRFINANCIAMENTO"},
-        {"Sinal", "VE_SINAL", "VE_DESCRSINAL"},
-        {"Valor Venda", "VE_VALORTOTAL", "VE_DESCRVALORTOTAL"},
-    };
     int r = 0;
-    for (const auto &[rotulo, valor, descricao] : valores) {
+    for (const auto &[rotulo, valor, descricao] : ValoresVendaTela) {
         g->addWidget(Rotulo(pagina, QString::fromUtf8(rotulo)), r, 0);
         QLineEdit *caixa = Caixa(pagina, (std::string("Edt") + valor).c_str(), DtSrc, valor, 130);
         if (QString::fromLatin1(valor) == u"VE_VALORTOTAL")

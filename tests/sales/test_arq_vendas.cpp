@@ -45,12 +45,12 @@ protected:
                  "insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'JOÃO D''ÁVILA')",
                  "insert into CLIENTES (CL_CODIGO, CL_NOME) values (3, 'PEDRO COMPRADOR')",
                  "insert into CORRETOR (CO_CODIGO, CO_NOME) values (4, 'Ana')",
-                 "insert into CORRETOR (CO_CODIGO, CO_NOME) values (5, 'Bruno')",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO) values (9, 'Rua das Flores', 1, 'D')",
+                 "insert into CORRETOR (CO_CODIGO, CO_NOME, CO_COMISSAO) values (5, 'Bruno', 2.5)",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO, IM_AGENCIADOR) values (9, 'Rua das Flores', 1, 'D', 5)",
                  "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO) values (10, 'Av. Brasil', 1, 'L')",
                  "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO) values (11, 'Rua Onze', 1, 'D')",
-                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA, VE_EXCLUSAOMOTIVO) "
-                 "values (30, 9, 2, 100000, 'S', 'Desistência')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA, VE_EXCLUSAOMOTIVO, VE_SINAL, "
+                 "VE_DESCRSINAL, VE_COMISSAO) values (30, 9, 2, 100000, 'S', 'Desistência', 12500, 'na assinatura', 6000)",
                  "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (31, 10, 3, 1, 'S')",
                  "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (32, 11, 3, 1, 'S')",
                  "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (33, 11, 3, 1, 'S')",
@@ -156,6 +156,19 @@ TEST_F(ArqVendasTest, SearchesAndTheSalesOwnRows)
     EXPECT_EQ(j.cds_lancamentos->recordCount(), 1);
     EXPECT_EQ(j.LblTotalRecebido->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(j.LblSaldo->text(), QStringLiteral("1.000,00"));
+    // The registry's amounts with their descriptions; the commission on its page.
+    const auto caixa = [&j](const char *nome) { return j.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+    ASSERT_TRUE(caixa("EdtVE_SINAL") && caixa("EdtVE_DESCRSINAL") && caixa("EdtVE_VALORTOTAL") && caixa("EdtComissao"));
+    EXPECT_EQ(caixa("EdtVE_VALORTOTAL")->text(), QStringLiteral("100.000,00"));
+    EXPECT_EQ(caixa("EdtVE_SINAL")->text(), QStringLiteral("12.500,00"));
+    EXPECT_EQ(caixa("EdtVE_DESCRSINAL")->text(), QStringLiteral("na assinatura"));
+    EXPECT_TRUE(j.TSVenda->isAncestorOf(caixa("EdtVE_SINAL")));
+    EXPECT_TRUE(j.TSComissoes->isAncestorOf(caixa("EdtComissao")));
+    EXPECT_EQ(caixa("EdtComissao")->text(), QStringLiteral("6.000,00"));
+    // The listing agent with his share.
+    EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("EdtAgenciador"))->text(), QStringLiteral("Bruno"));
+    EXPECT_TRUE(j.findChild<QLineEdit *>(QStringLiteral("EdtComissaoAgenciador"))->text().startsWith(QStringLiteral("2,5")))
+        << j.findChild<QLineEdit *>(QStringLiteral("EdtComissaoAgenciador"))->text().toStdString();
     capturarEmTelaPequena(j, "arquivo_vendas");
     j.PageControl1->setCurrentWidget(j.TSConsulta);
     pesquisar(QStringLiteral("32"));

@@ -128,6 +128,8 @@ public:
     static std::span<const DefCampo> CamposCaixa();
     static std::span<const DefCampo> CamposContaCorrente();
     static std::span<const DefCampo> CamposCidade();
+    // A sale's amounts, in the registry and in the archive alike.
+    static const QStringList &ValoresDaVenda();
     // Binds the money handlers to these fields of the chain.
     static void CamposDinheiro(Cadeia &cadeia, const QStringList &campos);
     // A code field looked up as it is typed; `depois` runs after a found code.

@@ -292,9 +292,14 @@ void TDM::ligarConfiguracoes()
         {"LO_SEGUROINCENDIOVALORAPOLICE", FieldType::Currency, 0, "Prêmio"},
     });
     CDS_ArqVendas.declarar({{"VE_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"}});
+    for (const QString &nome : ValoresDaVenda())
+        CDS_ArqVendas.declarar({{nome.toLatin1().constData(), FieldType::Currency, 0}});
+    cds_arqinteressados.declarar({{"IN_VALOR_MIN", FieldType::Currency, 0, "Valor Mínimo"}, {"IN_VALOR_MAX", FieldType::Currency, 0, "Valor Máximo"}});
     for (Cadeia *c : {&cds_arqimoveis, &cds_arqinteressados, &cds_arqlocacoes, &CDS_ArqVendas})
         LigarCadeia(*c);
     CamposDinheiro(cds_arqimoveis, dinheiroImovel);
+    CamposDinheiro(CDS_ArqVendas, ValoresDaVenda());
+    CamposDinheiro(cds_arqinteressados, {QStringLiteral("IN_VALOR_MIN"), QStringLiteral("IN_VALOR_MAX")});
     CamposDinheiro(cds_arqlocacoes, {QStringLiteral("LO_VALOR"), QStringLiteral("LO_DESCONTO"), QStringLiteral("LO_DESCONTOVALOR"),
                                      QStringLiteral("LO_TAXAADM"), QStringLiteral("LO_TAXAADMVALOR"),
                                      QStringLiteral("LO_SEGUROINCENDIOVALORCOBERTURA"), QStringLiteral("LO_SEGUROINCENDIOVALORAPOLICE")});

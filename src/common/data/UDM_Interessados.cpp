@@ -210,7 +210,10 @@ void TDM::ligarInteressados()
         {"IN_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
         {"IN_EMAIL", FieldType::String, 100, "E-Mail"},
         {"IN_CLIENTE", FieldType::Integer, 0, "Cliente"},
+        {"IN_VALOR_MIN", FieldType::Currency, 0, "Valor Mínimo"},
+        {"IN_VALOR_MAX", FieldType::Currency, 0, "Valor Máximo"},
     });
+    CamposDinheiro(in, {QStringLiteral("IN_VALOR_MIN"), QStringLiteral("IN_VALOR_MAX")});
     ParametroVazio(in, "PIC_CORRETOR");
     in.setPacketRecords(30);
     in.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);

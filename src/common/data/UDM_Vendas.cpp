@@ -93,6 +93,17 @@ QString LivroDoDestino(const QString &destino)
 
 } // namespace
 
+const QStringList &TDM::ValoresDaVenda()
+{
+    static const QStringList nomes = [] {
+        QStringList r;
+        for (const char *nome : ValoresVenda)
+            r << QString::fromLatin1(nome);
+        return r;
+    }();
+    return nomes;
+}
+
 void TDM::ligarVendas()
 {
     Cadeia &ve = cds_vendas;
@@ -108,10 +119,7 @@ void TDM::ligarVendas()
         ve.declarar({{nome, FieldType::Currency, 0, nullptr, nome == std::string_view("VE_VALORTOTAL") ? Obrigatorio : 0u}});
     for (const char *nome : PercentuaisVenda)
         ve.declarar({{nome, FieldType::Decimal, 6}});
-    QStringList dinheiro;
-    for (const char *nome : ValoresVenda)
-        dinheiro << QString::fromLatin1(nome);
-    CamposDinheiro(ve, dinheiro);
+    CamposDinheiro(ve, ValoresDaVenda());
     for (const char *nome : PercentuaisVenda) {
         ds::Field &f = CampoDe(ve, nome);
         f.setDisplayFormat(QString::fromLatin1(FormatoValor));
@@ -190,7 +198,8 @@ void TDM::ligarVendas()
         {"VP_VENDA", FieldType::Integer, 0, "Venda", Chave},
         {"VP_SEQUENCIA", FieldType::Integer, 0, "Sequência", Chave},
         {"VP_CORRETOR", FieldType::Integer, 0, "Corretor", Obrigatorio, "000"},
-        {"VP_PERCENTUAL", FieldType::Decimal, 6, "Percentual"},
+        {"VP_PERCENTUAL", FieldType::Decimal, 6, "Percentual", 0, "##0.000"},
+        {"VP_VALOR", FieldType::Decimal, 6, "Valor", 0, FormatoValor},
     });
     vp.setPacketRecords(50);
     ParametroVazio(vp, "PVP_VENDA");
