@@ -12,6 +12,8 @@ TFrm_FiltroPropostas::TFrm_FiltroPropostas(QWidget *owner, TDMReport &dmReport)
     setObjectName(QStringLiteral("Frm_FiltroPropostas"));
     setWindowTitle(QStringLiteral("PROPOSTAS - Relatório"));
     LblTitulo->setText(QStringLiteral("Relatório de Propostas de Compra  e Locação"));
+    // The longest title of the filters: the window grows to show it whole.
+    setFixedWidth(qMax(width(), LblTitulo->sizeHint().width() + 40));
     LBOrdem = {QStringLiteral("IR_DATAPROPOSTA"), QStringLiteral("IR_CORRETOR")};
     RGOrdem.at(0)->setText(QStringLiteral("&Data"));
     RGOrdem.at(1)->setText(QStringLiteral("&Corretor"));

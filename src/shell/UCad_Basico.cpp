@@ -1,5 +1,7 @@
 #include "shell/UCad_Basico.h"
 
+#include <QHeaderView>
+
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
@@ -229,6 +231,9 @@ void TFrm_Cad_Basico::FormCreate()
     }
     SQLPesquisa = m_cadeia.dst().sql();
     aplicarTitulos();
+    // Few columns in a wide window: the last one (the description, mostly)
+    // takes the room left.
+    DBGridLista->horizontalHeader()->setStretchLastSection(true);
     if (!m_def.filtro)
         btnFiltrar->hide();
     if (*m_def.direito && DireitosUsuario::Flag(QString::fromLatin1(m_def.direito)) == QLatin1String("C"))

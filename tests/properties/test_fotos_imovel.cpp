@@ -572,6 +572,18 @@ TEST_F(FotosImovel, VisualizadorMiniaturasLegendasEFormatoGuardado)
     EXPECT_EQ(v.lb[19]->text(), QStringLiteral("Comodo19"));
     EXPECT_FALSE(v.ImgFoto[19]->pixmap().isNull());
     EXPECT_TRUE(Parecida(v.Image1->imagem().pixelColor(1, 1), Qt::green)) << "no photo given: the first";
+    {
+        // A long caption keeps to two lines; the tooltip has it whole.
+        QTemporaryDir outra;
+        const QString longa = QStringLiteral("Sala de estar com varanda gourmet e churrasqueira integrada");
+        Foto(outra, QStringLiteral("000") + longa + QStringLiteral(".jpg"), Qt::blue);
+        TFrmFotos comLonga(nullptr, outra.path());
+        comLonga.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(comLonga.lb[0]->toolTip(), longa);
+        EXPECT_LE(comLonga.lb[0]->height(), 2 * comLonga.lb[0]->fontMetrics().lineSpacing());
+        EXPECT_EQ(comLonga.Image1->y(), v.Image1->y()) << "the picture stays where a short caption leaves it";
+    }
     QTest::mouseClick(v.ImgFoto[19], Qt::LeftButton);
     EXPECT_TRUE(Parecida(v.Image1->imagem().pixelColor(1, 1), QColor(190, 0, 0)));
     capturarEmTelaPequena(v, "fotos_visualizador");

@@ -57,6 +57,8 @@ TEST_F(FiltroPropostasTest, ByDateOrBrokerWithTheDeletedMarked)
 {
     FiltroPropostasPdf filtro(nullptr, dmReport);
     filtro.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(filtro.LblTitulo->width(), filtro.LblTitulo->sizeHint().width()) << "the title is whole";
     QApplication::processEvents();
     EXPECT_EQ(filtro.windowTitle(), QStringLiteral("PROPOSTAS - Relatório"));
     EXPECT_EQ(filtro.LblTitulo->text(), QStringLiteral("Relatório de Propostas de Compra  e Locação"));

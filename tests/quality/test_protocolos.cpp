@@ -680,7 +680,20 @@ TEST_F(Protocolos, GrupoEmUsoNaoEExcluido)
     m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (5, 'SEM USO')"));
     auto &grupos = *m.dm.findChild<Cadeia *>(QStringLiteral("cds_grupprot"));
     TFrm_Cad_Basico tela(nullptr, grupos, *RegistroBasico(QStringLiteral("TFrm_Cad_GrupoProtoc")));
+    tela.resize(940, 600);
     tela.show();
+    tela.PageControl1->setCurrentWidget(tela.TSConsulta);
+    QCoreApplication::processEvents();
+    {
+        // The description takes the list's room.
+        const QAbstractItemModel *modelo = tela.DBGridLista->model();
+        int descricao = -1;
+        for (int i = 0; i < modelo->columnCount(); ++i)
+            if (!tela.DBGridLista->isColumnHidden(i) && modelo->headerData(i, Qt::Horizontal).toString() == QStringLiteral("Descrição"))
+                descricao = i;
+        ASSERT_GE(descricao, 0);
+        EXPECT_GT(tela.DBGridLista->columnWidth(descricao), 600);
+    }
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
     const auto excluir = [&](int codigo) {

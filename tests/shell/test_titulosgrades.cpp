@@ -100,6 +100,8 @@ TEST(RotulosDeColunas, NomeDeColunaECaptionDoArquivo)
         EXPECT_EQ(RotulosColunas::EhNomeDeColuna(QString::fromLatin1(c.texto)), c.nome) << c.texto;
     EXPECT_EQ(RotulosColunas::Rotulo(QStringLiteral("cl_nome")), QStringLiteral("Nome"));
     EXPECT_EQ(RotulosColunas::Rotulo(QStringLiteral("IM_ENDERECO")), QStringLiteral("Endereço"));
+    EXPECT_EQ(RotulosColunas::Rotulo(QStringLiteral("CL_NOME_1")), QStringLiteral("Nome")) << "a column named twice";
+    EXPECT_EQ(RotulosColunas::Rotulo(QStringLiteral("XX_NADA_1")), QString());
     EXPECT_EQ(RotulosColunas::Rotulo(QStringLiteral("CO_CPF")), QStringLiteral("CPF"));
     EXPECT_EQ(RotulosColunas::Rotulo(QStringLiteral("NAO_EXISTE_X")), QString());
 }

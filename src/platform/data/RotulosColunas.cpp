@@ -33,7 +33,13 @@ QString Rotulo(const QString &coluna)
         }
         return tabela;
     }();
-    return rotulos.value(coluna.trimmed().toUpper());
+    const QString nome = coluna.trimmed().toUpper();
+    if (const auto achado = rotulos.constFind(nome); achado != rotulos.constEnd())
+        return *achado;
+    // A query naming the same column twice gets "CL_NOME_1" for the second.
+    static const QRegularExpression repetida(QStringLiteral("_[0-9]+$"));
+    const QRegularExpressionMatch m = repetida.match(nome);
+    return m.hasMatch() ? rotulos.value(nome.left(m.capturedStart())) : QString();
 }
 
 bool EhNomeDeColuna(const QString &texto)

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -115,6 +116,9 @@ TFrmFotos::TFrmFotos(QWidget *parent, const QString &pasta)
         legenda->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         legenda->setWordWrap(true);
         legenda->setFixedWidth(62);
+        // Two lines at most, so that a long one does not push the picture
+        // down; the whole text is in the tooltip.
+        legenda->setFixedHeight(2 * QFontMetrics(pequena).lineSpacing());
         coluna->addWidget(miniatura);
         coluna->addWidget(legenda);
         faixa->addLayout(coluna);
@@ -190,9 +194,11 @@ void TFrmFotos::FormShow()
         if (i < lista.size()) {
             ImgFoto[i]->setPixmap(QPixmap::fromImage(LerFoto(QDir(m_pasta).filePath(lista.at(i)), QSize(160, 120))));
             lb[i]->setText(Legenda(lista.at(i)));
+            lb[i]->setToolTip(lb[i]->text());
         } else {
             ImgFoto[i]->clear();
             lb[i]->clear();
+            lb[i]->setToolTip(QString());
         }
     }
     if (Image1->imagem().isNull() && !lista.isEmpty())
