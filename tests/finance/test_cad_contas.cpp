@@ -9,6 +9,7 @@
 #include "EscolhaConsulta.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Reativacao.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -542,4 +543,35 @@ TEST_F(CadContasTest, LookUpsFillTheCodeAndShowTheName)
         delete janela.data();
     }
     EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+// Back from a settlement made in another window, the registry shows the
+// instalments as stored now and stays on the instalment it was on; while the
+// account is being edited, coming back changes nothing of what was typed.
+TEST_F(CadContasTest, ReturningShowsTheInstalmentsAsStoredAndKeepsWhatIsTyped)
+{
+    m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) "
+                              "select 2, p, dateadd(month, p, date '2025-03-10'), 100 from (select 1 p from rdb$database "
+                              "union all select 2 from rdb$database union all select 3 from rdb$database)"));
+    TFrm_Cad_Contas &j = abrir(LadoConta::Receber);
+    irPara(2);
+    parcela(2);
+    ASSERT_EQ(naGrade(), QStringLiteral("1 100,00; 2 100,00; 3 100,00"));
+
+    // "Consulta - Quitação" paid 50,00 of the first and put the rest in a fourth.
+    m.executar(QStringLiteral("update CONTASRECEBERPARC set CP_VALOR = 50, CP_VALORQUITADO = 50, CP_DATAQUITACAO = '2025-03-14' "
+                              "where CP_CONTA = 2 and CP_PARCELA = 1"));
+    m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (2, 4, '2025-07-10', 50)"));
+    VoltarAJanela(j);
+    EXPECT_EQ(naGrade(), QStringLiteral("1 50,00; 2 100,00; 3 100,00; 4 50,00"));
+    EXPECT_EQ(j.dsParcelas.dataSet()->field(j.lado().campoParcela("PARCELA")).asString(), QStringLiteral("2"));
+
+    j.EdtDocumento->setFocus();
+    j.EdtDocumento->selectAll();
+    QTest::keyClicks(j.EdtDocumento, QStringLiteral("LOTE 9"));
+    m.executar(QStringLiteral("update CONTASRECEBERPARC set CP_VALOR = 40 where CP_CONTA = 2 and CP_PARCELA = 4"));
+    VoltarAJanela(j);
+    EXPECT_EQ(j.EdtDocumento->text(), QStringLiteral("LOTE 9"));
+    EXPECT_EQ(j.controle().dados().state(), ds::DataSetState::Edit);
+    EXPECT_EQ(naGrade(), QStringLiteral("1 50,00; 2 100,00; 3 100,00; 4 50,00")) << "never refreshed during an edit";
 }

@@ -260,3 +260,44 @@ TEST_F(Atas, GradeSoComCodigoEDataEHorasSelecionadasAoClicar)
     QTest::mouseClick(t.BtnExcluirAtend, Qt::LeftButton);
     EXPECT_EQ(titulos(), esperados) << "emptied again";
 }
+
+// A bad hour is told when its box is left, once: the user who goes on to the
+// next box types there, and the save tells it again and stores nothing.
+TEST_F(Atas, HoraInvalidaDitaUmaVezEAsTeclasSeguintesFicamNaProximaCaixa)
+{
+    TFrm_SGQAtas &t = abrir();
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    QTest::mouseClick(t.BtnNovoAtend, Qt::LeftButton);
+    QTest::mouseClick(t.EdtHoraIni, Qt::LeftButton);
+    QTest::qWait(10);
+    QTest::keyClicks(t.EdtHoraIni, QStringLiteral("2599"));
+    QTest::keyClick(t.EdtHoraIni, Qt::Key_Tab);
+    QTest::qWait(10);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Hora inválida, proceda a correção.")});
+    EXPECT_TRUE(t.EdtHoraIni->hasFocus()) << "the box told invalid takes the focus back";
+
+    // The user goes on anyway, with a click on the next box, and types there.
+    dialogos.limpar();
+    QTest::mouseClick(t.EdtHoraFim, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+    EXPECT_EQ(t.EdtHoraFim->text(), QStringLiteral("10:00"));
+    EXPECT_EQ(t.EdtHoraIni->text(), QStringLiteral("25:99"));
+
+    QTest::mouseClick(t.BtnGravaAtend, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Hora inválida, proceda a correção.")}) << "the save tells it";
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from SGQ_ATAREUNIAO")), QStringLiteral("0"));
+
+    // Typed again, it is checked again.
+    dialogos.limpar();
+    t.EdtHoraIni->setFocus();
+    t.EdtHoraIni->selectAll();
+    QTest::keyClicks(t.EdtHoraIni, QStringLiteral("0930"));
+    QTest::mouseClick(t.BtnGravaAtend, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select SA_HORAINI || ' ' || SA_HORAFIM from SGQ_ATAREUNIAO")),
+              QStringLiteral("09:30:00.0000 10:00:00.0000"));
+}

@@ -75,6 +75,7 @@ void FieldBinding::atualizar()
         return;
     m_mostrando = true;
     m_modificado = false;
+    m_recusaAvisada = false;
     try {
         mostrar(campo && ds->isActive() ? campo : nullptr);
     } catch (...) {
@@ -105,6 +106,7 @@ bool FieldBinding::iniciarEdicao()
         return false;
     }
     m_modificado = true;
+    m_recusaAvisada = false;
     return true;
 }
 
@@ -137,10 +139,13 @@ void FieldBinding::gravarAgora()
 
 bool FieldBinding::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusOut && m_modificado) {
+    // A text refused once is not told again each time the box is left: the
+    // user who goes on to another box types there, and the save tells it.
+    if (evento->type() == QEvent::FocusOut && m_modificado && !m_recusaAvisada) {
         try {
             gravar();
         } catch (...) {
+            m_recusaAvisada = m_modificado;
             TratarErro(std::current_exception());
             if (m_foco)
                 m_foco->setFocus();

@@ -25,7 +25,8 @@ void MostrarPaginas(QWidget *controle);
 // typed goes through the field's set-text when the control loses the focus
 // or the row is posted. A refused value leaves the control focused with the
 // text as typed, unless the refusal is a ValorRecusado: the control then shows
-// the field's value again. The binding belongs to the control.
+// the field's value again. Leaving the box again with the same refused text
+// tells nothing more: the row's post does. The binding belongs to the control.
 class FieldBinding : public QObject
 {
     Q_OBJECT
@@ -79,6 +80,8 @@ private:
     bool m_mostrando = false;
     bool m_modificado = false;
     bool m_iniciando = false;
+    // The text as it stands was refused on leaving the box and told so.
+    bool m_recusaAvisada = false;
 };
 
 } // namespace ds
