@@ -778,6 +778,7 @@ TEST_F(Protocolos, ConsultaDeGruposListaAoAbrirComTitulos)
         t.EdtGrupoDescricao->setText(QString::fromLatin1(c.digitado));
         QStringList listados, titulos, titulosDepois;
         QString caption;
+        bool descricaoInteira = false;
         EsperaModal<TFrm_Con_Pai> consulta([&](TFrm_Con_Pai &d) {
             caption = d.windowTitle();
             capturar(d, c.escolhido == 4 ? "protocolos_consulta_grupos" : "protocolos_consulta_grupos_doc");
@@ -792,6 +793,11 @@ TEST_F(Protocolos, ConsultaDeGruposListaAoAbrirComTitulos)
                 for (lista.first(); !lista.eof(); lista.next())
                     listados << lista.field(QStringLiteral("GP_CODIGO")).asString();
             ler(titulos);
+            // The description takes the list's room, on one line.
+            for (int i = 0; i < d.DBGridLista->model()->columnCount(); ++i)
+                if (d.DBGridLista->model()->headerData(i, Qt::Horizontal).toString() == QStringLiteral("Descrição"))
+                    descricaoInteira = d.DBGridLista->columnWidth(i)
+                                       > d.DBGridLista->fontMetrics().horizontalAdvance(QStringLiteral("DOCUMENTOS PESSOAIS"));
             QTest::mouseClick(d.BtnExecutaPesquisa, Qt::LeftButton);
             ler(titulosDepois);
             ds::DataSet &depois = *d.DtSrc->dataSet();
@@ -804,6 +810,7 @@ TEST_F(Protocolos, ConsultaDeGruposListaAoAbrirComTitulos)
         EXPECT_EQ(listados.join(u','), QLatin1String(c.listados));
         EXPECT_EQ(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
         EXPECT_EQ(titulosDepois, titulos) << "after \"Pesquisar\" too";
+        EXPECT_TRUE(descricaoInteira);
         EXPECT_EQ(campo("PR_GRUPO"), QString::number(c.escolhido));
     }
     GravadorDialogos dialogos;

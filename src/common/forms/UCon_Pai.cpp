@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,9 @@ TFrm_Con_Pai::TFrm_Con_Pai(QWidget *owner, ds::ClientDataSet &dados)
     DBGridLista->setObjectName(QStringLiteral("DBGridLista"));
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setDataSource(DtSrc);
+    // A look-up of few columns: the last one (the name or description,
+    // mostly) takes the room left instead of wrapping its text.
+    DBGridLista->horizontalHeader()->setStretchLastSection(true);
     StsBr1->setObjectName(QStringLiteral("StsBr1"));
     pnBuscandoRegistros->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; padding: 12px"));
     pnBuscandoRegistros->adjustSize();
