@@ -121,6 +121,10 @@ public:
         for (const Run &r : runs) {
             if (r.run_type == Run::RT_Iteration)
                 m_tempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            // With --benchmark_report_aggregates_only the repetitions come
+            // only as their aggregates.
+            else if (r.aggregate_name == "median")
+                m_medianas[r.run_name.function_name] = r.GetAdjustedRealTime();
         }
     }
 
@@ -141,8 +145,13 @@ public:
     }
 
 private:
-    double mediana(const std::string &nome) { return MedianaTempos(m_tempos[nome]); }
+    double mediana(const std::string &nome)
+    {
+        const auto tempos = m_tempos.find(nome);
+        return tempos != m_tempos.end() ? MedianaTempos(tempos->second) : m_medianas[nome];
+    }
 
     std::vector<Razao> m_razoes;
     std::map<std::string, std::vector<double>> m_tempos;
+    std::map<std::string, double> m_medianas;
 };
