@@ -57,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -913,6 +914,12 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = new QPushButton(QStringLiteral("Fi&ltrar"), BtnIncluir->parentWidget());
     BtnFiltrarEspecial->setObjectName(QStringLiteral("BtnFiltrarEspecial"));
+    // The special filter is the red "Filtrar" the usage instructions speak
+    // of, beside the generic one of the same caption.
+    QPalette vermelho = BtnFiltrarEspecial->palette();
+    vermelho.setColor(QPalette::ButtonText, Qt::red);
+    BtnFiltrarEspecial->setPalette(vermelho);
+    BtnFiltrarEspecial->setToolTip(QStringLiteral("Aplica filtro especial"));
     for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
         b->setFocusPolicy(Qt::NoFocus);
         if (auto *barra = qobject_cast<QHBoxLayout *>(BtnIncluir->parentWidget()->layout()))

@@ -33,6 +33,7 @@
 #include "clients/JanelasClientes.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "common/forms/UCon_Pai.h"
+#include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "contracts/JanelasLocacoes.h"
@@ -1780,4 +1781,27 @@ TEST_F(CadastroLocacoes, AMistypedAmountIsRefusedAndNeverSaved)
         EXPECT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
     });
     EXPECT_EQ(ler(QStringLiteral("select cast(LO_VALOR as varchar(20)) from LOCACOES where LO_CODIGO = 12")), "1550.00");
+}
+
+// The red "Filtrar" beside the generic one opens the special contract filter;
+// a tenant's code there narrows the list to that tenant's contracts.
+TEST_F(CadastroLocacoes, TheRedFilterNarrowsTheListByTheSpecialFilter)
+{
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        EXPECT_EQ(t.BtnFiltrarEspecial->toolTip(), QStringLiteral("Aplica filtro especial"));
+        EXPECT_EQ(t.BtnFiltrarEspecial->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        EXPECT_NE(t.BtnFiltrarEspecial->palette().color(QPalette::ButtonText), t.btnFiltrar->palette().color(QPalette::ButtonText));
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TFrm_FiltroLocacoesEspecial *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            QTest::keyClicks(f->EdtCodigo[CriteriosLocacoes::Locatario], QStringLiteral("3"));
+            QTest::mouseClick(f->BtnAplicar, Qt::LeftButton);
+        });
+        QTest::mouseClick(t.BtnFiltrarEspecial, Qt::LeftButton);
+        EXPECT_EQ(listados(t), QList<int>{11});
+        EXPECT_TRUE(t.pnFiltro->isVisible());
+        EXPECT_FALSE(t.lblFiltro->text().isEmpty());
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    });
 }
