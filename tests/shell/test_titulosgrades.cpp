@@ -137,7 +137,7 @@ void Fotografar(QWidget *janela, const QString &pagina)
     const QString classe = QString::fromLatin1(janela->metaObject()->className());
     for (const char *f : Fotografadas)
         if (classe == QLatin1String(f) || janela->objectName() == QLatin1String(f))
-            capturar(*janela, qPrintable(QStringLiteral("titulos_%1_%2").arg(janela->windowTitle().isEmpty() ? classe : janela->windowTitle(), pagina)));
+            capturar(*janela, qPrintable(QStringLiteral("titulos_%1_%2").arg(qobject_cast<TFrm_Con_Pai *>(janela) ? janela->windowTitle() : classe, pagina)));
 }
 
 // The window's grids on each page of each of its tabs, as the user would
