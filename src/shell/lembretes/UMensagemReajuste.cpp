@@ -299,6 +299,15 @@ QWidget *TFrm_MensagemReajuste::abaLista(int categoria)
     auto *lista = new Cadeia(this, QStringLiteral("cds_lembrete%1").arg(categoria), QString(), def.sql());
     lista->dst().setDatabase(m_dm.SQLConnect());
     lista->setReadOnly(true);
+    // Its query names its columns in capitals without accents.
+    if (categoria == ImoveisNovos)
+        lista->setColumnLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                                {QStringLiteral("PROPRIETARIO"), QStringLiteral("Proprietário")},
+                                {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
+                                {QStringLiteral("ENDERECO"), QStringLiteral("Endereço")},
+                                {QStringLiteral("REFERENCIA"), QStringLiteral("Referência")},
+                                {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},
+                                {QStringLiteral("DATA DE CADASTRO"), QStringLiteral("Data de Cadastro")}});
     ListasCategoria.insert(categoria, lista);
     auto *aba = new QWidget(PageControl);
     auto *grade = new ds::DbGrid(aba);
