@@ -183,7 +183,7 @@ TFrm_Venda_Comissao::TFrm_Venda_Comissao(QWidget *dono, TDM &dm)
     v->addLayout(botoes);
 
     // As wide as its lists need, within the smallest screen.
-    resize(std::min(1340, std::max(width(), minimumSizeHint().width())), height());
+    resize(std::min(1340, std::max(width(), sizeHint().width())), height());
 
     pnBuscandoRegistros = CriarPainelBusca(this, pnBuscandoRegistrosInterior);
     const auto recarregar = [this] {
