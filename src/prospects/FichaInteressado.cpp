@@ -259,6 +259,6 @@ ds::DbGrid *GradeSelecionadosInteressado(QWidget *pai, ds::DataSource *seleciona
                                                     "IM_OFERTA_LOCACAO;IM_VALORESPLOCACAO;IM_VALORESPVENDA;CL_NOME;IM_REFERENCIA;IM_DESCRICAO")
                                          .split(u';'));
     grade->setObjectName(QStringLiteral("GridSelecionados"));
-    Titular(grade, selecionados, {{"IM_VALORESPLOCACAO", "Vlr Locação"}, {"IM_CODIGO", "Código"}});
+    Titular(grade, selecionados, {{"IM_VALORESPLOCACAO", "Vlr Locação"}, {"IM_CODIGO", "Código"}, {"CL_NOME", "Proprietário"}, {"BA_NOME", "Bairro"}});
     return grade;
 }

@@ -616,6 +616,8 @@ TEST_F(JanelasInteressadosTest, TheArchiveRecordIsTheRegistryLayoutShownOnly)
     a.PageControl2->setCurrentWidget(a.TSSelecionados);
     ASSERT_EQ(a.GridSelecionados->dataSource()->dataSet()->recordCount(), 1);
     EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->field(QStringLiteral("IM_ENDERECO")).asString(), u"RUA CINCO");
+    EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->field(QStringLiteral("CL_NOME")).displayLabel(), u"Proprietário");
+    EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->field(QStringLiteral("BA_NOME")).displayLabel(), u"Bairro");
     capturarEmTelaPequena(a, "arquivo_interessados_cadastro");
 
     // Nothing to write with: every box read-only, every tick disabled, no
