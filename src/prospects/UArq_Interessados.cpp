@@ -12,12 +12,17 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
+#include "common/forms/FuncoesDataSet.h"
+#include "prospects/FichaInteressado.h"
 #include "prospects/GradesInteressados.h"
 #include "prospects/JanelasInteressados.h"
 #include "prospects/OperacoesInteressados.h"
 #include "prospects/RegrasInteressados.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -39,17 +44,6 @@ const QStringList ColunasLista = QStringLiteral("SITUACAO;INTERESSE;IN_CODIGO;IN
                                                 "IN_ENDERECO;IN_RG;IN_CPF;IN_CONTATO;IN_TRABALHO;IN_DATA;IN_QUANT_QUARTOS;IN_TIPO_CC;"
                                                 "IN_TIPO_CR;IN_TIPO_AP;IN_TIPO_LJ;IN_TIPO_SL;IN_TIPO_GL;IN_TIPO_TR;IN_TIPO_OU;IN_OBS")
                                      .split(u';');
-
-// The record's values, as "caption" → column.
-const std::pair<const char *, const char *> CamposRegistro[] = {
-    {"Nome", "IN_NOME"},         {"Código", "IN_CODIGO"},        {"Fone", "IN_FONE"},
-    {"CPF", "IN_CPF"},           {"Identidade", "IN_RG"},        {"Celular", "IN_CELULAR"},
-    {"Endereço", "IN_ENDERECO"}, {"E-mail", "IN_EMAIL"},         {"Trabalho", "IN_TRABALHO"},
-    {"Data Cadastro", "IN_DATA"}, {"Cliente Cadastrado", "IN_CLIENTE"}, {"Situação", "SITUACAO"},
-    {"Veículo de Captação", "IN_VEICULO"}, {"Contato", "IN_CONTATO"}, {"Interesse", "INTERESSE"},
-    {"Valor Mínimo", "IN_VALOR_MIN"}, {"Valor Máximo", "IN_VALOR_MAX"}, {"Quartos", "IN_QUANT_QUARTOS"},
-    {"Observações", "IN_OBS"},
-};
 
 } // namespace
 
@@ -79,42 +73,11 @@ TFrm_Arq_Interessados::TFrm_Arq_Interessados(TDM &dm, QWidget *owner)
     m_atendimentos->setCommandText(QStringLiteral("select ATD.*, TC.TC_DESCRICAO from ATENDIMENTOS ATD left outer join TIPOCONTATO TC "
                                                   "on TC.TC_CODIGO = ATD.AT_TIPOCONTATO where ATD.AT_INTERESSADO = :PAT_INTERESSADO "
                                                   "order by ATD.AT_DATA, ATD.AT_HORA"));
-    m_selecionados->setCommandText(QStringLiteral("select II.*, IM.IM_ENDERECO, BA.BA_NOME from INTERESSADOIMOVEIS II "
-                                                  "left outer join IMOVEIS IM on IM.IM_CODIGO = II.II_IMOVEL "
-                                                  "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-                                                  "where II.II_INTERESSADO = :PII_INTERESSADO"));
+    // The registry's own statement: the same columns under the same grid.
+    m_selecionados->setCommandText(dm.cds_interessadoimoveis.commandText());
     m_log->setCommandText(QStringLiteral("select * from INTERESSADOLOG where IG_INTERESSADO = :PIG_INTERESSADO order by IG_DATA, IG_HORA"));
 
-    // "Cadastro": the record shown, never edited here, with its brokers.
-    auto *cadastro = new QHBoxLayout(TSCadastro);
-    auto *dados = new QFormLayout;
-    for (const auto &[titulo, campo] : CamposRegistro) {
-        auto *valor = new QLabel(TSCadastro);
-        valor->setObjectName(QStringLiteral("Lbl") + QString::fromLatin1(campo));
-        valor->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        valor->setWordWrap(true);
-        dados->addRow(QString::fromUtf8(titulo), valor);
-    }
-    LblExclusao = new QLabel(TSCadastro);
-    LblExclusao->setObjectName(QStringLiteral("LblExclusao"));
-    LblExclusao->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
-    dados->addRow(QStringLiteral("Exclusão:"), LblExclusao);
-    cadastro->addLayout(dados, 3);
-    auto *corretores = new QGroupBox(QStringLiteral("Corretores"), TSCadastro);
-    auto *vc = new QVBoxLayout(corretores);
-    GridCorretores = GradeInteressados(corretores, *m_corretores, new ds::DataSource(m_corretores.get(), this),
-                                       {{"CO_CODIGO", "Código"}, {"CO_NOME", "Corretor"}});
-    GridCorretores->setObjectName(QStringLiteral("GridCorretores"));
-    vc->addWidget(GridCorretores);
-    BtnCorretores = Botao(corretores, "BtnCorretores", QStringLiteral("Adicionar"));
-    vc->addWidget(BtnCorretores);
-    cadastro->addWidget(corretores, 2);
-    connect(BtnCorretores, &QPushButton::clicked, this, Seguro([this] { BtnCorretoresClick(); }));
-
-    TSAtendimentos = AdicionarAbaLista(QStringLiteral("Atendimentos (Histórico)"), *m_atendimentos, QStringLiteral("PAT_INTERESSADO"),
-                                       {"AT_DATA", "AT_HORA", "TC_DESCRICAO", "AT_DESCRICAO"});
-    TSSelecionados = AdicionarAbaLista(QStringLiteral("Imóveis Selecionados"), *m_selecionados, QStringLiteral("PII_INTERESSADO"),
-                                       {"II_IMOVEL", "IM_ENDERECO", "BA_NOME"});
+    montarCadastro();
     TSIndicados = new QWidget;
     auto *vi = new QVBoxLayout(TSIndicados);
     LblIndicados = new QLabel(TSIndicados);
@@ -131,6 +94,7 @@ TFrm_Arq_Interessados::TFrm_Arq_Interessados(TDM &dm, QWidget *owner)
         if (PageControl1->currentWidget() == TSCadastro)
             mostrarRegistro();
     });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { abrirSubAba(); });
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
         connect(DtSrc, sinal, this, [this] {
             if (PageControl1->currentWidget() == TSCadastro)
@@ -275,34 +239,91 @@ bool TFrm_Arq_Interessados::ExcluirDefinitivamente()
     return true;
 }
 
+void TFrm_Arq_Interessados::montarCadastro()
+{
+    auto *corpo = new QVBoxLayout(TSCadastro);
+    LblExclusao = new QLabel(TSCadastro);
+    LblExclusao->setObjectName(QStringLiteral("LblExclusao"));
+    LblExclusao->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
+    corpo->addWidget(LblExclusao);
+    const CabecalhoInteressado c = MontarCabecalhoInteressado(TSCadastro, DtSrc);
+    corpo->addLayout(c.grade);
+    EdtNome = c.nome;
+    EdtClienteNome = c.clienteNome;
+    EdtVeiculoNome = c.veiculoNome;
+    EdtUltimoAtendimento = c.ultimoAtendimento;
+    c.situacao->button(1)->setText(QStringLiteral("Inativo"));
+
+    PageControl2 = new QTabWidget(TSCadastro);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    const AbaInteresse interesse = MontarInteresseInteressado(DtSrc, [this](QWidget *pai) {
+        return GradeInteressados(pai, *m_corretores, new ds::DataSource(m_corretores.get(), this), {{"CO_CODIGO", "Código"}, {"CO_NOME", "Corretor"}});
+    });
+    TSInteresse = interesse.aba;
+    CBTipos = interesse.tipos;
+    GridCorretores = interesse.corretores;
+    BtnCorretores = interesse.adicionar;
+    connect(BtnCorretores, &QPushButton::clicked, this, Seguro([this] { BtnCorretoresClick(); }));
+    PageControl2->addTab(TSInteresse, QStringLiteral("Interesse"));
+    const AbaAtendimentos atendimentos = MontarAtendimentosInteressado(DtSrc, new ds::DataSource(m_atendimentos.get(), this));
+    TSAtendimentos = atendimentos.aba;
+    GridAtendimentos = atendimentos.historico;
+    EdtAgendaData = atendimentos.agendaData;
+    EdtAgendaHora = atendimentos.agendaHora;
+    EdtAgendaDescricao = atendimentos.agendaDescricao;
+    PageControl2->addTab(TSAtendimentos, QStringLiteral("Atendimentos (Histórico)"));
+    TSSelecionados = new QWidget;
+    TSSelecionados->setObjectName(QStringLiteral("TSImoveisSelecionados"));
+    GridSelecionados = GradeSelecionadosInteressado(TSSelecionados, new ds::DataSource(m_selecionados.get(), this));
+    (new QVBoxLayout(TSSelecionados))->addWidget(GridSelecionados);
+    PageControl2->addTab(TSSelecionados, QStringLiteral("Imóveis Selecionados"));
+    corpo->addWidget(PageControl2, 1);
+    // Shown only: the registry's buttons go and its boxes cannot be typed
+    // in or ticked; adding a broker is the one change made here.
+    DtSrc->setAutoEdit(false);
+    SoCamposDoRegistro(TSCadastro);
+    BtnCorretores->show();
+    for (QLineEdit *e : TSCadastro->findChildren<QLineEdit *>())
+        e->setReadOnly(true);
+    for (QPlainTextEdit *e : TSCadastro->findChildren<QPlainTextEdit *>())
+        e->setReadOnly(true);
+}
+
 void TFrm_Arq_Interessados::mostrarRegistro()
 {
     const ds::DataSet &d = controle().dados();
     const bool temLinha = d.isActive() && !d.isEmpty();
-    const QVariant codigo = temLinha ? d.field(CodigoInteressado).value() : QVariant();
-    for (const auto &[titulo, campo] : CamposRegistro) {
-        auto *valor = TSCadastro->findChild<QLabel *>(QStringLiteral("Lbl") + QString::fromLatin1(campo));
-        const ds::Field *f = temLinha ? d.findField(QString::fromLatin1(campo)) : nullptr;
-        QString texto = f ? f->displayText().trimmed() : QString();
-        if (f && QLatin1String(campo) == QLatin1String("IN_VEICULO") && !f->isNull())
-            texto += QStringLiteral(" - ") + d.field(QStringLiteral("VI_NOME")).asString().trimmed();
-        if (valor)
-            valor->setText(texto);
-    }
-    LblExclusao->setText(temLinha ? QStringLiteral("Data: %1   Usuário: %2   Motivo: %3")
+    MostrarClienteInteressado(EdtClienteNome, d);
+    EdtVeiculoNome->setText(temLinha && !d.field(QStringLiteral("IN_VEICULO")).isNull() ? d.field(QStringLiteral("VI_NOME")).asString() : QString());
+    const QDate ultimo = temLinha ? UltimoAtendimento(BancoPrincipal(), d.field(CodigoInteressado).value()) : QDate();
+    EdtUltimoAtendimento->setText(ultimo.isValid() ? ultimo.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    LblExclusao->setText(temLinha ? QStringLiteral("Exclusão:   Data: %1   Usuário: %2   Motivo: %3")
                                         .arg(d.field(QStringLiteral("IN_EXCLUSAODATA")).displayText(),
                                              d.field(QStringLiteral("IN_EXCLUSAOUSUARIO")).asString().trimmed(),
                                              d.field(QStringLiteral("IN_EXCLUSAOMOTIVO")).asString().trimmed())
                                   : QString());
-    if (codigo == m_corretoresDe && m_corretores->isActive())
+    abrirSubAba();
+}
+
+void TFrm_Arq_Interessados::abrirSubAba()
+{
+    const ds::DataSet &d = controle().dados();
+    const QVariant codigo = d.isActive() && !d.isEmpty() ? d.field(CodigoInteressado).value() : QVariant();
+    QWidget *sub = PageControl2->currentWidget();
+    Cadeia &lista = sub == TSAtendimentos ? *m_atendimentos : sub == TSSelecionados ? *m_selecionados : *m_corretores;
+    if (codigo == m_abertasDe.value(&lista) && lista.isActive())
         return;
-    m_corretoresDe = codigo;
+    m_abertasDe.insert(&lista, codigo);
+    const QString parametro = sub == TSAtendimentos   ? QStringLiteral("PAT_INTERESSADO")
+                              : sub == TSSelecionados ? QStringLiteral("PII_INTERESSADO")
+                                                      : QStringLiteral("PIC_INTERESSADO");
+    const QString sql = &lista == m_corretores.get()
+                            ? QStringLiteral("select IC.IC_INTERESSADO, CO.CO_CODIGO, CO.CO_NOME from INTERESSADOCORRETORES IC "
+                                             "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR where IC.IC_INTERESSADO = :PIC_INTERESSADO "
+                                             "order by CO.CO_NOME")
+                            : lista.commandText();
     try {
-        AbrirConsulta(*m_corretores,
-                      {QStringLiteral("select IC.IC_INTERESSADO, CO.CO_CODIGO, CO.CO_NOME from INTERESSADOCORRETORES IC "
-                                      "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR where IC.IC_INTERESSADO = :PIC_INTERESSADO "
-                                      "order by CO.CO_NOME"),
-                       {{QStringLiteral("PIC_INTERESSADO"), codigo.isNull() ? QVariant(QMetaType::fromType<int>()) : codigo}}});
+        AbrirConsulta(lista, {sql, {{parametro, codigo.isNull() ? QVariant(QMetaType::fromType<int>()) : codigo}}});
     } catch (...) {
         TratarErro(std::current_exception());
     }
@@ -331,7 +352,7 @@ void TFrm_Arq_Interessados::BtnCorretoresClick()
                              Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
         return;
     }
-    m_corretoresDe = {};
+    m_abertasDe.remove(m_corretores.get());
     mostrarRegistro();
 }
 

@@ -3,10 +3,16 @@
 #include "common/data/Cadeia.h"
 #include "common/forms/UArq_Pai.h"
 
+#include <QHash>
+#include <QList>
+#include <QVariant>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class TDM;
 namespace ds {
 class DbGrid;
@@ -15,8 +21,9 @@ class DbGrid;
 // "INTERESSADOS - Arquivo Morto": the archived prospects over the main data
 // module's cds_arqinteressados. A broker user sees only their own unless
 // "Permissões Gerenciais" is ticked; the agency bar narrows the list. The
-// record with its brokers (a broker may be added), its attendances,
-// selected and matching properties and transfers log; restore to the
+// record in the registry's layout, read-only, with its brokers (a broker
+// may be added), attendances and selected properties, the matching
+// properties and the transfers log; restore to the
 // registry with an attendance scheduled today; deletion for good with the
 // prospect's own rows; "&Relação" of the archived prospects.
 class TFrm_Arq_Interessados : public TFrm_Arq_Pai
@@ -32,14 +39,23 @@ public:
     void TSIndicadosShow();
 
     QWidget *TSIndicados;
-    QWidget *TSAtendimentos;
-    QWidget *TSSelecionados;
     QWidget *TSLog;
-    ds::DbGrid *GridCorretores;
-    QPushButton *BtnCorretores;
     QPushButton *BtnRelacao;
     QLabel *LblIndicados;
+
+    // "Cadastro": the registry's record, shown only.
     QLabel *LblExclusao;
+    QLineEdit *EdtNome, *EdtClienteNome, *EdtVeiculoNome, *EdtUltimoAtendimento;
+    QTabWidget *PageControl2;
+    QWidget *TSInteresse;
+    QWidget *TSAtendimentos;
+    QWidget *TSSelecionados;
+    QList<QCheckBox *> CBTipos;
+    ds::DbGrid *GridCorretores;
+    QPushButton *BtnCorretores;
+    QLineEdit *EdtAgendaData, *EdtAgendaHora, *EdtAgendaDescricao;
+    ds::DbGrid *GridAtendimentos;
+    ds::DbGrid *GridSelecionados;
 
 protected:
     void FormShow() override;
@@ -55,7 +71,10 @@ private:
     // Opens the list: the source (every archived prospect or the broker's
     // own), the agency bar's condition and the typed text.
     void abrirLista(const QString &texto);
+    void montarCadastro();
     void mostrarRegistro();
+    // The list of the sub-tab shown, reopened when the prospect changed.
+    void abrirSubAba();
 
     TDM &m_dm;
     std::unique_ptr<Cadeia> m_corretores;
@@ -63,5 +82,5 @@ private:
     std::unique_ptr<Cadeia> m_selecionados;
     std::unique_ptr<Cadeia> m_log;
     std::unique_ptr<Cadeia> m_indicados;
-    QVariant m_corretoresDe;
+    QHash<const Cadeia *, QVariant> m_abertasDe;
 };

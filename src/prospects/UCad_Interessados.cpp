@@ -27,6 +27,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "properties/RegrasImoveis.h"
+#include "prospects/FichaInteressado.h"
 #include "prospects/GradesInteressados.h"
 #include "prospects/JanelasInteressados.h"
 #include "prospects/URelVisitasAtivas.h"
@@ -91,14 +92,6 @@ ds::DataSet *IniciarRegistro(const QString &acao, const QString &classe)
     return nullptr;
 }
 
-QLineEdit *Caixa(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo, int largura = 0)
-{
-    QLineEdit *e = EditLigado(pai, nome, fonte, campo);
-    if (largura > 0)
-        e->setFixedWidth(largura);
-    return e;
-}
-
 // A read-only chain of the registry's own over one statement.
 std::unique_ptr<Cadeia> Lista(QObject *dono, const char *nome, const char *tabela, const QString &sql)
 {
@@ -118,9 +111,6 @@ const QStringList ColunasLista = QStringLiteral("SITUACAO;IN_CODIGO;IN_NOME;IN_F
                                                 "IN_ENDERECO;IN_RG;IN_CPF;IN_CONTATO;IN_TRABALHO;IN_DATA;IN_QUANT_QUARTOS;IN_TIPO_CC;"
                                                 "IN_TIPO_CR;IN_TIPO_AP;IN_TIPO_LJ;IN_TIPO_SL;IN_TIPO_GL;IN_TIPO_TR;IN_TIPO_OU;IN_OBS")
                                      .split(u';');
-
-const char *const TextosTipos[] = {"Apartamento", "Casa Comercial", "Casa Residencial", "Loja", "Sala Comercial",
-                                   "Galpão", "Terreno", "Rural", "Outros"};
 
 } // namespace
 
@@ -322,78 +312,31 @@ void TFrm_Cad_Interessados::montarCadastro()
 {
     QWidget *a = TSCadastro;
     auto *corpo = new QVBoxLayout(a);
-    auto *g = new QGridLayout;
-    corpo->addLayout(g);
-    DBTCodigo = new QLabel(a);
-    DBTCodigo->setObjectName(QStringLiteral("DBTCodigo"));
-    DBTCodigo->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
-    ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("IN_CODIGO"));
-    EdtNome = Caixa(a, "EdtNome", DtSrc, "IN_NOME");
-    EdtTelefone = Caixa(a, "EdtTelefone", DtSrc, "IN_FONE", 120);
-    EdtCelular = Caixa(a, "EdtCelular", DtSrc, "IN_CELULAR", 130);
-    EdtCPF = Caixa(a, "EdtCPF", DtSrc, "IN_CPF", 120);
-    EdtRG = Caixa(a, "EdtRG", DtSrc, "IN_RG", 120);
-    EdtEndereco = Caixa(a, "EdtEndereco", DtSrc, "IN_ENDERECO");
-    EdtEmail = Caixa(a, "EdtEmail", DtSrc, "IN_EMAIL");
-    EdtTrabalho = Caixa(a, "EdtTrabalho", DtSrc, "IN_TRABALHO");
-    EdtData = Caixa(a, "EdtData", DtSrc, "IN_DATA", 95);
-    EdtData->setReadOnly(true);
-    EdtData->setFocusPolicy(Qt::NoFocus);
-    EdtContato = Caixa(a, "EdtContato", DtSrc, "IN_CONTATO");
-    EdtNascimento = Caixa(a, "EdtNascimento", DtSrc, "IN_NASCIMENTO", 95);
-    EdtVeiculo = Caixa(a, "EdtVeiculo", DtSrc, "IN_VEICULO", 60);
-    EdtVeiculoNome = Caixa(a, "EdtVeiculoNome", nullptr, nullptr);
-    BtnVeiculo = BotaoConsulta(a, "BtnVeiculo");
-    BtnConsultaCPF = Botao(a, "BtnConsultaCPF", QStringLiteral("CPF On-line"));
-    CBClienteCadastrado = new QCheckBox(QStringLiteral("Cliente Cadastrado"), a);
-    CBClienteCadastrado->setObjectName(QStringLiteral("CBClienteCadastrado"));
-    ds::FieldBinding::ligar(CBClienteCadastrado, DtSrc, QStringLiteral("IN_CLIENTECADASTRADO"));
-    EdtCliente = Caixa(a, "EdtCliente", DtSrc, "IN_CLIENTE", 60);
-    EdtClienteNome = Caixa(a, "EdtClienteNome", nullptr, nullptr);
-    BtnCliente = BotaoConsulta(a, "BtnCliente");
-    BtnCadastrar = Botao(a, "BtnCadastrar", QStringLiteral("Cadastrar interessado como cliente"));
-    auto *situacao = new QHBoxLayout;
-    situacao->addWidget(new QLabel(QStringLiteral("Situação:"), a));
-    RGSituacao = Radios(a, "RGSituacao", situacao,
-                        {QStringLiteral("Ativo"), QStringLiteral("Aguardando Imóvel"), QStringLiteral("Já Comprou/Alugou")});
-    ds::FieldBinding::ligar(RGSituacao, DtSrc, QStringLiteral("IN_SITUACAO"), {QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("J")});
-    EdtUltimoAtendimento = new QLineEdit(a);
-    EdtUltimoAtendimento->setObjectName(QStringLiteral("EdtUltimoAtendimento"));
-    EdtUltimoAtendimento->setReadOnly(true);
-    EdtUltimoAtendimento->setFocusPolicy(Qt::NoFocus);
-    EdtUltimoAtendimento->setFixedWidth(95);
-
-    const auto rotulo = [a](const char *t) { return new QLabel(QString::fromUtf8(t), a); };
-    int l = 0;
-    g->addWidget(rotulo("Código"), l, 0);
-    g->addWidget(DBTCodigo, l, 1);
-    g->addWidget(rotulo("Data Cadastro"), l, 2);
-    g->addLayout(LinhaControles({EdtData, rotulo("ÚLTIMO ATENDIMENTO"), EdtUltimoAtendimento}), l++, 3);
-    g->addWidget(rotulo("Veículo de Captação"), l, 0);
-    g->addLayout(LinhaControles({EdtVeiculo, EdtVeiculoNome, BtnVeiculo}, 1), l, 1);
-    g->addLayout(situacao, l++, 2, 1, 2);
-    g->addWidget(rotulo("Nome"), l, 0);
-    g->addWidget(EdtNome, l, 1);
-    g->addWidget(rotulo("Contato"), l, 2);
-    g->addWidget(EdtContato, l++, 3);
-    g->addWidget(rotulo("Telefone"), l, 0);
-    g->addLayout(LinhaControles({EdtTelefone, rotulo("Celular"), EdtCelular}), l, 1);
-    g->addWidget(rotulo("CPF"), l, 2);
-    g->addLayout(LinhaControles({EdtCPF, BtnConsultaCPF, rotulo("Identidade"), EdtRG}), l++, 3);
-    g->addWidget(rotulo("Endereço"), l, 0);
-    g->addWidget(EdtEndereco, l, 1);
-    g->addWidget(rotulo("E-mail"), l, 2);
-    g->addWidget(EdtEmail, l++, 3);
-    g->addWidget(rotulo("Local Trabalho"), l, 0);
-    g->addWidget(EdtTrabalho, l, 1);
-    g->addWidget(rotulo("Data Nascimento"), l, 2);
-    g->addWidget(EdtNascimento, l++, 3, Qt::AlignLeft);
-    g->addWidget(CBClienteCadastrado, l, 0);
-    g->addLayout(LinhaControles({EdtCliente, EdtClienteNome, BtnCliente}, 1), l, 1);
-    g->addWidget(BtnCadastrar, l++, 3, Qt::AlignLeft);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setVerticalSpacing(2);
+    const CabecalhoInteressado c = MontarCabecalhoInteressado(a, DtSrc);
+    corpo->addLayout(c.grade);
+    DBTCodigo = c.codigo;
+    EdtNome = c.nome;
+    EdtTelefone = c.telefone;
+    EdtCelular = c.celular;
+    EdtCPF = c.cpf;
+    EdtRG = c.rg;
+    EdtEndereco = c.endereco;
+    EdtEmail = c.email;
+    EdtTrabalho = c.trabalho;
+    EdtData = c.data;
+    EdtContato = c.contato;
+    EdtNascimento = c.nascimento;
+    EdtVeiculo = c.veiculo;
+    EdtVeiculoNome = c.veiculoNome;
+    BtnVeiculo = c.btnVeiculo;
+    BtnConsultaCPF = c.btnConsultaCPF;
+    CBClienteCadastrado = c.clienteCadastrado;
+    EdtCliente = c.cliente;
+    EdtClienteNome = c.clienteNome;
+    BtnCliente = c.btnCliente;
+    BtnCadastrar = c.btnCadastrar;
+    RGSituacao = c.situacao;
+    EdtUltimoAtendimento = c.ultimoAtendimento;
 
     auto *baixo = new QHBoxLayout;
     PageControl2 = new QTabWidget(a);
@@ -413,130 +356,48 @@ void TFrm_Cad_Interessados::montarCadastro()
 
 QWidget *TFrm_Cad_Interessados::montarInteresse()
 {
-    auto *a = new QWidget;
-    a->setObjectName(QStringLiteral("TSInteresse"));
-    auto *h = new QHBoxLayout(a);
-    auto *esquerda = new QVBoxLayout;
-    auto *tipos = new QGroupBox(QStringLiteral("Tipo do Imóvel"), a);
-    auto *gt = new QGridLayout(tipos);
-    for (int i = 0; i < OrdemTiposInteressado.size(); ++i) {
-        auto *c = new QCheckBox(QString::fromUtf8(TextosTipos[i]), tipos);
-        c->setObjectName(QStringLiteral("CB_") + OrdemTiposInteressado.at(i));
-        ds::FieldBinding::ligar(c, DtSrc, QStringLiteral("IN_TIPO_") + OrdemTiposInteressado.at(i));
-        gt->addWidget(c, i / 3, i % 3);
-        CBTipos << c;
-    }
-    esquerda->addWidget(tipos);
-    auto *interesse = new QGroupBox(QStringLiteral("Tipo Interesse"), a);
-    auto *hi = new QHBoxLayout(interesse);
-    RGTipoInteresse = Radios(interesse, "RGTipoInteresse", hi, {QStringLiteral("&Comprar"), QStringLiteral("&Alugar"), QStringLiteral("Ca&ptação")});
-    ds::FieldBinding::ligar(RGTipoInteresse, DtSrc, QStringLiteral("IN_TIPO_INTERESSE"), {QStringLiteral("V"), QStringLiteral("L"), QStringLiteral("C")});
-    EdtValorMin = Caixa(a, "EdtValorMin", DtSrc, "IN_VALOR_MIN", 100);
-    EdtValorMax = Caixa(a, "EdtValorMax", DtSrc, "IN_VALOR_MAX", 100);
-    EdtQuartos = Caixa(a, "EdtQuartos", DtSrc, "IN_QUANT_QUARTOS", 40);
-    // The interest beside its values: the record fits a 768-pixel screen.
-    auto *valores = new QGridLayout;
-    valores->addWidget(new QLabel(QStringLiteral("Valor Mínimo"), a), 0, 0);
-    valores->addWidget(EdtValorMin, 0, 1);
-    valores->addWidget(new QLabel(QStringLiteral("Quartos"), a), 0, 2);
-    valores->addWidget(EdtQuartos, 0, 3);
-    valores->addWidget(new QLabel(QStringLiteral("Valor Máximo"), a), 1, 0);
-    valores->addWidget(EdtValorMax, 1, 1);
-    auto *linhaInteresse = new QHBoxLayout;
-    linhaInteresse->addWidget(interesse, 1);
-    linhaInteresse->addLayout(valores);
-    esquerda->addLayout(linhaInteresse);
-    esquerda->addWidget(new QLabel(QStringLiteral("Detalhes sobre o interesse"), a));
-    MemoObs = new QPlainTextEdit(a);
-    MemoObs->setObjectName(QStringLiteral("MemoObs"));
-    ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("IN_OBS"));
-    MemoObs->setMinimumHeight(36);
-    esquerda->addWidget(MemoObs, 1);
-    h->addLayout(esquerda, 3);
-
-    auto *corretores = new QGroupBox(QStringLiteral("Corretores"), a);
-    auto *vc = new QVBoxLayout(corretores);
-    GridCorretores = GradeColunas(corretores, m_fonteCorretores, {QStringLiteral("IC_CORRETOR"), QStringLiteral("CO_NOME")});
-    GridCorretores->setObjectName(QStringLiteral("GridCorretores"));
-    vc->addWidget(GridCorretores, 1);
-    BtnCorretores = Botao(corretores, "BtnCorretores", QStringLiteral("Adicionar"));
-    BtnExcluiCorretor = Botao(corretores, "BtnExcluiCorretor", QStringLiteral("Remover"));
-    PnCorretorUsuario = new QLabel(corretores);
-    PnCorretorUsuario->setObjectName(QStringLiteral("PnCorretorUsuario"));
-    PnCorretorUsuario->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
-    PnCorretorUsuario->hide();
-    vc->addLayout(LinhaControles({BtnCorretores, BtnExcluiCorretor, PnCorretorUsuario}));
-    h->addWidget(corretores, 2);
+    const AbaInteresse r = MontarInteresseInteressado(DtSrc, [this](QWidget *pai) {
+        return GradeColunas(pai, m_fonteCorretores, {QStringLiteral("IC_CORRETOR"), QStringLiteral("CO_NOME")});
+    });
+    CBTipos = r.tipos;
+    RGTipoInteresse = r.tipoInteresse;
+    EdtValorMin = r.valorMin;
+    EdtValorMax = r.valorMax;
+    EdtQuartos = r.quartos;
+    MemoObs = r.obs;
+    GridCorretores = r.corretores;
+    BtnCorretores = r.adicionar;
+    BtnExcluiCorretor = r.remover;
+    PnCorretorUsuario = r.corretorUsuario;
     connect(m_fonteCorretores, &ds::DataSource::dataSetChanged, this, [this] {
         if (ds::Field *f = m_dm.cds_interessadocorretores.findField(QStringLiteral("CO_NOME")))
             f->setDisplayLabel(QStringLiteral("Corretor"));
         MostrarColunas(GridCorretores);
     });
-    return a;
+    return r.aba;
 }
 
 QWidget *TFrm_Cad_Interessados::montarAtendimentos()
 {
-    auto *a = new QWidget;
-    a->setObjectName(QStringLiteral("TsAtendimentos"));
-    auto *h = new QHBoxLayout(a);
-    auto *historico = new QGroupBox(QStringLiteral("Histórico de Atendimentos do Interessado"), a);
-    auto *vh = new QVBoxLayout(historico);
-    GridAtendimentos = GradeColunas(historico, m_fonteAtendimentos, {QStringLiteral("AT_DATA"), QStringLiteral("AT_HORA"), QStringLiteral("TC_DESCRICAO")});
-    GridAtendimentos->setObjectName(QStringLiteral("GridAtendimentos"));
-    vh->addWidget(GridAtendimentos);
-    h->addWidget(historico, 2);
-    connect(m_fonteAtendimentos, &ds::DataSource::dataSetChanged, this, [this] {
-        const std::pair<const char *, const char *> rotulos[] = {{"TC_DESCRICAO", "Contato"}, {"AT_DATA", "Data"}, {"AT_HORA", "Hora"}};
-        for (const auto &[campo, rotulo] : rotulos)
-            if (ds::Field *f = m_dm.cds_atendimentos.findField(QString::fromLatin1(campo)))
-                f->setDisplayLabel(QString::fromUtf8(rotulo));
-        MostrarColunas(GridAtendimentos);
-    });
-
-    auto *v = new QVBoxLayout;
-    EdtTipoContato = Caixa(a, "EdtTipoContato", m_fonteAtendimentos, "AT_TIPOCONTATO", 50);
-    EdtTipoContatoNome = Caixa(a, "EdtTipoContatoNome", nullptr, nullptr);
-    BtnTipoContato = BotaoConsulta(a, "BtnTipoContato");
-    EdtAtData = Caixa(a, "EdtAtData", m_fonteAtendimentos, "AT_DATA", 95);
-    EdtAtHora = Caixa(a, "EdtAtHora", m_fonteAtendimentos, "AT_HORA", 70);
-    MemoAtDescricao = new QPlainTextEdit(a);
-    MemoAtDescricao->setObjectName(QStringLiteral("MemoAtDescricao"));
-    ds::FieldBinding::ligar(MemoAtDescricao, m_fonteAtendimentos, QStringLiteral("AT_DESCRICAO"));
-    v->addLayout(LinhaControles({new QLabel(QStringLiteral("Tipo Contato"), a), EdtTipoContato, EdtTipoContatoNome, BtnTipoContato}, 2));
-    v->addLayout(LinhaControles({new QLabel(QStringLiteral("Data"), a), EdtAtData, new QLabel(QStringLiteral("Hora"), a), EdtAtHora}));
-    v->addWidget(new QLabel(QStringLiteral("Descrição"), a));
-    v->addWidget(MemoAtDescricao, 1);
-    BtnNovoAtend = Botao(a, "BtnNovoAtend", QStringLiteral("Novo Atendimento"));
-    BtnGravaAtend = Botao(a, "BtnGravaAtend", QStringLiteral("Grava Atendimento"));
-    BtnCancelarAtend = Botao(a, "BtnCancelarAtend", QStringLiteral("Cancela Atendimento"));
-    BtnExcluirAtend = Botao(a, "BtnExcluirAtend", QStringLiteral("Exclui Atendimento"));
-    v->addLayout(LinhaControles({BtnNovoAtend, BtnGravaAtend, BtnCancelarAtend, BtnExcluirAtend}));
-    auto *agenda = new QGroupBox(a);
-    auto *ha = new QHBoxLayout(agenda);
-    CBAgendar = new QCheckBox(QStringLiteral("Agendar próximo atendimento para:"), agenda);
-    CBAgendar->setObjectName(QStringLiteral("CBAgendar"));
-    ds::FieldBinding::ligar(CBAgendar, DtSrc, QStringLiteral("IN_ATENDIMENTOAGENDADO"));
-    EdtAgendaData = Caixa(agenda, "EdtAgendaData", DtSrc, "IN_ATENDIMENTODATA", 95);
-    EdtAgendaHora = Caixa(agenda, "EdtAgendaHora", DtSrc, "IN_ATENDIMENTOHORA", 60);
-    EdtAgendaDescricao = Caixa(agenda, "EdtAgendaDescricao", DtSrc, "IN_ATENDIMENTODESCRICAO");
-    ha->addWidget(CBAgendar);
-    ha->addWidget(EdtAgendaData);
-    ha->addWidget(EdtAgendaHora);
-    ha->addWidget(EdtAgendaDescricao, 1);
-    v->addWidget(agenda);
-    h->addLayout(v, 3);
+    const AbaAtendimentos r = MontarAtendimentosInteressado(DtSrc, m_fonteAtendimentos);
+    GridAtendimentos = r.historico;
+    EdtTipoContato = r.tipoContato;
+    EdtTipoContatoNome = r.tipoContatoNome;
+    BtnTipoContato = r.btnTipoContato;
+    EdtAtData = r.data;
+    EdtAtHora = r.hora;
+    MemoAtDescricao = r.descricao;
+    BtnNovoAtend = r.btnNovo;
+    BtnGravaAtend = r.btnGravar;
+    BtnCancelarAtend = r.btnCancelar;
+    BtnExcluirAtend = r.btnExcluir;
+    CBAgendar = r.agendar;
+    EdtAgendaData = r.agendaData;
+    EdtAgendaHora = r.agendaHora;
+    EdtAgendaDescricao = r.agendaDescricao;
     connect(m_fonteAtendimentos, &ds::DataSource::stateChanged, this, [this] { atualizarBotoesAtendimento(); });
     connect(m_fonteAtendimentos, &ds::DataSource::dataSetChanged, this, [this] { atualizarBotoesAtendimento(); });
-    const auto nomeContato = [this] {
-        ds::DataSet &at = m_dm.cds_atendimentos;
-        const ds::Field *tc = at.isActive() ? at.findField(QStringLiteral("TC_DESCRICAO")) : nullptr;
-        EdtTipoContatoNome->setText(tc && !at.field(QStringLiteral("AT_TIPOCONTATO")).isNull() ? tc->asString() : QString());
-    };
-    connect(m_fonteAtendimentos, &ds::DataSource::scrolled, this, nomeContato);
-    connect(m_fonteAtendimentos, &ds::DataSource::dataChanged, this, nomeContato);
-    connect(m_fonteAtendimentos, &ds::DataSource::dataSetChanged, this, nomeContato);
-    return a;
+    return r.aba;
 }
 
 QWidget *TFrm_Cad_Interessados::montarCidadesBairros()
@@ -631,8 +492,8 @@ QWidget *TFrm_Cad_Interessados::montarFones(QWidget *pai)
     PnFoneEdicao = new QGroupBox(QStringLiteral("Fone do cliente"), PnFones);
     PnFoneEdicao->setObjectName(QStringLiteral("PnFoneEdicao"));
     auto *ve = new QVBoxLayout(PnFoneEdicao);
-    EdtFoneNome = Caixa(PnFoneEdicao, "EdtFoneNome", m_fonteFones, "IT_NOME");
-    EdtFoneNumero = Caixa(PnFoneEdicao, "EdtFoneNumero", m_fonteFones, "IT_FONE");
+    EdtFoneNome = EditLigado(PnFoneEdicao, "EdtFoneNome", m_fonteFones, "IT_NOME");
+    EdtFoneNumero = EditLigado(PnFoneEdicao, "EdtFoneNumero", m_fonteFones, "IT_FONE");
     ve->addWidget(new QLabel(QStringLiteral("Nome"), PnFoneEdicao));
     ve->addWidget(EdtFoneNome);
     ve->addWidget(new QLabel(QStringLiteral("Número"), PnFoneEdicao));
@@ -666,17 +527,8 @@ QWidget *TFrm_Cad_Interessados::montarSelecionados()
     auto *a = new QWidget;
     a->setObjectName(QStringLiteral("TSImoveisSelecionados"));
     auto *v = new QVBoxLayout(a);
-    GridSelecionados = GradeColunas(a, m_fonteSelecionados,
-                                    QStringLiteral("IM_CODIGO;IM_ENDERECO;IM_ENDERECOCOMPL;BA_NOME;IM_TIPO;IM_QUANTQUARTOS;IM_OFERTA_VENDA;"
-                                                   "IM_OFERTA_LOCACAO;IM_VALORESPLOCACAO;IM_VALORESPVENDA;CL_NOME;IM_REFERENCIA;IM_DESCRICAO")
-                                        .split(u';'));
-    GridSelecionados->setObjectName(QStringLiteral("GridSelecionados"));
+    GridSelecionados = GradeSelecionadosInteressado(a, m_fonteSelecionados);
     connect(m_fonteSelecionados, &ds::DataSource::dataSetChanged, this, [this] {
-        if (ds::Field *f = m_dm.cds_interessadoimoveis.findField(QStringLiteral("IM_VALORESPLOCACAO")))
-            f->setDisplayLabel(QStringLiteral("Vlr Locação"));
-        if (ds::Field *f = m_dm.cds_interessadoimoveis.findField(QStringLiteral("IM_CODIGO")))
-            f->setDisplayLabel(QStringLiteral("Código"));
-        MostrarColunas(GridSelecionados);
         BtnVisitarImovel->setEnabled(m_dm.cds_interessadoimoveis.isActive() && !m_dm.cds_interessadoimoveis.isEmpty()
                                      && RegistroJanelas::Principal().TemJanela(JanelasEsperadas::Visitas));
     });
@@ -1080,8 +932,7 @@ void TFrm_Cad_Interessados::DtSrcDataChange()
 {
     const Cadeia &in = interessados();
     const bool aberto = in.isActive() && (!in.isEmpty() || in.state() == DataSetState::Insert);
-    EdtClienteNome->setText(aberto && !in.field(QStringLiteral("IN_CLIENTE")).isNull() ? in.field(QStringLiteral("IN_NOME")).asString()
-                                                                                          : QString());
+    MostrarClienteInteressado(EdtClienteNome, in);
     if (aberto && in.state() == DataSetState::Browse && codigoAtual() != m_codigoUltimoAtendimento) {
         pnlUltimoAtendimento->setText(QStringLiteral("CONSULTAR ÚLTIMO ATENDIMENTO DO CLIENTE SELECIONADO"));
         // Each change while the panel waits to be read flips its caption between red and white.

@@ -119,12 +119,14 @@ TFrm_RelReservasImoveis::TFrm_RelReservasImoveis(QObject *owner, TDM &dm)
     : TFrm_RelPai(owner, dm)
 {
     SetTitulo(QStringLiteral("Relatório de Reservas de Imóveis"));
-    AdicionarColuna(QStringLiteral("Reserva"), QStringLiteral("RE_CODIGO"), 0, 45);
-    AdicionarColuna(QStringLiteral("Cliente "), QStringLiteral("RE_NOME"), 50, 150);
-    AdicionarColuna(QStringLiteral("Status"), QStringLiteral("STATUS"), 205, 60);
-    AdicionarColuna(QStringLiteral("Reservado Em"), QStringLiteral("RE_DATARESERVA"), 270, 65);
-    AdicionarColuna(QStringLiteral("Reservado Até"), QStringLiteral("RE_DATAATE"), 340, 65);
-    AdicionarColuna(QStringLiteral("Imóv"), QStringLiteral("IM_CODIGO"), 410, 35, QStringLiteral("0000"));
-    AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 450, 190);
-    AdicionarColuna(QStringLiteral("Usuário"), QStringLiteral("US_USUARIO"), 645, 75);
+    // Each column as wide as its bold title: the titles widen to their text
+    // and would run into the next one.
+    AdicionarColuna(QStringLiteral("Reserva"), QStringLiteral("RE_CODIGO"), 0, 52);
+    AdicionarColuna(QStringLiteral("Cliente "), QStringLiteral("RE_NOME"), 56, 140);
+    AdicionarColuna(QStringLiteral("Status"), QStringLiteral("STATUS"), 200, 72);
+    AdicionarColuna(QStringLiteral("Reservado Em"), QStringLiteral("RE_DATARESERVA"), 276, 92);
+    AdicionarColuna(QStringLiteral("Reservado Até"), QStringLiteral("RE_DATAATE"), 372, 92);
+    AdicionarColuna(QStringLiteral("Imóv"), QStringLiteral("IM_CODIGO"), 468, 34, QStringLiteral("0000"));
+    AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 506, 150);
+    AdicionarColuna(QStringLiteral("Usuário"), QStringLiteral("US_USUARIO"), 660, 58);
 }

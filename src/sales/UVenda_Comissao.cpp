@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QScopeGuard>
@@ -123,11 +125,15 @@ TFrm_Venda_Comissao::TFrm_Venda_Comissao(QWidget *dono, TDM &dm)
                             {QStringLiteral("✓"), QStringLiteral("Venda"), QStringLiteral("Comprador"), QStringLiteral("Vendedor"),
                              QStringLiteral("Data"), QStringLiteral("Comissão Total"), QStringLiteral("Comissão Pendente"),
                              QStringLiteral("Comissão Paga"), QStringLiteral("Valor Venda")});
-    DbVendas->setColumnWidth(0, 28);
-    DbVendas->setColumnWidth(2, 170);
-    DbVendas->setColumnWidth(3, 170);
-    for (int coluna : {5, 6, 7})
-        DbVendas->setColumnWidth(coluna, 135);
+    // Each column at least as wide as its title, and the grid as wide as
+    // its columns: the window opens showing them all.
+    const int larguras[] = {28, 50, 170, 170, 80, 110, 125, 110, 110};
+    int colunas = 2 * DbVendas->frameWidth() + DbVendas->verticalScrollBar()->sizeHint().width();
+    for (int coluna = 0; coluna < DbVendas->columnCount(); ++coluna) {
+        DbVendas->setColumnWidth(coluna, std::max(larguras[coluna], DbVendas->horizontalHeader()->sectionSizeHint(coluna)));
+        colunas += DbVendas->columnWidth(coluna);
+    }
+    DbVendas->setMinimumWidth(colunas);
     LbPendente = total(this, "LbPendente");
     LbTotalComissao = total(this, "LbTotalComissao");
     LbComissaoPaga = total(this, "LbComissaoPaga");
@@ -175,6 +181,9 @@ TFrm_Venda_Comissao::TFrm_Venda_Comissao(QWidget *dono, TDM &dm)
     v->addLayout(filtros);
     v->addLayout(grades, 1);
     v->addLayout(botoes);
+
+    // As wide as its lists need, within the smallest screen.
+    resize(std::min(1340, std::max(width(), sizeHint().width())), height());
 
     pnBuscandoRegistros = CriarPainelBusca(this, pnBuscandoRegistrosInterior);
     const auto recarregar = [this] {

@@ -325,6 +325,8 @@ TFrm_Venda_AlteraInformacoes::TFrm_Venda_AlteraInformacoes(QWidget *dono, const 
     EdtHistorico = new QLineEdit(linha.historico, this);
     EdtHistorico->setObjectName(QStringLiteral("EdtHistorico"));
     EdtHistorico->setMaxLength(40);
+    // Room for a whole history: the rest of the form takes this width too.
+    EdtHistorico->setMinimumWidth(EdtHistorico->fontMetrics().horizontalAdvance(QString(40, u'X')) + 12);
     EdtValor = new QLineEdit(linha.valorPago.toBr(), this);
     EdtValor->setObjectName(QStringLiteral("EdtValor"));
     EdtData = new QLineEdit(linha.data.toString(FormatoData), this);

@@ -185,6 +185,20 @@ TEST_F(FichaImovelTest, UmaPaginaPorImovelComDetalhesAreasEFotoDeMenorNumero)
     EXPECT_FALSE(p3.contains(QStringLiteral("m2"))) << p3.toStdString();
 }
 
+// A long owner's name whole on a line of its own, clear of the other data.
+TEST_F(FichaImovelTest, ProprietarioNumaLinhaSo)
+{
+    m.executar(QStringLiteral("update CLIENTES set CL_NOME = 'MARIA APARECIDA DE OLIVEIRA SANTOS FERREIRA' where CL_CODIGO = 1"));
+    const QString pdf = ficha({}, QStringLiteral("dono.pdf"));
+    QStringList linhas;
+    for (const QString &l : leitura::LinhasPdf(pdf, 1))
+        if (l.contains(QStringLiteral("Proprietário:")))
+            linhas << l;
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("Proprietário: MARIA APARECIDA DE OLIVEIRA SANTOS FERREIRA")});
+    EXPECT_EQ(leitura::SobreposicoesPdf(pdf), QStringList());
+    guardarPdf(pdf, "ficha-proprietario");
+}
+
 TEST_F(FichaImovelTest, OpcoesDoClienteOcultamOutrosEObservacoes)
 {
     OpcoesFicha opcoes;

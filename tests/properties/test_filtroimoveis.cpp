@@ -4,11 +4,13 @@
 #include "DataModuloTeste.h"
 #include "FiltroEmPdf.h"
 #include "GravadorDialogos.h"
+#include "JanelaInteira.h"
 #include "LeituraArquivos.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMReport.h"
 #include "properties/reports/UFiltroImoveis.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,6 +170,33 @@ TEST_F(FiltroImoveisTest, TiposImprimemSeusRelatorios)
             EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
     }
     EXPECT_EQ(filtro.pdfs.size(), 6);
+}
+
+// Each kind's groups whole at the size the window takes for it, within a
+// 1366×768 screen; the agents' list of "Captação" too.
+TEST_F(FiltroImoveisTest, CadaTipoMostraSeusGruposInteiros)
+{
+    const auto conferir = [this](const char *nome) {
+        QApplication::processEvents();
+        EXPECT_EQ(PartesCortadas(&filtro), QStringList());
+        EXPECT_LE(filtro.minimumSizeHint().height(), filtro.height());
+        EXPECT_LE(filtro.minimumSizeHint().width(), filtro.width());
+        EXPECT_LE(filtro.frameGeometry().height(), 768 - 40);
+        EXPECT_LE(filtro.frameGeometry().width(), 1366);
+        capturar(filtro, nome);
+    };
+    const std::pair<CRI::Tipo, const char *> tipos[] = {{CRI::Relacao, "filtro-imoveis-relacao"},   {CRI::Ficha, "filtro-imoveis-ficha"},
+                                                        {CRI::Agenciador, "filtro-imoveis-agenciador"}, {CRI::Simplificado, "filtro-imoveis-simplificado"},
+                                                        {CRI::Situacao, "filtro-imoveis-situacao"}, {CRI::ValidPauta, "filtro-imoveis-pauta"}};
+    for (const auto &[tipo, nome] : tipos) {
+        SCOPED_TRACE(nome);
+        filtro.RGTipo->button(tipo)->click();
+        conferir(nome);
+    }
+    filtro.RGTipo->button(CRI::Agenciador)->click();
+    filtro.RadioGroup1->button(1)->click();
+    ASSERT_TRUE(filtro.CbAgenciador->isVisible());
+    conferir("filtro-imoveis-captacao");
 }
 
 TEST_F(FiltroImoveisTest, ValidPautaPorAgenteEOrdemDeValidade)

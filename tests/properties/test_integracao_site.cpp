@@ -1,6 +1,7 @@
 // The bulk publication marking window driven by clicks on the embedded
 // database: filters, options applied to all or to one property, "Voltar",
 // rights and the two printed lists.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
@@ -286,12 +287,17 @@ TEST_F(IntegracaoSite, RelatoriosDoSiteEDosPortais)
         t.ImveisPublicadosPortais1->trigger();
         ASSERT_EQ(t.pdfs.size(), 2);
         const QString site = leitura::TextoPdf(t.pdfs.at(0));
-        for (const char *texto : {"Imóveis - Publicação no Site", "Ordenado Pelo Código Do Imóvel", "Situação Site", "Imóvel Publicado",
-                                  "Exibir Endereço", "PUBLICADO", "ALTERAR", "Rua 6"})
+        for (const char *texto : {"Imóveis - Publicação no Site", "Ordenado Pelo Código Do Imóvel", "Situação Site", "Publicado",
+                                  "Exibir", "PUBLICADO", "ALTERAR", "Rua 6"})
             EXPECT_TRUE(site.contains(QString::fromUtf8(texto))) << texto;
         EXPECT_LT(site.indexOf(QStringLiteral("Rua 1")), site.indexOf(QStringLiteral("Rua 4"))) << "by code, whatever the grid's order";
         const QString portais = leitura::TextoPdf(t.pdfs.at(1));
-        for (const char *texto : {"Portais", "Imóvel Web", "Viva Real", "Imóveis do Rio Grande", "Rua 6"})
+        for (const char *texto : {"Portais", "Imóvel Web", "Viva Real", "Rio Grande", "Rua 6"})
             EXPECT_TRUE(portais.contains(QString::fromUtf8(texto))) << texto;
+        // Every heading whole and clear of its neighbours.
+        for (const QString &pdf : t.pdfs)
+            EXPECT_EQ(leitura::SobreposicoesPdf(pdf), QStringList()) << pdf.toStdString();
+        guardarPdf(t.pdfs.at(0), "site_publicacao");
+        guardarPdf(t.pdfs.at(1), "site_portais");
     });
 }

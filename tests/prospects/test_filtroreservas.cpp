@@ -2,6 +2,7 @@
 // condition table, a letter in the property code, the date comparisons, the
 // property box, the orders and the report read back from its PDF.
 #include "DataModuloTeste.h"
+#include "Captura.h"
 #include "FiltroEmPdf.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
@@ -182,6 +183,8 @@ TEST_F(FiltroReservasTest, TheReportByTheChosenOrder)
     for (const char *t : {"Relatório de Reservas de Imóveis", "Ordenado por Usuário", "Reservado Até", "Liquidadas", "AV. BRASIL, 200",
                           "0002", "BETO"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << texto.toStdString();
+    EXPECT_EQ(leitura::SobreposicoesPdf(janela->pdfs.constFirst()), QStringList()) << "every column title clear of the next";
+    guardarPdf(janela->pdfs.constFirst(), "relatorio_reservas");
 }
 
 } // namespace filtroreservas_teste

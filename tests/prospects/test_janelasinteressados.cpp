@@ -6,6 +6,7 @@
 #include "EsperaModal.h"
 #include "FiltroEmPdf.h"
 #include "GravadorDialogos.h"
+#include "Captura.h"
 #include "LeituraArquivos.h"
 #include "ReceptorUrl.h"
 #include "RelogioTeste.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -576,6 +578,78 @@ TEST_F(JanelasInteressadosTest, TheAnalyticListOrdersEachProspectsRows)
     EXPECT_LT(posicoes.at(3), posicoes.at(4));
 }
 
+// The archive's record in the registry's layout, following the row, with
+// nothing to type in, tick or press but "Adicionar" of the brokers.
+TEST_F(JanelasInteressadosTest, TheArchiveRecordIsTheRegistryLayoutShownOnly)
+{
+    for (const char *sql : {"update INTERESSADOS set IN_TIPO_TR = 'S', IN_CLIENTECADASTRADO = 'S', IN_CLIENTE = 40, IN_VEICULO = 2, "
+                            "IN_ATENDIMENTOAGENDADO = 'S', IN_ATENDIMENTODATA = '2025-06-02', IN_ATENDIMENTOHORA = '09:30', "
+                            "IN_ATENDIMENTODESCRICAO = 'LIGAR DE NOVO', IN_EXCLUSAOUSUARIO = 'ANA', IN_EXCLUSAODATA = '2025-05-18' "
+                            "where IN_CODIGO = 12",
+                            "update INTERESSADOS set IN_TIPO_CC = 'S' where IN_CODIGO = 13",
+                            "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA, AT_HORA) values (12, 1, '2025-05-11', '10:00')",
+                            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO) values (5, 'RUA CINCO')",
+                            "insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (12, 5)"})
+        m.executar(QString::fromUtf8(sql));
+    TFrm_Arq_Interessados &a = abrirArquivo();
+    ASSERT_EQ(codigos(a.controle().dados()), u"12,13");
+    a.PageControl1->setCurrentWidget(a.TSCadastro);
+    const auto tipos = [&a] {
+        QStringList marcados;
+        for (QCheckBox *c : a.CBTipos)
+            if (c->isChecked())
+                marcados << c->text();
+        return marcados.join(u',');
+    };
+    EXPECT_EQ(tipos(), u"Apartamento,Terreno");
+    EXPECT_EQ(a.EdtNome->text(), u"ARQUIVADO");
+    EXPECT_EQ(a.EdtClienteNome->text(), u"ARQUIVADO");
+    EXPECT_EQ(a.EdtVeiculoNome->text(), u"JORNAL");
+    EXPECT_EQ(a.EdtUltimoAtendimento->text(), u"11/05/2025");
+    EXPECT_TRUE(a.LblExclusao->text().contains(QStringLiteral("Usuário: ANA"))) << a.LblExclusao->text().toStdString();
+    EXPECT_EQ(a.GridCorretores->dataSource()->dataSet()->recordCount(), 1);
+    a.PageControl2->setCurrentWidget(a.TSAtendimentos);
+    EXPECT_EQ(a.EdtAgendaData->text(), u"02/06/2025");
+    EXPECT_EQ(a.EdtAgendaDescricao->text(), u"LIGAR DE NOVO");
+    EXPECT_EQ(a.GridAtendimentos->dataSource()->dataSet()->recordCount(), 1);
+    EXPECT_EQ(a.GridAtendimentos->dataSource()->dataSet()->field(QStringLiteral("TC_DESCRICAO")).displayLabel(), u"Contato");
+    a.PageControl2->setCurrentWidget(a.TSSelecionados);
+    ASSERT_EQ(a.GridSelecionados->dataSource()->dataSet()->recordCount(), 1);
+    EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->field(QStringLiteral("IM_ENDERECO")).asString(), u"RUA CINCO");
+    EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->field(QStringLiteral("CL_NOME")).displayLabel(), u"Proprietário");
+    EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->field(QStringLiteral("BA_NOME")).displayLabel(), u"Bairro");
+    capturarEmTelaPequena(a, "arquivo_interessados_cadastro");
+
+    // Nothing to write with: every box read-only, every tick disabled, no
+    // button but the brokers' "Adicionar".
+    const auto escritas = [&a] {
+        QStringList ativos;
+        for (QLineEdit *e : a.TSCadastro->findChildren<QLineEdit *>())
+            if (!e->isReadOnly())
+                ativos << e->objectName();
+        for (QPlainTextEdit *e : a.TSCadastro->findChildren<QPlainTextEdit *>())
+            if (!e->isReadOnly())
+                ativos << e->objectName();
+        for (QAbstractButton *b : a.TSCadastro->findChildren<QAbstractButton *>())
+            if (b->isEnabled() && !b->isHidden() && b != a.BtnCorretores)
+                ativos << b->objectName() + u':' + b->text();
+        return ativos.join(u',');
+    };
+    EXPECT_EQ(escritas(), u"");
+
+    // The next row: its own types, no client, its own lists.
+    a.controle().dados().next();
+    EXPECT_EQ(a.EdtNome->text(), u"OUTRO ARQUIVADO");
+    EXPECT_EQ(tipos(), u"Casa Comercial");
+    EXPECT_EQ(a.EdtClienteNome->text(), u"");
+    EXPECT_EQ(a.EdtAgendaDescricao->text(), u"");
+    EXPECT_EQ(a.GridSelecionados->dataSource()->dataSet()->recordCount(), 0);
+    a.PageControl2->setCurrentWidget(a.TSInteresse);
+    ASSERT_EQ(a.GridCorretores->dataSource()->dataSet()->recordCount(), 1);
+    EXPECT_EQ(a.GridCorretores->dataSource()->dataSet()->field(QStringLiteral("CO_NOME")).asString(), u"Bruno");
+    EXPECT_EQ(escritas(), u"");
+}
+
 TEST_F(JanelasInteressadosTest, TheArchiveAsBrokerManagerAndConsultingUser)
 {
     // A broker sees only his own archived prospects, from the start.
@@ -604,7 +678,7 @@ TEST_F(JanelasInteressadosTest, TheArchiveAsBrokerManagerAndConsultingUser)
     // Its record, brokers, matching and log; a broker added with his agency.
     a.PageControl1->setCurrentWidget(a.TSCadastro);
     Capturar(a, "arquivo_cadastro");
-    EXPECT_EQ(a.TSCadastro->findChild<QLabel *>(QStringLiteral("LblIN_NOME"))->text(), u"ARQUIVADO");
+    EXPECT_EQ(a.EdtNome->text(), u"ARQUIVADO");
     EXPECT_TRUE(a.LblExclusao->text().contains(QStringLiteral("DESISTIU")));
     EXPECT_EQ(a.GridCorretores->dataSource()->dataSet()->recordCount(), 1);
     QString titulo;

@@ -3,6 +3,7 @@
 // in a transaction of its own on a real database, the reversal, the
 // receipt and the pending report read back from their PDFs.
 #include "Captura.h"
+#include "../properties/JanelaInteira.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
@@ -19,10 +20,12 @@
 #include "sales/UVenda_ComissaoQuitacao.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -542,6 +545,14 @@ TEST_F(ComissoesTest, EditDropAndTheReceiptsTwoCopies)
     q.show();
     // Edit: a negative value is refused, then 800,00 applied.
     q.alterar = [this](TFrm_Venda_AlteraInformacoes &d) {
+        // Opened whole, a history of its 40 characters in view.
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(PartesCortadas(&d), QStringList());
+        const QString historico = QStringLiteral("PAGAMENTO PARCIAL DA COMISSAO DA VENDA 3");
+        EXPECT_EQ(historico.size(), 40);
+        EXPECT_LE(d.EdtHistorico->fontMetrics().horizontalAdvance(historico), d.EdtHistorico->contentsRect().width() - 6);
+        capturar(d, "comissao_alterar_registro");
         EXPECT_FALSE(d.BtnAplicar->isEnabled());
         EXPECT_EQ(d.BtnVoltar->text(), QStringLiteral("Voltar"));
         d.EdtValor->clear();
@@ -629,6 +640,15 @@ TEST_F(ComissoesTest, TheControlScreenByClicks)
     EXPECT_EQ(c.DbVendas->item(0, 0)->foreground().color(), QColor(Qt::black));
     EXPECT_EQ(c.DbVendas->item(2, 0)->foreground().color(), QColor(Qt::red));  // credits = debits
     EXPECT_EQ(c.LbSaldoInfo->text(), QStringLiteral("Saldo Total da Venda 0001"));
+    // At the size it opens with, every column of the sales in view under its whole title.
+    EXPECT_LE(c.frameGeometry().width(), 1366);
+    EXPECT_EQ(PartesCortadas(&c), QStringList());
+    for (int coluna = 0; coluna < c.DbVendas->columnCount(); ++coluna) {
+        SCOPED_TRACE(c.DbVendas->horizontalHeaderItem(coluna)->text().toStdString());
+        EXPECT_LE(c.DbVendas->columnViewportPosition(coluna) + c.DbVendas->columnWidth(coluna), c.DbVendas->viewport()->width());
+        EXPECT_GE(c.DbVendas->columnWidth(coluna), c.DbVendas->horizontalHeader()->sectionSizeHint(coluna));
+    }
+    capturar(c, "controle_comissoes_abertura");
     capturarEmTelaPequena(c, "controle_comissoes");
 
     // The positive box unticked: every sale, empty computed columns.

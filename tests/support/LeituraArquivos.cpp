@@ -1,10 +1,13 @@
 #include "LeituraArquivos.h"
 
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace leitura {
 namespace {
@@ -63,6 +66,49 @@ QStringList LinhasPdf(const QString &caminho, int pagina)
             linhas << t;
     }
     return linhas;
+}
+
+QStringList SobreposicoesPdf(const QString &caminho)
+{
+    struct Palavra
+    {
+        QRectF caixa;
+        QString texto;
+    };
+    QList<QList<Palavra>> paginas;
+    QList<qreal> larguras;
+    QXmlStreamReader xml(executar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                                 caminho, QStringLiteral("-")}));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            paginas.append(QList<Palavra>());
+            larguras.append(xml.attributes().value(QLatin1String("width")).toDouble());
+        } else if (xml.name() == QLatin1String("word") && !paginas.isEmpty()) {
+            const auto valor = [&xml](const char *nome) { return xml.attributes().value(QLatin1String(nome)).toDouble(); };
+            const QRectF caixa(QPointF(valor("xMin"), valor("yMin")), QPointF(valor("xMax"), valor("yMax")));
+            paginas.last().append(Palavra{caixa, xml.readElementText()});
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    QStringList sobrepostas;
+    for (int p = 0; p < paginas.size(); ++p) {
+        const QList<Palavra> &palavras = paginas.at(p);
+        for (int i = 0; i < palavras.size(); ++i) {
+            if (palavras.at(i).caixa.right() > larguras.at(p))
+                sobrepostas << QStringLiteral("página %1: «%2» fora da página").arg(p + 1).arg(palavras.at(i).texto);
+            for (int j = i + 1; j < palavras.size(); ++j) {
+                const QRectF &a = palavras.at(i).caixa;
+                const QRectF &b = palavras.at(j).caixa;
+                const qreal largura = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+                const qreal altura = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                if (largura > 1.0 && altura > 0.5 * std::min(a.height(), b.height()))
+                    sobrepostas << QStringLiteral("página %1: «%2» × «%3»").arg(p + 1).arg(palavras.at(i).texto, palavras.at(j).texto);
+            }
+        }
+    }
+    return sobrepostas;
 }
 
 int PaginasPdf(const QString &caminho)

@@ -20,6 +20,11 @@ QString FontesPdf(const QString &caminho);
 int ImagensPdf(const QString &caminho);
 // The page's lines of text, trimmed, without the empty ones.
 QStringList LinhasPdf(const QString &caminho, int pagina = 0);
+// The words printed over one another, as "página 1: «Reservado» × «Até»"
+// (pairs of word boxes of a page that cross by more than a point across and
+// half a line down), and those that run past the page's edge. Empty when
+// every word stands clear.
+QStringList SobreposicoesPdf(const QString &caminho);
 
 // The first sheet of an .xlsx file: each cell ("B3") with its shown text
 // (shared strings resolved), and the cells that hold numbers.

@@ -40,7 +40,8 @@ const std::pair<const char *, const char *> Colunas[] = {
     {"IM_OFERTA_VENDA", "Venda"},  {"IM_OFERTA_LOCACAO", "Locação"},
 };
 
-// The printed site columns: title, field, left, width.
+// The printed site columns: title, field, left, width. The flags' titles
+// take two lines, each line no wider than its column.
 struct ColunaRelatorio {
     const char *titulo;
     const char *campo;
@@ -48,16 +49,26 @@ struct ColunaRelatorio {
     qreal largura;
 };
 const ColunaRelatorio ColunasSite[] = {
-    {"Imóvel", "IM_CODIGO", 0, 45},         {"Situação Site", "SITUACAO", 48, 85},     {"Endereço", "IM_ENDERECO", 136, 230},
-    {"Imóvel Publicado", "IM_SITENORMAL", 369, 60}, {"Destaque", "IM_SITEDESTAQUE", 432, 50}, {"Exibir Endereço", "IM_SITEENDERECO", 485, 60},
-    {"Exibir Valor", "IM_SITEVALOR", 548, 50}, {"Exibir Mapa", "IM_SITEMAPA", 601, 45},    {"Venda", "IM_OFERTA_VENDA", 649, 35},
-    {"Locação", "IM_OFERTA_LOCACAO", 687, 40},
+    {"Imóvel", "IM_CODIGO", 0, 44},           {"Situação Site", "SITUACAO", 48, 84},      {"Endereço", "IM_ENDERECO", 136, 195},
+    {"Imóvel\nPublicado", "IM_SITENORMAL", 335, 64}, {"Destaque", "IM_SITEDESTAQUE", 403, 60}, {"Exibir\nEndereço", "IM_SITEENDERECO", 467, 62},
+    {"Exibir\nValor", "IM_SITEVALOR", 533, 40}, {"Exibir\nMapa", "IM_SITEMAPA", 577, 40},  {"Venda", "IM_OFERTA_VENDA", 621, 42},
+    {"Locação", "IM_OFERTA_LOCACAO", 665, 53},
 };
 const std::pair<const char *, const char *> PortaisRelatorio[] = {
     {"Imóvel Web", "IM_PORTALIMOVELWEB"},   {"Web Casas", "IM_PORTALWEBCASAS"},     {"Creci/SP", "IM_PORTALCRECISP"},
     {"Olx", "IM_PORTALOLX"},                {"Viva Real", "IM_PORTALVIVAREAL"},     {"Super Achei", "IM_PORTALSUPERACHEI"},
-    {"Top Casas", "IM_PORTALTOPCASAS"},     {"Tique Imóveis", "IM_PORTALTIQUEIMOVEIS"}, {"Imóveis do Rio Grande", "IM_PORTALIMOVEISDORIOGRANDE"},
+    {"Top Casas", "IM_PORTALTOPCASAS"},     {"Tique Imóveis", "IM_PORTALTIQUEIMOVEIS"}, {"Imóveis do\nRio Grande", "IM_PORTALIMOVEISDORIOGRANDE"},
 };
+
+// A title's lines, each a label of its own `entre` below the one before.
+void TituloEmLinhas(rel::Banda *banda, const QRectF &area, qreal entre, const char *titulo, const QFont &fonte)
+{
+    qreal y = area.top();
+    for (const QString &linha : QString::fromUtf8(titulo).split(u'\n')) {
+        banda->adicionar<rel::Rotulo>(QRectF(area.left(), y, area.width(), area.height()), linha)->setFonte(fonte);
+        y += entre;
+    }
+}
 
 QFont fonteRelatorio(bool negrito)
 {
@@ -468,8 +479,17 @@ void TFrm_IntegracaoSiteTodos::ImprimirRelatorio(bool portais)
         TFrm_RelPai relatorio(this, m_dm);
         relatorio.SetTitulo(Titulo);
         relatorio.LblDescr->setTexto(QStringLiteral("Ordenado Pelo Código Do Imóvel"));
-        for (const ColunaRelatorio &c : ColunasSite)
-            relatorio.AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), c.esquerda, c.largura);
+        // The first line of each title in the header's own place, the second under it.
+        QFont negrito(QStringLiteral("Arial"));
+        negrito.setPixelSize(13);
+        negrito.setBold(true);
+        for (const ColunaRelatorio &c : ColunasSite) {
+            const QStringList linhas = QString::fromUtf8(c.titulo).split(u'\n');
+            relatorio.AdicionarColuna(linhas.constFirst(), QString::fromLatin1(c.campo), c.esquerda, c.largura);
+            if (linhas.size() > 1)
+                relatorio.RLBand4->adicionar<rel::Rotulo>(QRectF(c.esquerda, 18, c.largura, 16), linhas.at(1))->setFonte(negrito);
+        }
+        relatorio.RLBand4->setAltura(36);
         relatorio.SetDados(m_lista);
         EmitirRelatorio(relatorio);
         return;
@@ -479,18 +499,18 @@ void TFrm_IntegracaoSiteTodos::ImprimirRelatorio(bool portais)
     relatorio.SetTitulo(Titulo);
     relatorio.LblDescr->setTexto(QStringLiteral("Ordenado Pelo Código Do Imóvel"));
     relatorio.SetDados(m_lista);
-    rel::Banda *bloco = relatorio.Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 74);
+    rel::Banda *bloco = relatorio.Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 94);
     bloco->setBordas(rel::Banda::Base);
     for (const ColunaRelatorio &c : ColunasSite) {
-        bloco->adicionar<rel::Rotulo>(QRectF(c.esquerda, 2, c.largura, 12), QString::fromUtf8(c.titulo))->setFonte(fonteRelatorio(true));
-        bloco->adicionar<rel::TextoCampo>(QRectF(c.esquerda, 15, c.largura, 12), QString::fromLatin1(c.campo))->setFonte(fonteRelatorio(false));
+        TituloEmLinhas(bloco, QRectF(c.esquerda, 2, c.largura, 12), 10, c.titulo, fonteRelatorio(true));
+        bloco->adicionar<rel::TextoCampo>(QRectF(c.esquerda, 25, c.largura, 12), QString::fromLatin1(c.campo))->setFonte(fonteRelatorio(false));
     }
-    bloco->adicionar<rel::Rotulo>(QRectF(0, 32, 60, 12), QStringLiteral("Portais"))->setFonte(fonteRelatorio(true));
+    bloco->adicionar<rel::Rotulo>(QRectF(0, 42, 60, 12), QStringLiteral("Portais"))->setFonte(fonteRelatorio(true));
     qreal x = 0;
     for (const auto &[rotulo, campo] : PortaisRelatorio) {
-        const qreal largura = 80;
-        bloco->adicionar<rel::Rotulo>(QRectF(x, 45, largura, 12), QString::fromUtf8(rotulo))->setFonte(fonteRelatorio(true));
-        bloco->adicionar<rel::TextoCampo>(QRectF(x, 58, largura, 12), QString::fromLatin1(campo))->setFonte(fonteRelatorio(false));
+        const qreal largura = 79;
+        TituloEmLinhas(bloco, QRectF(x, 55, largura, 12), 10, rotulo, fonteRelatorio(true));
+        bloco->adicionar<rel::TextoCampo>(QRectF(x, 78, largura, 12), QString::fromLatin1(campo))->setFonte(fonteRelatorio(false));
         x += largura;
     }
     EmitirRelatorio(relatorio);

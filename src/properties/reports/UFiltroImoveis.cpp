@@ -195,6 +195,15 @@ void TFrm_FiltroImoveis::RGTipoClick()
     const QStringList itens = C::ItensOrdem(tipo, RadioGroup1->checkedId() == 1);
     for (int i = 0; i < itens.size(); ++i)
         RGOrdem.at(i + 1)->setText(itens.at(i));
+    ajustarTamanho();
+}
+
+// The window takes the room the groups of the chosen kind need.
+void TFrm_FiltroImoveis::ajustarTamanho()
+{
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(450, 212)));
 }
 
 void TFrm_FiltroImoveis::CbSimplificadoClick()
@@ -212,6 +221,7 @@ void TFrm_FiltroImoveis::RadioGroup1Click()
     const QStringList itens = C::ItensOrdem(C::Tipo(RGTipo->checkedId()), captacao);
     for (int i = 0; i < itens.size(); ++i)
         RGOrdem.at(i + 1)->setText(itens.at(i));
+    ajustarTamanho();
 }
 
 void TFrm_FiltroImoveis::BtnMarcadosClick()

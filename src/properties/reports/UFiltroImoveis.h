@@ -59,6 +59,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    void ajustarTamanho();
     QGroupBox *caixa(QButtonGroup *grupo) const;
     void CarregarAgenciadores();
     void imprimir(const ConsultaRelatorioImoveis &consulta);

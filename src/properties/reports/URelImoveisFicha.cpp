@@ -73,7 +73,6 @@ const std::pair<const char *, const char *> CamposOutros[] = {
     {"Finalidade:", "IM_FINALIDADE"},
     {"Aceita Financiamento:", "IM_ACEITAFINANCIAMENTO"},
     {"Aceita Permuta:", "IM_ACEITAPERMUTA"},
-    {"Proprietário:", "CL_NOME"},
     {"Número das Chaves:", "IM_CHAVENUMERO"},
 };
 
@@ -167,13 +166,16 @@ TFrm_RelImoveisFicha::TFrm_RelImoveisFicha(QObject *owner, TDM &dm, ds::DataSet 
     MemoDetalhes = BandDetalhes->adicionar<rel::Memo>(QRectF(0, 22, Largura, 14));
     MemoDetalhes->setFonte(ArialRelatorio(11));
 
-    PnlOutros = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 160);
+    PnlOutros = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 170);
     PnlOutros->setBordas(rel::Banda::Topo);
     Titulo(PnlOutros, 0, 4, QStringLiteral("Outros"));
+    const int linhas = (int(std::size(CamposOutros)) + 2) / 3;
     for (int i = 0; i < int(std::size(CamposOutros)); ++i) {
         const auto &[rotulo, campo] = CamposOutros[i];
         Campo(PnlOutros, 240 * (i % 3), 22 + 18 * (i / 3), 125, 113, rotulo, campo);
     }
+    // The owner's name is too long for a third of the line.
+    Campo(PnlOutros, 0, 22 + 18 * linhas, 125, Largura - 125, "Proprietário:", "CL_NOME");
     PnlOutros->setVisible(!opcoes.ocultarOutros);
 
     BandObs = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 40);
