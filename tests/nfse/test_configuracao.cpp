@@ -318,7 +318,8 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuersAdvancedRowStandsUnder999AndTheConfig
         QTest::mouseClick(f.botao(QStringLiteral("BtnInformarJ")), Qt::LeftButton);
         EXPECT_TRUE(avancada.executou());
         EXPECT_EQ(f.DBGridAvancadas->model()->index(0, 0).data().toString(), "00");
-        EXPECT_EQ(TitulosCrus(*f.DBGridAvancadas), QStringList{});
+        EXPECT_EQ(TitulosVisiveis(*f.DBGridAvancadas),
+                  QStringList({"Agência", "Relação", "PIS", "INSS", "CSLL", "COFINS", "IR", "DEDUCOES"}));
         QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
     });
     configurar(nullptr, 0);
