@@ -448,7 +448,7 @@ void TFrm_Cad_NFSE::montarCadastro()
         item->addWidget(new QLabel(QString::fromUtf8(legenda), servicos), 0, col);
         item->addWidget(w, 1, col++);
     }
-    EdtServicoNome->setMinimumWidth(150);
+    EdtServicoNome->setMinimumWidth(110);
     item->setColumnStretch(1, 3);
     item->setColumnStretch(3, 2);
     gs->addLayout(item);
@@ -480,24 +480,30 @@ void TFrm_Cad_NFSE::montarCadastro()
 
     auto *valores = new QGroupBox(QStringLiteral("VALORES"), corpo);
     auto *gv = new QGridLayout(valores);
+    gv->setHorizontalSpacing(4);
+    // Three columns of five amounts, the withheld ISS and the net total closing
+    // the third; the codes in one row under them: the page fits a 1366×768
+    // screen without scrolling.
+    constexpr int Linhas = 5;
+    const auto lugar = [gv](int posicao, QWidget *legenda, QWidget *valor) {
+        gv->addWidget(legenda, posicao % Linhas, (posicao / Linhas) * 2);
+        gv->addWidget(valor, posicao % Linhas, (posicao / Linhas) * 2 + 1);
+    };
     int posicao = 0;
     for (const auto &[campo, legenda, digitado] : Valores) {
         QLineEdit *e = digitado ? edit(valores, campo) : somenteLeitura(valores, campo);
         e->setAlignment(Qt::AlignRight);
         if (digitado)
             connect(e, &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, Seguro([this] { CalcularValores(); })); });
-        gv->addWidget(new QLabel(QString::fromUtf8(legenda), valores), posicao % 7, (posicao / 7) * 2);
-        gv->addWidget(e, posicao % 7, (posicao / 7) * 2 + 1);
-        ++posicao;
+        lugar(posicao++, new QLabel(QString::fromUtf8(legenda), valores), e);
     }
     auto *retido = new QCheckBox(QStringLiteral("ISS Retido Valor"), valores);
     retido->setObjectName(QStringLiteral("NF_ISSRETIDO"));
     ds::FieldBinding::ligar(retido, DtSrc, retido->objectName());
     connect(retido, &QCheckBox::clicked, this, [this] { QTimer::singleShot(0, this, Seguro([this] { CalcularValores(); })); });
-    gv->addWidget(retido, 6, 2);
     QLineEdit *valorRetido = somenteLeitura(valores, "NF_VALORISSRETIDO");
     valorRetido->setAlignment(Qt::AlignRight);
-    gv->addWidget(valorRetido, 6, 3);
+    lugar(posicao++, retido, valorRetido);
     BtnItemLista = botao(valores, "BtnItemLista");
     BtnCnae = botao(valores, "BtnCnae");
     const auto comBotao = [&](QLineEdit *e, QWidget *extra) {
@@ -515,24 +521,30 @@ void TFrm_Cad_NFSE::montarCadastro()
     CkManualImpostos->setObjectName(QStringLiteral("NF_CALCULAIMPOSTOSMANUALMENTE"));
     ds::FieldBinding::ligar(CkManualImpostos, DtSrc, CkManualImpostos->objectName());
     CkManualImpostos->setEnabled(false);
-    gv->addWidget(new QLabel(QStringLiteral("Item Lista Serviço"), valores), 7, 0);
-    gv->addWidget(comBotao(edit(valores, "NF_ITEMLISTASERVICO"), BtnItemLista), 7, 1);
-    gv->addWidget(new QLabel(QStringLiteral("Código CNAE"), valores), 7, 2);
-    gv->addWidget(comBotao(edit(valores, "NF_CNAE"), BtnCnae), 7, 3);
-    gv->addWidget(new QLabel(QStringLiteral("Código Trib. Município"), valores), 8, 0);
-    // The check box goes under the code, so the long codes keep room in both value columns.
-    gv->addWidget(edit(valores, "NF_CODIGOTRIBUTACAOMUNICIPIO"), 8, 1);
-    gv->addWidget(new QLabel(QStringLiteral("Total Líquido NFS-e"), valores), 8, 2);
+    gv->addWidget(new QLabel(QStringLiteral("Item Lista Serviço"), valores), Linhas, 0);
+    gv->addWidget(comBotao(edit(valores, "NF_ITEMLISTASERVICO"), BtnItemLista), Linhas, 1);
+    gv->addWidget(new QLabel(QStringLiteral("Código CNAE"), valores), Linhas, 2);
+    gv->addWidget(comBotao(edit(valores, "NF_CNAE"), BtnCnae), Linhas, 3);
+    gv->addWidget(new QLabel(QStringLiteral("Código Trib. Município"), valores), Linhas, 4);
+    gv->addWidget(edit(valores, "NF_CODIGOTRIBUTACAOMUNICIPIO"), Linhas, 5);
     QLineEdit *liquido = somenteLeitura(valores, "NF_TOTALLIQUIDONFSE");
     liquido->setAlignment(Qt::AlignRight);
     QFont destaque = liquido->font();
     destaque.setBold(true);
     liquido->setFont(destaque);
-    gv->addWidget(liquido, 8, 3);
-    gv->addWidget(CkManualTributacao, 9, 1);
-    gv->addWidget(CkManualImpostos, 9, 2, 1, 2);
-    gv->setColumnStretch(1, 1);
-    gv->setColumnStretch(3, 1);
+    lugar(posicao, new QLabel(QStringLiteral("Total Líquido NFS-e"), valores), liquido);
+    // The check boxes under the codes they free, each across its label and box.
+    gv->addWidget(CkManualImpostos, Linhas + 1, 0, 1, 4);
+    gv->addWidget(CkManualTributacao, Linhas + 1, 4, 1, 2);
+    for (int coluna : {1, 3, 5})
+        gv->setColumnStretch(coluna, 1);
+    gv->setRowStretch(Linhas + 2, 1);
+    // Each box wide enough for its amount or code.
+    for (QLineEdit *e : valores->findChildren<QLineEdit *>()) {
+        const bool codigo = e->objectName() == QLatin1String("NF_ITEMLISTASERVICO") || e->objectName() == QLatin1String("NF_CNAE")
+                            || e->objectName() == QLatin1String("NF_CODIGOTRIBUTACAOMUNICIPIO");
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(codigo ? QStringLiteral("99.99") : QStringLiteral("99.999,99")) + 12);
+    }
     baixo->addWidget(valores, 1);
     v->addLayout(baixo, 1);
 

@@ -15,6 +15,7 @@
 #include "nfse/UIBPT.h"
 #include "nfse/UNFSeConfiguracaoAvancada.h"
 #include "platform/data/DataSource.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -667,6 +668,8 @@ void TFrm_NFSeConfiguracao::abrirListaAvancadas()
             f.setDisplayLabel(titulos.at(posicao));
     }
     av.field(QStringLiteral("NCA_AGENCIA")).onGetText = agenciaNoGrid;
+    // The grid keeps the columns it was given when the list is opened again.
+    ::MostrarSoColunas(*DBGridAvancadas, visiveis);
 }
 
 void TFrm_NFSeConfiguracao::BtnVerificarDisponibilidadeClick()

@@ -8,8 +8,11 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "TitulosGrade.h"
 
+#include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
@@ -20,10 +23,18 @@
 #include "nfse/UIBPT.h"
 #include "nfse/ValoresNFSe.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/MontagemPrincipal.h"
+#include "shell/UPrincipal.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +120,42 @@ protected:
     QString direito = QStringLiteral("S");
     QPointer<TFrm_Cad_NFSE> janela;
 };
+
+// The titles a grid shows that are names of the database rather than words:
+// "NF_DISCRIMINACAO", or a bare column name of its own data such as "SERVICO".
+QStringList NomesNosTitulos(const ds::DbGrid &grade)
+{
+    QStringList nomes = TitulosCrus(grade);
+    for (int i = 0; const ds::Field *f = grade.fieldAt(i); ++i)
+        if (!grade.isColumnHidden(i) && grade.model()->headerData(i, Qt::Horizontal).toString() == f->name() && !nomes.contains(f->name()))
+            nomes << f->name();
+    return nomes;
+}
+
+// The visible controls of `pagina` that something between them and `janela`
+// cuts off. A scroll area's viewport cuts like any other parent: a control
+// reached only by scrolling is not whole on the screen.
+QStringList Cortados(QWidget *pagina, QWidget *janela)
+{
+    QStringList cortados;
+    for (QWidget *w : pagina->findChildren<QWidget *>()) {
+        if (!w->isVisible()
+            || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QLabel *>(w)
+                 || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w)))
+            continue;
+        QRect r(QPoint(0, 0), w->size());
+        for (QWidget *filho = w; filho != janela; filho = filho->parentWidget()) {
+            QWidget *pai = filho->parentWidget();
+            r.translate(filho->pos());
+            if (!pai->rect().contains(r)) {
+                const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+                cortados << nome + QStringLiteral(" em ") + pai->metaObject()->className() + u' ' + pai->objectName();
+                break;
+            }
+        }
+    }
+    return cortados;
+}
 
 } // namespace cad_nfse
 
@@ -494,4 +541,69 @@ TEST_F(CadNFSETeste, TheTypedRemarkKeepsTheAdvancedOneAddedOnce)
     for (int vez = 0; vez < 2; ++vez)
         AplicarRetencoesAvancadas(m.db(), nota, QStringLiteral("L"));
     EXPECT_EQ(nota.observacoes, QString::fromUtf8("Pago em dinheiro\r\nRetenção conforme lei"));
+}
+
+TEST_F(CadNFSETeste, EveryGridOfTheRegistryTitlesItsColumnsInWords)
+{
+    for (const char *sql : {
+             "insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_TOMADORRAZAOSOCIAL, NF_TOMADORENDERECO, "
+             "NF_TOMADORCODIGOMUNICIPIO, NF_TOMADORCPF, NF_DISCRIMINACAO) values (1, 1, 'ENVIADA', '2025-06-01', 'A', 'R', '3501608', "
+             "'12345678909', 'Corretagem junho')",
+             "insert into NFSE_ITEM (NFI_NFSECODIGO, NFI_ITEM, NFI_SERVICO, NFI_COMPLEMENTO, NFI_QUANTIDADE, NFI_VALORUNITARIO, "
+             "NFI_VALORTOTAL) values (1, 1, 1, 'junho', 1, 200, 200)",
+             "insert into NFSEEMAIL (NE_NFSECODIGO, NE_DATAHORA, NE_EMAIL) values (1, '01/06/2025 10:00:00', 'tomador@exemplo.com.br')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    TFrm_Cad_NFSE &t = abrir();
+    EXPECT_EQ(NomesNosTitulos(*t.DBGridLista), QStringList{});
+    for (const char *titulo : {"Ag", "NFS-e", "Total Serviços"})
+        EXPECT_TRUE(TitulosVisiveis(*t.DBGridLista).contains(QString::fromUtf8(titulo))) << titulo;
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    QApplication::processEvents();
+    ASSERT_EQ(t.DBGridItens->model()->rowCount(), 1);
+    EXPECT_EQ(NomesNosTitulos(*t.DBGridItens), QStringList{});
+    t.PageControl1->setCurrentWidget(t.TSEmail);
+    QApplication::processEvents();
+    ASSERT_EQ(t.DBGridEmail->model()->rowCount(), 1);
+    EXPECT_EQ(NomesNosTitulos(*t.DBGridEmail), QStringList{});
+}
+
+// At 1366×768 (less a 40 px taskbar) the registry, maximised in the program's
+// window, shows every control of its record page whole without scrolling.
+TEST_F(CadNFSETeste, TheRecordPageFitsTheSmallScreenWhole)
+{
+    for (const char *sql : {
+             "insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_TOMADORRAZAOSOCIAL, NF_TOMADORENDERECO, "
+             "NF_TOMADORCODIGOMUNICIPIO, NF_TOMADORCPF) values (1, 1, 'AGUARDANDO', '2025-06-01', 'A', 'R', '3501608', '12345678909')",
+             "insert into NFSE_ITEM (NFI_NFSECODIGO, NFI_ITEM, NFI_SERVICO, NFI_QUANTIDADE, NFI_VALORUNITARIO, NFI_VALORTOTAL) "
+             "values (1, 1, 1, 1, 200, 200)",
+         })
+        m.executar(QString::fromUtf8(sql));
+    TDM_2 dm2{m.dm};
+    TDMReport relatorios{m.dm};
+    InstalarMontagemPrincipal();
+    Ganchos().MostrarLembretes = {};
+    const auto semGanchos = qScopeGuard([] { Ganchos() = {}; });
+    dialogos.aceitarTodos();
+    TFrm_Principal p{m.dm};
+    p.setGeometry(QRect(0, 0, 1366, 768 - 40));
+    p.show();
+    QApplication::processEvents();
+    p.findChild<QAction *>(QStringLiteral("NFSe"))->trigger();
+    QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+    auto *t = sub ? qobject_cast<TFrm_Cad_NFSE *>(sub->widget()) : nullptr;
+    ASSERT_TRUE(t);
+    sub->showMaximized();
+    ASSERT_TRUE(m.dm.cds_NFSE.locate(QStringLiteral("NF_CODIGO"), 1));
+    t->PageControl1->setCurrentWidget(t->TSCadastro);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    capturar(p, "nfse_cadastro_1366");
+    EXPECT_TRUE(t->findChild<QStackedWidget *>(QStringLiteral("PilhaServicos"))->currentIndex() == 1) << "the services shown";
+    EXPECT_LE(sub->minimumSizeHint().height(), sub->height()) << "nothing squeezed";
+    EXPECT_LE(sub->minimumSizeHint().width(), sub->width()) << "nothing squeezed";
+    EXPECT_EQ(Cortados(t->TSCadastro, t), QStringList{});
+    EXPECT_TRUE(t->CkManualTributacao->isVisible());
+    p.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -6,6 +6,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "TitulosGrade.h"
 
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
@@ -307,8 +308,9 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuersAdvancedRowStandsUnder999AndTheConfig
     ASSERT_TRUE(configurar);
     EsperaModal<TFrm_NFSeConfiguracao> janela([this](TFrm_NFSeConfiguracao &f) {
         clicar(f.controle(QStringLiteral("NC_CNPJAVANCADA")));
-        EsperaModal<TFrm_NFSeConfiguracaoAvancada> avancada([this](TFrm_NFSeConfiguracaoAvancada &a) {
+        EsperaModal<TFrm_NFSeConfiguracaoAvancada> avancada([this, &f](TFrm_NFSeConfiguracaoAvancada &a) {
             EXPECT_EQ(a.LblTipo->text(), QString::fromUtf8("Jurídica para Jurídica"));
+            EXPECT_EQ(TitulosCrus(*f.DBGridAvancadas), QStringList{}) << "the list behind the form";
             digitar(a.controle(QStringLiteral("NCA_IR")), QStringLiteral("1,5"));
             dialogos.responder(Dialogos::Ok);
             QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
@@ -316,6 +318,8 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuersAdvancedRowStandsUnder999AndTheConfig
         QTest::mouseClick(f.botao(QStringLiteral("BtnInformarJ")), Qt::LeftButton);
         EXPECT_TRUE(avancada.executou());
         EXPECT_EQ(f.DBGridAvancadas->model()->index(0, 0).data().toString(), "00");
+        EXPECT_EQ(TitulosVisiveis(*f.DBGridAvancadas),
+                  QStringList({"Agência", "Relação", "PIS", "INSS", "CSLL", "COFINS", "IR", "DEDUCOES"}));
         QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
     });
     configurar(nullptr, 0);
