@@ -201,8 +201,11 @@ TEST_F(ConsultaPaiTest, BoxesOnOfferShowTheirOwnColumns)
         ASSERT_EQ(f->DBGridLista->model()->columnCount(), 12);
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(f->DBGridLista->isColumnHidden(i), c.box && i >= 2 && i <= 7) << c.titulo << c.nome << " column " << i;
-            if (c.box && (i == 1 || i >= 8)) {
+            // The last column takes whatever room is left.
+            if (c.box && (i == 1 || (i >= 8 && i < 11))) {
                 EXPECT_EQ(f->DBGridLista->columnWidth(i), 100) << " column " << i;
+            } else if (c.box && i == 11) {
+                EXPECT_GE(f->DBGridLista->columnWidth(i), 100);
             }
         }
         oferta.close();
