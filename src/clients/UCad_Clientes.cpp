@@ -20,6 +20,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/ControlesEdicao.h"
 #include "common/forms/AbrirRegistro.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ConsultaInteressados.h"
@@ -552,6 +553,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     BtnMarcados = Botao(BtnExcluir->parentWidget(), "BtnMarcados", SimboloMarca(QStringLiteral("a")));
     BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = Botao(BtnExcluir->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
+    MarcarFiltroEspecial(BtnFiltrarEspecial);
     for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
         b->setFocusPolicy(Qt::NoFocus);
         if (auto *barra = qobject_cast<QHBoxLayout *>(BtnExcluir->parentWidget()->layout()))

@@ -10,6 +10,7 @@
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "common/data/TaxaAdministracao.h"
 #include "common/data/TransferenciaLocacao.h"
+#include "common/forms/ControlesEdicao.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ExibirModal.h"
 #include "user_reports/AberturaRelatorios.h"
@@ -57,7 +58,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -914,12 +914,7 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = new QPushButton(QStringLiteral("Fi&ltrar"), BtnIncluir->parentWidget());
     BtnFiltrarEspecial->setObjectName(QStringLiteral("BtnFiltrarEspecial"));
-    // The special filter is the red "Filtrar" the usage instructions speak
-    // of, beside the generic one of the same caption.
-    QPalette vermelho = BtnFiltrarEspecial->palette();
-    vermelho.setColor(QPalette::ButtonText, Qt::red);
-    BtnFiltrarEspecial->setPalette(vermelho);
-    BtnFiltrarEspecial->setToolTip(QStringLiteral("Aplica filtro especial"));
+    MarcarFiltroEspecial(BtnFiltrarEspecial);
     for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
         b->setFocusPolicy(Qt::NoFocus);
         if (auto *barra = qobject_cast<QHBoxLayout *>(BtnIncluir->parentWidget()->layout()))

@@ -1,5 +1,6 @@
 #include "properties/UCad_Imoveis.h"
 
+#include "common/forms/ControlesEdicao.h"
 #include "common/forms/PassosCadastro.h"
 #include "documents/AberturaGerador.h"
 #include "documents/RegistroGeradores.h"
@@ -454,6 +455,7 @@ void TFrm_Cad_Imoveis::montarBarra()
     BtnMarcados = BotaoImovel(EdtPesquisa->parentWidget(), "BtnMarcados", QStringLiteral("Seleção"),
                         QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = BotaoImovel(EdtPesquisa->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
+    MarcarFiltroEspecial(BtnFiltrarEspecial);
     BtnGrupos = BotaoImovel(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
     btnFuncoes = BotaoImovel(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
     BtnMapas = BotaoImovel(EdtPesquisa->parentWidget(), "BtnMapas", QStringLiteral("&Mapa do Imóvel"), QStringLiteral("Exibe mapa do imóvel"));

@@ -103,6 +103,7 @@ TEST_F(SelecaoClientesTest, FiltrarEspecialRestringeALista)
         f->RGTipo[CriteriosClientes::Locatario]->click();
         f->BtnAplicar->click();
     });
+    EXPECT_EQ(tela->BtnFiltrarEspecial->palette().color(QPalette::ButtonText), QColor(Qt::red)) << "the red Filtrar";
     QTest::mouseClick(tela->BtnFiltrarEspecial, Qt::LeftButton);
     EXPECT_EQ(tela->lblFiltro->text(), QStringLiteral("Cliente Locatário"));
     EXPECT_EQ(clientes().recordCount(), 1);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -89,4 +90,12 @@ std::function<void()> ConferenciaAoSair(std::function<void()> passo)
         const QScopedValueRollback marca(*rodando, true);
         seguro();
     };
+}
+
+void MarcarFiltroEspecial(QPushButton *botao)
+{
+    QPalette vermelho = botao->palette();
+    vermelho.setColor(QPalette::ButtonText, Qt::red);
+    botao->setPalette(vermelho);
+    botao->setToolTip(QStringLiteral("Aplica filtro especial"));
 }

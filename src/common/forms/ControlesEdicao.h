@@ -57,3 +57,7 @@ std::function<void()> Seguro(std::function<void()> passo, std::function<void()> 
 // itself: the focus its own message takes ends the box's editing again,
 // which would stack a second message.
 std::function<void()> ConferenciaAoSair(std::function<void()> passo);
+
+// A registry's special filter: the red "Filtrar" the usage instructions
+// speak of, told apart from the generic one of the same caption.
+void MarcarFiltroEspecial(QPushButton *botao);
