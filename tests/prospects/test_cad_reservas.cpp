@@ -3,6 +3,7 @@
 // registries, the priority dialog, the date rule typed, rights "C", the quick
 // search and the report pop-up.
 #include "DataModuloTeste.h"
+#include "EscolhaConsulta.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "TelaAgendaTeste.h"
@@ -399,6 +400,35 @@ TEST_F(CadReservasTest, TheShellAndThePropertyButtonsFindTheRegistry)
     const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Reservas")); });
     std::unique_ptr<QWidget> aberta(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Cad_Reservas"))(nullptr));
     EXPECT_TRUE(qobject_cast<TFrm_Cad_Reservas *>(aberta.get()));
+}
+
+// The reservation's person look-ups follow "Tipo Cliente": the tenants' list
+// by F3 in the client's code box, the prospects' list by the button.
+TEST_F(CadReservasTest, TheClientTypeChoosesThePersonLookUp)
+{
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_FONE) values (5, 'PEDRO', '4199990000')"));
+    TFrm_Cad_Reservas &j = abrir();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ds::ClientDataSet &re = m.dm.cds_reservas;
+    ASSERT_EQ(re.state(), ds::DataSetState::Insert);
+    QTest::mouseClick(j.RGTipoInteresse->button(1), Qt::LeftButton);
+    QTest::mouseClick(j.RGTipoCliente->button(0), Qt::LeftButton);
+    QString titulo;
+    EscolherNaConsulta(&titulo);
+    QTest::keyClick(j.EdtCliente, Qt::Key_F3);
+    EXPECT_EQ(titulo, QStringLiteral("CLIENTES - Consulta"));
+    EXPECT_EQ(re.field(QStringLiteral("RE_CLIENTE")).asInteger(), 2);
+    EXPECT_EQ(j.EdtPessoaNome->text(), QStringLiteral("LUCAS"));
+
+    QTest::mouseClick(j.RGTipoCliente->button(1), Qt::LeftButton);
+    j.EdtPessoaNome->setText(QStringLiteral("ped"));
+    titulo.clear();
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(j.BtnPessoa, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("INTERESSADOS - Consulta"));
+    EXPECT_EQ(re.field(QStringLiteral("RE_INTERESSADO")).asInteger(), 5);
+    EXPECT_EQ(j.EdtPessoaNome->text(), QStringLiteral("PEDRO"));
+    re.cancel();
 }
 
 } // namespace cad_reservas_teste
