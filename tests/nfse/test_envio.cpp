@@ -10,6 +10,7 @@
 
 #include "common/data/UDMSearch.h"
 #include "common/library/ArquivosIni.h"
+#include "common/library/Segredos.h"
 #include "nfse/DanfseNFSe.h"
 #include "nfse/EnvioNFSe.h"
 #include "nfse/OperacoesNFSe.h"
@@ -94,11 +95,14 @@ protected:
     }
 
     // The agency's settings row, with `extra` columns replacing the defaults.
+    // The certificate's password is stored encrypted, as the settings screen
+    // saves it: the municipality's server answers only when the plain one
+    // opened the certificate.
     void configurar(const QVariantMap &extra)
     {
         const CertificadosTeste &c = CertificadosTeste::Da();
         QVariantMap v{{"NC_CIDADE", "Americana/3501608/SP"}, {"NC_CNPJ", "11222333000181"}, {"NC_INSCRMUNICIPAL", "98765"},
-                      {"NC_CERTIFICADOCAMINHO", c.cliente}, {"NC_CERTIFICADOSENHA", c.senha}, {"NC_WEBSERVICEAMBIENTE", "H"},
+                      {"NC_CERTIFICADOCAMINHO", c.cliente}, {"NC_CERTIFICADOSENHA", Segredos::Cifrar(c.senha)}, {"NC_WEBSERVICEAMBIENTE", "H"},
                       {"NC_PASTAARQUIVOS", m.inst.caminho(QStringLiteral("xml"))}, {"NC_QUANTRPS_LOTE", 50},
                       {"NC_PROXIMORPS", 51}, {"NC_PROXIMOLOTE", 1}};
         for (auto i = extra.cbegin(); i != extra.cend(); ++i)
