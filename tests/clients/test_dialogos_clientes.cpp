@@ -1,5 +1,6 @@
 // The client registry's side dialogs (mailing address in client and rental
 // mode, representatives, groups), its phones and e-mails, and the mailing file.
+#include "Captura.h"
 #include "TelaClientesTeste.h"
 
 #include "clients/EmailsCliente.h"
@@ -482,6 +483,7 @@ TEST_F(TelaClientesTeste, TheLookUpsAndSideButtonsOpenTheirScreens)
     EXPECT_EQ(valor("CL_SENHASITE"), antes) << "nothing stored before the save";
     EXPECT_EQ(tela->EdtSenhaSite->echoMode(), QLineEdit::Password);
     EXPECT_EQ(tela->EdtSenhaSite->placeholderText(), QStringLiteral("(inalterada)"));
+    capturarEmTelaPequena(*tela, "clientes_senha_site");
 
     // Representatives need the record saved first.
     GravadorDialogos dialogos;

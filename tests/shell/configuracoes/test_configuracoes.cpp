@@ -1,4 +1,5 @@
 #include "../JanelaAcoesTeste.h"
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
@@ -502,6 +503,8 @@ TEST_F(Configuracoes, SenhaDoSiteGravadaCifradaChegaAoFtpSoComAChave)
     auto *caixa = static_cast<QLineEdit *>(g.Controle(QStringLiteral("CF_SITESENHA")));
     EXPECT_TRUE(caixa->text().isEmpty());
     EXPECT_EQ(caixa->placeholderText(), QStringLiteral("(inalterada)"));
+    naAba(caixa);
+    capturarEmTelaPequena(g, "configuracoes_senha_site_inalterada");
     g.PageControl1->setCurrentIndex(2);
     QTest::mouseClick(g.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto,
