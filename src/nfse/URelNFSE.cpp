@@ -65,9 +65,12 @@ struct PosicaoColuna
 // report's number format; no text widens past its column.
 QList<PosicaoColuna> MontarColunas(TFrm_RelPai &r, std::initializer_list<ColunaRelatorio> colunas)
 {
+    // Columns stand apart by a few points, so that a title as wide as its
+    // column never runs into the next one.
+    constexpr int Espaco = 6;
     int soma = 0;
     for (const ColunaRelatorio &c : colunas)
-        soma += c.largura + 2;
+        soma += c.largura + Espaco;
     const qreal escala = r.Rep1.larguraUtil() / soma;
     qreal x = 0;
     QList<PosicaoColuna> posicoes;
@@ -75,7 +78,7 @@ QList<PosicaoColuna> MontarColunas(TFrm_RelPai &r, std::initializer_list<ColunaR
         const qreal w = c.largura * escala;
         r.AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), x, w, c.valor ? Formato : QString());
         posicoes.append({QString::fromLatin1(c.campo), x, w});
-        x += w + 2 * escala;
+        x += w + Espaco * escala;
     }
     for (const auto &e : r.RLDetailGrid1->elementos())
         if (auto *t = dynamic_cast<rel::ElementoTexto *>(e.get())) {
@@ -143,10 +146,10 @@ TFrm_RelNFSE::TFrm_RelNFSE(QObject *owner, TDM &dm, ds::DataSet &notas)
     LblDescr->setTexto({});
     const QList<PosicaoColuna> posicoes = MontarColunas(
         *this, {
-                   {"Código", "NF_CODIGO", 48, false},     {"Cliente", "", 150, false},   {"Emissão", "NF_DATA", 66, false},
+                   {"Código", "NF_CODIGO", 48, false},     {"Cliente", "", 140, false},   {"Emissão", "NF_DATA", 66, false},
                    {"Situação", "", 122, false},           {"RPS", "NF_RPS", 44, false},         {"LOTE", "NF_LOTE", 38, false},
                    {"Nº NFSE ", "NF_RETORNO_NUMERONFSE", 58, false}, {"Confins", "NF_VALORCOFINS", 60, true}, {"IR", "NF_VALORIR", 60, true},
-                   {"Deduções", "NF_VALORDEDUCOES", 62, true}, {"Valor Total", "NF_VALORTOTALSERVICOS", 74, true},
+                   {"Deduções", "NF_VALORDEDUCOES", 72, true}, {"Valor Total", "NF_VALORTOTALSERVICOS", 74, true},
                    {"Agência", "", 90, false},             {"Vlr Liquido", "NF_TOTALLIQUIDONFSE", 74, true},
                    {"Situação", "NF_SITUACAO", 70, false}, {"Relac.", "NF_TIPOSERVICO", 40, false},
                });

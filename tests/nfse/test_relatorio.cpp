@@ -125,6 +125,8 @@ TEST_F(RelatorioNFSeTeste, CondicoesEOrdens)
     f.RGOrdemNFSe->button(4)->click();
     listados(f);
     guardarPdf(f.pdfs.last(), "nfse_relatorio");
+    EXPECT_EQ(leitura::SobreposicoesPdf(f.pdfs.last()), QStringList{});
+    EXPECT_FALSE(ultimo.contains(QStringLiteral("DeduçõesValor"))) << "an amount's title stands apart from the next";
     EXPECT_EQ(f.lblFiltro->text(), QStringLiteral("Ordenado Por Data de Emissão   |   DE:   01-Nov-2026   ATÉ:   31-Dec-2026"));
     EXPECT_TRUE(ultimo.contains(QStringLiteral("Ordenado Por Data de Emissão"))) << ultimo.toStdString();
     EXPECT_TRUE(ultimo.contains(QStringLiteral("31-Dec-2026")));
