@@ -102,12 +102,19 @@ bool UsaServidorSmtp(const QString &formaEnvio, const Mail::Conta &conta)
     return formaEnvio == QLatin1String("Zovir77.dll") || !conta.servidor.isEmpty();
 }
 
+Mail::Conta ContaSmtpDeEnvio(const QSqlDatabase &db)
+{
+    Mail::Conta conta = LerContaSmtp(db);
+    conta.senha = Segredos::Decifrar(conta.senha);
+    return conta;
+}
+
 ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const QString &mensagem,
                              const QString &arquivoAnexos)
 {
-    Mail::Conta conta = LerContaSmtp(BancoPrincipal());
+    Mail::Conta conta;
     try {
-        conta.senha = Segredos::Decifrar(conta.senha);
+        conta = ContaSmtpDeEnvio(BancoPrincipal());
     } catch (const Segredos::ErroChave &erro) {
         return {false, erro.mensagem()};
     }

@@ -16,6 +16,9 @@
 // The one row of CONFIGURACOES_EMAIL (an empty account when there is none),
 // its password in the stored form: Segredos::Decifrar opens it where it is sent.
 Mail::Conta LerContaSmtp(const QSqlDatabase &db);
+// The account a send uses, its password opened; throws Segredos::ErroChave
+// when this workstation's key cannot open it.
+Mail::Conta ContaSmtpDeEnvio(const QSqlDatabase &db);
 // Writes the account; `senhaNova` empty keeps the stored password unless
 // `limparSenha` is set. A new password is stored encrypted: without the key
 // (Segredos::ErroChave) nothing is written.

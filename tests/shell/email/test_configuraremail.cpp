@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,4 +68,63 @@ TEST(ConfigurarEmail, ContaNuncaMostraASenha)
         QTest::mouseClick(config.BtnGravar, Qt::LeftButton);
         EXPECT_TRUE(LerContaSmtp(dm.db()).senha.isEmpty());
     }
+}
+
+// The password typed on the screen is what the agency's server is given when
+// a mail goes out: stored encrypted, opened only for the send. The local
+// server's certificate is made for the run, so the send names it as the CA an
+// agency's system store would hold; the screen's own test, without it, is
+// refused for the certificate and says nothing of the password.
+TEST(ConfigurarEmail, OServidorRecebeASenhaQueATelaGravou)
+{
+    DataModuloTeste dm;
+    ServidorSmtpTeste smtp(ServidorSmtpTeste::Modo::StartTls);
+    ASSERT_TRUE(smtp.iniciado());
+    GravadorDialogos dialogos;
+    {
+        TFrmConfigurarEmail config(dm.db());
+        config.EdtServidor->setText(QStringLiteral("127.0.0.1"));
+        config.EdtPorta->setValue(smtp.porta());
+        config.CbSeguranca->setCurrentIndex(1);
+        config.EdtUsuario->setText(QString::fromLatin1(ServidorSmtpTeste::Usuario));
+        QTest::keyClicks(config.EdtSenha, QString::fromLatin1(ServidorSmtpTeste::Senha));
+        config.EdtRemetente->setText(QStringLiteral("contato@imob.local"));
+        QTest::mouseClick(config.BtnGravar, Qt::LeftButton);
+        ASSERT_EQ(config.result(), QDialog::Accepted);
+    }
+    const QString guardada = LerContaSmtp(dm.db()).senha;
+    EXPECT_TRUE(Segredos::EstaCifrado(guardada));
+    EXPECT_FALSE(guardada.contains(QString::fromLatin1(ServidorSmtpTeste::Senha)));
+    {
+        TFrmConfigurarEmail config(dm.db());
+        EXPECT_TRUE(config.EdtSenha->text().isEmpty()) << "never filled";
+        dialogos.responder(Dialogos::Ok, QStringLiteral("teste@teste.local"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(config.BtnTeste, Qt::LeftButton);
+        const QString dito = dialogos.ultimo().texto;
+        EXPECT_TRUE(dito.startsWith(QStringLiteral("Não foi possível enviar o e-mail de teste:"))) << dito.toStdString();
+        EXPECT_TRUE(dito.contains(QStringLiteral("certificado"))) << dito.toStdString();
+        EXPECT_FALSE(dito.contains(QString::fromLatin1(ServidorSmtpTeste::Senha)));
+        EXPECT_TRUE(smtp.mensagens().isEmpty());
+    }
+
+    Mail::Conta conta = ContaSmtpDeEnvio(dm.db());
+    conta.arquivoCA = smtp.certificado();
+    const Mail::Resultado r = Mail::Enviar(conta, {QStringLiteral("inquilino@teste.local"), QStringLiteral("Recibo"), QStringLiteral("Segue."), {}});
+    EXPECT_TRUE(r.enviado) << r.erro.toStdString();
+    ASSERT_EQ(smtp.mensagens().size(), 1) << "AUTH took the saved password";
+    EXPECT_EQ(smtp.mensagens().first().value(QStringLiteral("subject")).toString(), QStringLiteral("Recibo"));
+
+    // Without this workstation's key nothing is opened, so nothing is sent.
+    ASSERT_TRUE(QFile::remove(Segredos::CaminhoChave()));
+    try {
+        ContaSmtpDeEnvio(dm.db());
+        ADD_FAILURE() << "opened without the key";
+    } catch (const Segredos::ErroChave &e) {
+        EXPECT_TRUE(e.mensagem().contains(Segredos::CaminhoChave())) << e.mensagem().toStdString();
+    }
+    const ResultadoEnvio envio = EnviarPorSmtp(QStringLiteral("inquilino@teste.local"), QStringLiteral("Recibo"), QStringLiteral("Segue."), {});
+    EXPECT_FALSE(envio.enviado);
+    EXPECT_TRUE(envio.motivo.contains(Segredos::CaminhoChave())) << envio.motivo.toStdString();
+    EXPECT_EQ(smtp.mensagens().size(), 1);
 }
