@@ -78,6 +78,13 @@ TFrm_cad_vendasEquipe::TFrm_cad_vendasEquipe(QWidget *dono, TDM &dm)
     meio->addStretch();
     auto *direita = new QGroupBox(QStringLiteral("Equipe de Corretores"), this);
     GridEquipe = GradeLeitura(direita, "GridEquipe", {QStringLiteral("Código"), QStringLiteral("Corretor"), QStringLiteral("Percentual"), QStringLiteral("Comissão")});
+    // The names take the room; code, share and amount their contents, so the
+    // amount stays in view beside them.
+    for (QTableWidget *g : {GridCorretores, GridEquipe}) {
+        g->horizontalHeader()->setStretchLastSection(false);
+        for (int c = 0; c < g->columnCount(); ++c)
+            g->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
     LblQtdeEquipe = new QLabel(direita);
     LblQtdeEquipe->setObjectName(QStringLiteral("LblQtdeEquipe"));
     auto *ld = new QVBoxLayout(direita);

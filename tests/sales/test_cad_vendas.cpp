@@ -48,6 +48,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <QCheckBox>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -578,6 +580,14 @@ TEST_F(CadVendasTest, TheTeamWindowSplitsTheRestAndClosingSavesTheSale)
         QTest::mouseClick(e.BtnVoltarSelecionado, Qt::LeftButton);
         EXPECT_EQ(e.GridEquipe->item(1, 3)->text(), QStringLiteral("1.500,00"));
         QTest::mouseClick(e.BtnTodos, Qt::LeftButton);
+        // Every column of both lists in view, none behind a scroll bar.
+        for (QTableWidget *g : {e.GridCorretores, e.GridEquipe}) {
+            int largura = 0;
+            for (int c = 0; c < g->columnCount(); ++c)
+                largura += g->columnWidth(c);
+            EXPECT_LE(largura, g->viewport()->width()) << g->objectName().toStdString();
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << g->objectName().toStdString();
+        }
         capturar(e, "vendas-equipe");
         QTest::mouseClick(e.BtnAplicar, Qt::LeftButton);
     });
