@@ -1,5 +1,6 @@
 // The further-account dialog and the slip message dialog, driven as a user
 // would, over a real database.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EscolhaConsulta.h"
 #include "EsperaModal.h"
@@ -138,6 +139,7 @@ TEST_F(OutrasContas, AProviderBankOnANewAccountShowsOnlyTheProviderPageInProduct
     EXPECT_EQ(controle<QLineEdit>("CC_PIX_FILIAL_IDPK")->text(), QStringLiteral("0"));
     digitar("CC_PIX_EMAIL", QStringLiteral("agencia@imob.local"));
     digitar("CC_PIX_SENHA", QStringLiteral("nova-senha"));
+    capturarEmTelaPequena(d, "outras_contas_senha_pix");
     gravar();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso."));
     EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Configurações (Gravar)"));

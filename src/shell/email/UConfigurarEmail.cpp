@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,9 @@ TFrmConfigurarEmail::TFrmConfigurarEmail(const QSqlDatabase &db, QWidget *parent
     EdtSenha->setEchoMode(QLineEdit::Password);
     EdtSenha->setPlaceholderText(m_gravada.senha.isEmpty() ? QStringLiteral("(nenhuma)")
                                                            : QStringLiteral("(gravada: deixe em branco para manter)"));
+    // The hint is the only sign of a saved password: it is read whole.
+    EdtSenha->setMinimumWidth(EdtSenha->fontMetrics().horizontalAdvance(EdtSenha->placeholderText())
+                              + 4 * EdtSenha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, EdtSenha) + 8);
     CkLimparSenha = new QCheckBox(QStringLiteral("Apagar a senha gravada"), this);
     EdtRemetente = new QLineEdit(m_gravada.remetente, this);
     BtnTeste = new QPushButton(QStringLiteral("Enviar &teste..."), this);

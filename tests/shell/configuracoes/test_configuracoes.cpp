@@ -539,6 +539,13 @@ TEST_F(Configuracoes, TestarConfiguracoesPixapay)
     TFrmConfiguracoes &f = abrir();
     dialogos.aceitarTodos();
     EXPECT_TRUE(f.btnTestarApi->isEnabled());
+    for (const char *coluna : {"CF_PIX_SENHA", "CF_CONSULTACPFSENHA"}) {
+        auto *caixa = qobject_cast<QLineEdit *>(f.Controle(QString::fromLatin1(coluna)));
+        ASSERT_NE(caixa, nullptr) << coluna;
+        EXPECT_TRUE(caixa->text().isEmpty()) << coluna;
+        naAba(caixa);
+        capturarEmTelaPequena(f, coluna == std::string("CF_PIX_SENHA") ? "configuracoes_senha_pix" : "configuracoes_senha_consulta_cpf");
+    }
 
     QTest::mouseClick(f.btnTestarApi, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Velq está comunicando com API!"));

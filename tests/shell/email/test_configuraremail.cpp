@@ -1,3 +1,4 @@
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "ServidorSmtpTeste.h"
@@ -6,6 +7,7 @@
 #include "shell/email/EmailController.h"
 #include "shell/email/UConfigurarEmail.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -98,6 +100,13 @@ TEST(ConfigurarEmail, OServidorRecebeASenhaQueATelaGravou)
     {
         TFrmConfigurarEmail config(dm.db());
         EXPECT_TRUE(config.EdtSenha->text().isEmpty()) << "never filled";
+        config.show();
+        QApplication::processEvents();
+        // The hint saying a password is saved is read whole.
+        const QString dica = config.EdtSenha->placeholderText();
+        EXPECT_EQ(dica, QStringLiteral("(gravada: deixe em branco para manter)"));
+        EXPECT_LE(config.EdtSenha->fontMetrics().horizontalAdvance(dica), config.EdtSenha->contentsRect().width() - 4);
+        capturar(config, "configurar_email_senha_gravada");
         dialogos.responder(Dialogos::Ok, QStringLiteral("teste@teste.local"));
         dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(config.BtnTeste, Qt::LeftButton);
