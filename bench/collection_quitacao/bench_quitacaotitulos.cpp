@@ -16,7 +16,10 @@
 
 #include <QSqlField>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 #include <iostream>
 
 namespace {
@@ -41,9 +44,10 @@ void Restaurar(const QSqlDatabase &db)
     // A read of every table changed above, so that the engine collects the
     // deleted and replaced rows here and not in the timed run.
     banco.transaction();
+    // The rentals too: each settlement locks its rental, leaving a version behind.
     for (const char *sql : {"select count(*) from RECIBLOC", "select count(*) from DRELOC", "select count(*) from CAIXA",
                             "select count(*) from LANCLOC", "select count(*) from REMESSA", "select count(*) from RECIBLOCTITULOS",
-                            "select count(*) from EXCLUIRDOSITE", "select count(*) from REMESSAOCORRENCIA"})
+                            "select count(*) from EXCLUIRDOSITE", "select count(*) from REMESSAOCORRENCIA", "select count(*) from LOCACOES"})
         q.exec(QString::fromLatin1(sql));
     banco.commit();
     banco.transaction();
@@ -367,9 +371,12 @@ bool MesmasLinhas(const QSqlDatabase &db)
     return iguais;
 }
 
+// The replay and the program are compared by the median of five runs each,
+// taken in random turns: the database ages a little with every run, and a
+// baseline always run first would be timed on the freshest one.
 BENCHMARK(Leitura)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Replay)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Quitacao)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Replay)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(Quitacao)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 } // namespace
 
@@ -377,7 +384,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Random turns unless the command line says otherwise.
+    std::vector<char *> argumentos(argv, argv + argc);
+    static char turnos[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(argumentos.begin(), argumentos.end(),
+                     [](const char *a) { return std::string_view(a).starts_with("--benchmark_enable_random_interleaving"); }))
+        argumentos.insert(argumentos.begin() + 1, turnos);
+    int quantos = int(argumentos.size());
+    benchmark::Initialize(&quantos, argumentos.data());
     auto m = std::make_unique<DataModuloTeste>();
     modulo = m.get();
     Preparar(m->db());

@@ -242,7 +242,8 @@ private:
             return Mudou(t);
         const EstadoTitulo antes = lido->estado();
         lido->Alterar(colunas);
-        const LidosQuitacao lidos{&*lido, &m_contas};
+        // Any refusal below undoes the title's whole transaction (Processar).
+        const LidosQuitacao lidos{&*lido, &m_contas, true};
         if (m_origem == u"LOCACAO") {
             const ResultadoQuitacaoTitulo q = QuitarReciboDoTitulo(m_db, t.chave, antes, lidos);
             m_criticas = q.criticas;

@@ -374,12 +374,15 @@ namespace {
 // settlement's check.
 QString SqlTituloLido(const QString &outras)
 {
+    // Joined before the items, the receipt is looked up once, not once per item.
     const QString recibo =
-        QStringLiteral("(select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) as RECIBO_DO_TITULO")
+        QStringLiteral("left outer join (select first 1 RT_RECIBO as RECIBO_DO_TITULO from RECIBLOCTITULOS "
+                       "where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) RT on 1 = 1")
             .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
     return QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
                           "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
-                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1%3, %4 from REMESSA "
+                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, RT.RECIBO_DO_TITULO%3, %4 "
+                          "from REMESSA %1 "
                           "left outer join REMESSAITEM I on LPAD(I.RI_CONTA, 10, '0') || %5 = :PCHAVEITENS "
                           "left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
         .arg(recibo, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
@@ -495,7 +498,9 @@ ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const Chave
 
     ContasQuitacao contasProprias;
     QuitacaoRecibo q(db, t, titulo, *doc, lidos.contas ? *lidos.contas : contasProprias);
-    Transacao transacao(db);
+    std::optional<Transacao> transacao;
+    if (!lidos.desfeitoPeloChamador || !Transacao::Aberta(db))
+        transacao.emplace(db);
     try {
         q.locatario = TravarLocacaoRecibo(db, doc->locacao);
         // A title read by the caller in this transaction came with its receipt.
@@ -507,11 +512,13 @@ ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const Chave
         q.GravarCabecalho();
         q.GravarItens(itens);
         q.GuardarTitulo(antes);
-        transacao.commit();
+        if (transacao)
+            transacao->commit();
     } catch (const ErroBanco &e) {
         if (e.conflito())
             throw;
-        transacao.rollback();
+        if (transacao)
+            transacao->rollback();
         RegistrarRecusaBanco(QStringLiteral("Quitação do recibo do título"), e);
         if (e.esperaEsgotada())
             return Recusa(RecusaQuitacao::OutraEstacao,

@@ -116,6 +116,9 @@ struct LidosQuitacao
 {
     const TituloLido *titulo = nullptr;
     ContasQuitacao *contas = nullptr;
+    // The caller undoes its whole transaction on any refusal: the receipt
+    // then needs no savepoint of its own inside it.
+    bool desfeitoPeloChamador = false;
 };
 
 // The rent receipt of a "LOCACAO" title: rental and month from its document

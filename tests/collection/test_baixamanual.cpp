@@ -295,4 +295,24 @@ TEST_F(BaixaManualTest, CriticsInsteadOfSuccessAndRefusalsTheUserActsOn)
     EXPECT_TRUE(titulos().contains(QStringLiteral("102 LIQUIDADO")));
 }
 
+// The receipt is written inside the title's own transaction: a refusal of
+// the database halfway through it (here a trigger on the receipt's record of
+// the title, after its header and lines) leaves nothing of that title.
+TEST_F(BaixaManualTest, AReceiptRefusedHalfwayLeavesNothingOfItsTitle)
+{
+    m.executar(QStringLiteral("create exception VQ_TESTE_RECUSA 'recusado pelo teste'"));
+    m.executar(QStringLiteral("create trigger VQ_TESTE_RECUSA for RECIBLOCTITULOS before insert as begin exception VQ_TESTE_RECUSA; end"));
+    const QString antes = titulos();
+    const ResultadoBaixa r = baixar(AcaoBaixa::Liquidar, false, {chave(0, "100"), chave(0, "101")});
+    EXPECT_EQ(r.feitos, 0);
+    EXPECT_TRUE(r.interrompido) << "a refusal of the database stops the run";
+    EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Não foi possível quitar o recibo. Verifique os itens."),
+                                              QStringLiteral("A baixa parou no título \"100\" (1 de 2). Os títulos anteriores foram baixados.")}));
+    EXPECT_EQ(titulos(), antes);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 0);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from DRELOC")).toInt(), 0);
+    EXPECT_TRUE(livros().isEmpty()) << livros().toStdString();
+    EXPECT_TRUE(site().isEmpty()) << site().toStdString();
+}
+
 } // namespace baixamanual_teste
