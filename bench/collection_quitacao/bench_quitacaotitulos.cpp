@@ -160,8 +160,7 @@ void Quitacao(benchmark::State &state)
 // data layer keeps (bound and read type for type as the driver does), run
 // directly; nothing of the settlement is around them. Left out as the
 // program's own: the check that the title, its month or its entries were
-// settled already, the savepoint of the receipt and the settings read
-// in the site row's statement.
+// settled already and the settings read in the site row's statement.
 struct Passo
 {
     enum : int {
