@@ -4,6 +4,7 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "ServidorHttpTeste.h"
+#include "common/library/Segredos.h"
 #include "clients/consultacpf.h"
 #include "clients/ufConsultaCPF.h"
 #include "common/library/ArquivosIni.h"
@@ -68,7 +69,8 @@ protected:
     {
         m.dm.cds_configuracoes.edit();
         m.dm.cds_configuracoes.field(QStringLiteral("CF_CONSULTACPFEMAIL")).setValue(email);
-        m.dm.cds_configuracoes.field(QStringLiteral("CF_CONSULTACPFSENHA")).setValue(senha);
+        // Stored as the settings screen stores it.
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_CONSULTACPFSENHA")).setValue(Segredos::Cifrar(senha));
         m.dm.cds_configuracoes.post();
         m.dm.AplicarAlteracoes(m.dm.cds_configuracoes);
     }
@@ -187,6 +189,8 @@ TEST_F(ConsultaCpfTest, DetalhadaComZeroETresOcorrenciasMensagemCortadaEConsulta
         EXPECT_EQ(tela->GridConsultaAtual->horizontalHeaderItem(0)->text(), QStringLiteral("Documento"));
         EXPECT_EQ(tela->GridConsultaAtual->item(0, 0)->text(), QStringLiteral("52998224725"));
         EXPECT_TRUE(tela->MemoXml->toPlainText().contains(QStringLiteral("ConsultaDetalhadaSERASAResult")));
+        // The service is given the password in the clear, opened only for the request.
+        EXPECT_TRUE(servidor.requisicoes().last().corpo.contains("<Senha>s3&lt;&amp;cr&quot;ta</Senha>"));
         EXPECT_FALSE(tela->PageControl1->isTabVisible(2));
         EXPECT_EQ(m.dm.cds_gravaconsulta.recordCount(), antes + 1) << "the history lists the new query";
     }
