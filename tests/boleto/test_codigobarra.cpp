@@ -229,9 +229,9 @@ TEST(BoletoBarras, LeitorDeCodigoDeBarrasLeOs44DigitosNaImagemENoPdf)
         const QString pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
         ASSERT_TRUE(rel::SalvarPdf(documento, pdf));
         EXPECT_EQ(leitura::ImagensPdf(pdf), 0);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
                                                        QStringLiteral("-singlefile"), pdf, pasta.filePath(nome + QStringLiteral("-pdf"))});
-        EXPECT_EQ(decodificar(pasta.filePath(nome + QStringLiteral("-pdf.png"))), codigo.Codigo);
+        EXPECT_EQ(decodificar(pasta.filePath(nome + QStringLiteral("-pdf.pgm"))), codigo.Codigo);
     }
 }
 

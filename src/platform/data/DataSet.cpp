@@ -59,8 +59,16 @@ Field &DataSet::addField(const FieldDef &def)
     if (findField(def.name))
         throw DataSetError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
     m_campos.push_back(std::make_unique<Field>(this, def));
-    reindexarCampos();
     Field &f = *m_campos.back();
+    // Appended to the index as it stands: a query's hundreds of columns are
+    // added one by one, and indexing them all again each time made opening a
+    // wide table cost the square of its columns.
+    f.m_index = int(m_listaCampos.size());
+    m_listaCampos << &f;
+    m_porNome.insert(f.name().toUpper(), &f);
+    m_temCalculados = m_temCalculados || f.kind() == FieldKind::Calculated;
+    m_vazio.fill(QVariant(), fieldCount());
+    m_ativo = &m_vazio;
     if (const auto rotulo = m_rotulosColunas.constFind(def.name.toUpper()); rotulo != m_rotulosColunas.cend())
         f.setDisplayLabel(*rotulo);
     return f;
