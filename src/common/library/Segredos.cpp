@@ -254,6 +254,21 @@ void cifrarColuna(const QSqlDatabase &db, const QByteArray &chave, const ColunaS
     }
 }
 
+// Most starts find every secret already encrypted: one look over all the
+// columns spares them a statement a column.
+bool haClaros(const QSqlDatabase &db)
+{
+    QStringList existe;
+    for (const ColunaSegredo &c : Colunas)
+        existe << QStringLiteral("exists (select 1 from %1 where char_length(%2) > 0 and %2 not starting with :PREFIXO)")
+                      .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select count(*) as CLAROS from RDB$DATABASE where ") + existe.join(QStringLiteral(" or ")));
+    q.setParam(QStringLiteral("PREFIXO"), Prefixo);
+    q.open();
+    return q.asInteger(QStringLiteral("CLAROS")) > 0;
+}
+
 void cifrarGuardados(const QSqlDatabase &db)
 {
     Transacao t(db);
@@ -287,8 +302,9 @@ void cifrarGuardados(const QSqlDatabase &db)
             return;
         chave = *lida;
     }
-    for (const ColunaSegredo &c : Colunas)
-        cifrarColuna(db, chave, c);
+    if (haClaros(db))
+        for (const ColunaSegredo &c : Colunas)
+            cifrarColuna(db, chave, c);
     t.commit();
     lembrarVerificacao(verificacao);
 }

@@ -236,6 +236,16 @@ TEST_F(CifraInicio, EncryptsEveryPlainSecretOnceAndReadsItBack)
     const QString novo = lerValor(db, QStringLiteral("select CL_SENHASITE from CLIENTES")).toString();
     EXPECT_TRUE(Segredos::EstaCifrado(novo));
     EXPECT_EQ(Segredos::Decifrar(novo), QStringLiteral("escrita antiga"));
+
+    // Whichever column alone holds it: a start that checks all the columns at
+    // once must not miss one.
+    for (const Coluna &c : Colunas) {
+        executar(db, QStringLiteral("update %1 set %2 = 'escrita antiga'").arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna)));
+        Segredos::CifrarGuardados(db);
+        const QString guardado = lerColuna(db, c);
+        EXPECT_TRUE(Segredos::EstaCifrado(guardado)) << c.coluna;
+        EXPECT_EQ(Segredos::Decifrar(guardado), QStringLiteral("escrita antiga")) << c.coluna;
+    }
 }
 
 TEST_F(CifraInicio, AFailureMidwayLeavesEverySecretPlain)
