@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "CodigosPdf.h"
 #include "LeituraArquivos.h"
 #include "MensagemBoleto.h"
 
@@ -229,9 +230,7 @@ TEST(BoletoBarras, LeitorDeCodigoDeBarrasLeOs44DigitosNaImagemENoPdf)
         const QString pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
         ASSERT_TRUE(rel::SalvarPdf(documento, pdf));
         EXPECT_EQ(leitura::ImagensPdf(pdf), 0);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                                       QStringLiteral("-singlefile"), pdf, pasta.filePath(nome + QStringLiteral("-pdf"))});
-        EXPECT_EQ(decodificar(pasta.filePath(nome + QStringLiteral("-pdf.pgm"))), codigo.Codigo);
+        EXPECT_EQ(decodificarPagina(pdf, 1, pasta.path()), QStringList{codigo.Codigo});
     }
 }
 

@@ -63,10 +63,7 @@ Field &DataSet::addField(const FieldDef &def)
     // Appended to the index as it stands: a query's hundreds of columns are
     // added one by one, and indexing them all again each time made opening a
     // wide table cost the square of its columns.
-    f.m_index = int(m_listaCampos.size());
-    m_listaCampos << &f;
-    m_porNome.insert(f.name().toUpper(), &f);
-    m_temCalculados = m_temCalculados || f.kind() == FieldKind::Calculated;
+    indexarCampo(f);
     m_vazio.fill(QVariant(), fieldCount());
     m_ativo = &m_vazio;
     if (const auto rotulo = m_rotulosColunas.constFind(def.name.toUpper()); rotulo != m_rotulosColunas.cend())
@@ -115,14 +112,18 @@ void DataSet::reindexarCampos()
     m_listaCampos.clear();
     m_porNome.clear();
     m_temCalculados = false;
-    for (const auto &f : m_campos) {
-        f->m_index = int(m_listaCampos.size());
-        m_listaCampos << f.get();
-        m_porNome.insert(f->name().toUpper(), f.get());
-        m_temCalculados = m_temCalculados || f->kind() == FieldKind::Calculated;
-    }
+    for (const auto &f : m_campos)
+        indexarCampo(*f);
     m_vazio = QVector<QVariant>(fieldCount());
     m_ativo = &m_vazio;
+}
+
+void DataSet::indexarCampo(Field &f)
+{
+    f.m_index = int(m_listaCampos.size());
+    m_listaCampos << &f;
+    m_porNome.insert(f.name().toUpper(), &f);
+    m_temCalculados = m_temCalculados || f.kind() == FieldKind::Calculated;
 }
 
 Field *DataSet::findField(const QString &name) const

@@ -246,6 +246,8 @@ private:
     QVector<int> camposIndice(const QString &nomes) const;
     int posicaoArmazenada(const Linha *linha) const;
     void reindexarCampos();
+    // Appends one field to the position list and the name index.
+    void indexarCampo(Field &f);
     void exigirEdicaoPossivel() const;
     void conectar(DataSource *fonte);
     void desconectar(DataSource *fonte);
