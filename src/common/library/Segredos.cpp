@@ -227,6 +227,12 @@ bool criarChave(const QString &caminho)
     throw falha(erroLigacao);
 }
 
+// The rows of a secret column that hold a value not yet encrypted.
+QString condicaoClaros(const ColunaSegredo &c)
+{
+    return QStringLiteral("char_length(%1) > 0 and %1 not starting with :PREFIXO").arg(QString::fromLatin1(c.coluna));
+}
+
 // Encrypts the plain values of one column.
 void cifrarColuna(const QSqlDatabase &db, const QByteArray &chave, const ColunaSegredo &c)
 {
@@ -234,8 +240,7 @@ void cifrarColuna(const QSqlDatabase &db, const QByteArray &chave, const ColunaS
     const QString coluna = QString::fromLatin1(c.coluna);
     const QString chaveLinha = c.chave ? QString::fromLatin1(c.chave) : coluna;
     SqlQuery leitura(db);
-    leitura.setSql(QStringLiteral("select %1 as CHAVE_LINHA, %2 as VALOR from %3 where %2 is not null and %2 not starting with :PREFIXO")
-                       .arg(chaveLinha, coluna, tabela));
+    leitura.setSql(QStringLiteral("select %1 as CHAVE_LINHA, %2 as VALOR from %3 where %4").arg(chaveLinha, coluna, tabela, condicaoClaros(c)));
     leitura.setParam(QStringLiteral("PREFIXO"), Prefixo);
     leitura.open();
     QList<std::pair<QVariant, QString>> claros;
@@ -260,8 +265,7 @@ bool haClaros(const QSqlDatabase &db)
 {
     QStringList existe;
     for (const ColunaSegredo &c : Colunas)
-        existe << QStringLiteral("exists (select 1 from %1 where char_length(%2) > 0 and %2 not starting with :PREFIXO)")
-                      .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
+        existe << QStringLiteral("exists (select 1 from %1 where %2)").arg(QString::fromLatin1(c.tabela), condicaoClaros(c));
     SqlQuery q(db);
     q.setSql(QStringLiteral("select count(*) as CLAROS from RDB$DATABASE where ") + existe.join(QStringLiteral(" or ")));
     q.setParam(QStringLiteral("PREFIXO"), Prefixo);
