@@ -3,6 +3,7 @@
 #include "platform/report/Documento.h"
 #include "platform/report/FonteDados.h"
 #include "platform/ui/Dialogos.h"
+#include "report_generator/EsperaConsultaJanela.h"
 #include "user_reports/ArquivosRelatorio.h"
 #include "user_reports/ConsultasRelatorio.h"
 
@@ -580,13 +581,34 @@ void TFrm_DesignerRelatorio::alterado()
     m_relogioPrevia->start();
 }
 
+namespace {
+
+QString MotivoColunaAusente(const ColunaAusente &a)
+{
+    return a.objeto ? QStringLiteral("o objeto \"%1\" lê a coluna \"%2\", que o conjunto \"%3\" não tem")
+                          .arg(RotuloObjeto(*a.objeto), a.coluna, a.conjunto)
+                    : QStringLiteral("o conjunto \"%1\" não tem a coluna \"%2\"").arg(a.conjunto, a.coluna);
+}
+
+} // namespace
+
 void TFrm_DesignerRelatorio::AtualizarPrevia()
 {
     m_relogioPrevia->stop();
     relusr::Modelo copia = m_modelo;
     try {
         ValidarModelo(copia);
-        RelatorioUsuario relatorio(copia, m_conjuntos, QFileInfo(m_caminho).absolutePath(), ExecutorDoBanco(*m_anexo));
+        // A column the placed set lacks would print as empty or zero:
+        // "Gravar"'s refusal instead.
+        if (const std::optional<ColunaAusente> a = ColunaDesconhecida(copia, m_conjuntos)) {
+            QString texto = MotivoColunaAusente(*a);
+            if (a->linha > 0)
+                texto += QStringLiteral(" (linha %1)").arg(a->linha);
+            LblPrevia->setText(QStringLiteral("Prévia indisponível: ") + texto);
+            Previa->clear();
+            return;
+        }
+        RelatorioUsuario relatorio(copia, m_conjuntos, QFileInfo(m_caminho).absolutePath(), ExecutorDoBanco(*m_anexo, EsperaComJanela(this)));
         const rel::Documento documento = relatorio.gerar();
         const int total = int(documento.paginas.size());
         SpnPagina->blockSignals(true);
@@ -625,13 +647,8 @@ bool TFrm_DesignerRelatorio::Gravar()
     try {
         relusr::Modelo copia = m_modelo;
         ValidarModelo(copia);
-        if (const std::optional<ColunaAusente> a = ColunaDesconhecida(copia, m_conjuntos)) {
-            const QString texto =
-                a->objeto ? QStringLiteral("o objeto \"%1\" lê a coluna \"%2\", que o conjunto \"%3\" não tem")
-                                .arg(RotuloObjeto(*a->objeto), a->coluna, a->conjunto)
-                          : QStringLiteral("o conjunto \"%1\" não tem a coluna \"%2\"").arg(a->conjunto, a->coluna);
-            throw ErroModelo(texto, a->linha);
-        }
+        if (const std::optional<ColunaAusente> a = ColunaDesconhecida(copia, m_conjuntos))
+            throw ErroModelo(MotivoColunaAusente(*a), a->linha);
         QSqlDatabase banco;
         if (!m_modelo.consultas.isEmpty())
             banco = m_anexo->banco();

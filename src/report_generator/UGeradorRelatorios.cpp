@@ -6,6 +6,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "platform/report/Saidas.h"
 #include "platform/ui/Dialogos.h"
+#include "report_generator/EsperaConsultaJanela.h"
 #include "report_generator/UDesignerRelatorio.h"
 #include "report_generator/UGeradorRelatorios_Alterar.h"
 #include "user_reports/ConsultasRelatorio.h"
@@ -299,7 +300,7 @@ std::optional<rel::Documento> TFrm_GeradorRelatorios::PrepararRelatorio(QString 
     }
     try {
         const ConjuntosRelatorio conjuntos = m_colocacao ? m_colocacao->conjuntos() : ConjuntosRelatorio();
-        RelatorioUsuario relatorio(*m_carregado.modelo, conjuntos, PastaRelatorios(), ExecutorDoBanco(*m_anexo));
+        RelatorioUsuario relatorio(*m_carregado.modelo, conjuntos, PastaRelatorios(), ExecutorDoBanco(*m_anexo, EsperaComJanela(this)));
         return relatorio.gerar();
     } catch (const ErroModelo &e) {
         erro = QStringLiteral("Não foi possível gerar o relatório \"%1\": %2").arg(RelatorioAtual()->nomeArquivo, e.motivo());

@@ -2,18 +2,25 @@
 
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/library/EsperaTrava.h"
+#include "common/library/Segredos.h"
 #include "platform/core/Currency.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/firebird/InicioTransacao.h"
 #include "platform/firebird/TipoComando.h"
 #include "platform/report/FonteDados.h"
 
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlError>
 
 #include <atomic>
+#include <optional>
 #include <QScopeGuard>
+
+#include <ibase.h>
 
 namespace relusr {
 
@@ -44,6 +51,59 @@ QChar FechoDe(QChar c)
     case '<': return QLatin1Char('>');
     default: return c;
     }
+}
+
+bool DigitoHex(QChar c)
+{
+    return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+}
+
+// The end of the number starting at `i`: digits, a point and digits, an
+// exponent; "0x" and hexadecimal digits.
+qsizetype FimDoNumero(const QString &sql, qsizetype i)
+{
+    const qsizetype n = sql.size();
+    auto digitos = [&](qsizetype k) {
+        while (k < n && sql.at(k).isDigit())
+            ++k;
+        return k;
+    };
+    if (sql.at(i) == QLatin1Char('0') && i + 2 < n && sql.at(i + 1).toLower() == QLatin1Char('x') && DigitoHex(sql.at(i + 2))) {
+        i += 2;
+        while (i < n && DigitoHex(sql.at(i)))
+            ++i;
+        return i;
+    }
+    i = digitos(i);
+    if (i < n && sql.at(i) == QLatin1Char('.'))
+        i = digitos(i + 1);
+    if (i < n && sql.at(i).toLower() == QLatin1Char('e')) {
+        qsizetype k = i + 1;
+        if (k < n && (sql.at(k) == QLatin1Char('+') || sql.at(k) == QLatin1Char('-')))
+            ++k;
+        if (k < n && sql.at(k).isDigit())
+            i = digitos(k);
+    }
+    return i;
+}
+
+// "||", "<>", "<=", ">=", "!=", "^=", "~=", "!<", "^>"… are one symbol.
+qsizetype TamanhoDoSimbolo(const QString &sql, qsizetype i)
+{
+    if (i + 1 >= sql.size())
+        return 1;
+    const QChar c = sql.at(i);
+    const QChar d = sql.at(i + 1);
+    if (c == QLatin1Char('|') && d == QLatin1Char('|'))
+        return 2;
+    if (c == QLatin1Char('<') && (d == QLatin1Char('>') || d == QLatin1Char('=')))
+        return 2;
+    if (c == QLatin1Char('>') && d == QLatin1Char('='))
+        return 2;
+    if ((c == QLatin1Char('!') || c == QLatin1Char('^') || c == QLatin1Char('~'))
+        && (d == QLatin1Char('=') || d == QLatin1Char('<') || d == QLatin1Char('>')))
+        return 2;
+    return 1;
 }
 
 QList<Ficha> Fichas(const QString &sql)
@@ -85,9 +145,9 @@ QList<Ficha> Fichas(const QString &sql)
                            c == QLatin1Char('"') ? texto.toUpper() : texto, profundidade});
             i = k + 1;
         } else if (c.isDigit() || (c == QLatin1Char('.') && em(i + 1).isDigit())) {
+            // Where the engine ends it: "1gen_id" is 1 followed by GEN_ID.
             const qsizetype inicio = i;
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
-                ++i;
+            i = FimDoNumero(sql, i);
             fichas.append({Ficha::Tipo::Numero, sql.mid(inicio, i - inicio), profundidade});
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             const qsizetype inicio = i;
@@ -102,13 +162,94 @@ QList<Ficha> Fichas(const QString &sql)
         } else {
             if (c == QLatin1Char(')'))
                 --profundidade;
-            fichas.append({Ficha::Tipo::Simbolo, QString(c), profundidade});
+            const qsizetype tamanho = TamanhoDoSimbolo(sql, i);
+            fichas.append({Ficha::Tipo::Simbolo, sql.mid(i, tamanho), profundidade});
             if (c == QLatin1Char('('))
                 ++profundidade;
-            ++i;
+            i += tamanho;
         }
     }
     return fichas;
+}
+
+// What the engine, reading the text in this process, digests: it recurses
+// along an operator chain and into each level of nesting.
+constexpr qsizetype MaximoCaracteres = 16384;
+constexpr qsizetype MaximoFichas = 4000;
+constexpr qsizetype MaximoCadeia = 256;
+constexpr qsizetype MaximoNiveis = 64;
+
+QString Milhares(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
+
+bool OperadorBinario(const Ficha &f)
+{
+    static const QSet<QString> operadores = {
+        QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("||"),
+        QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<>"), QStringLiteral("<="),
+        QStringLiteral(">="), QStringLiteral("!="), QStringLiteral("^="), QStringLiteral("~="), QStringLiteral("!<"),
+        QStringLiteral("!>"), QStringLiteral("^<"), QStringLiteral("^>"), QStringLiteral("~<"), QStringLiteral("~>")};
+    if (f.tipo == Ficha::Tipo::Palavra)
+        return f.texto == QLatin1String("AND") || f.texto == QLatin1String("OR");
+    return f.tipo == Ficha::Tipo::Simbolo && operadores.contains(f.texto);
+}
+
+// A comma or a clause's word ends the chain of operators before it.
+bool FimDeCadeia(const Ficha &f)
+{
+    static const QSet<QString> palavras = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),   QStringLiteral("ELSE"),  QStringLiteral("ON"),    QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"), QStringLiteral("ORDER"), QStringLiteral("UNION"), QStringLiteral("JOIN"),
+        QStringLiteral("AS"),     QStringLiteral("BY"),    QStringLiteral("ROWS"),  QStringLiteral("FIRST"),
+        QStringLiteral("SKIP"),   QStringLiteral("WITH")};
+    if (f.tipo == Ficha::Tipo::Simbolo)
+        return f.texto == QLatin1String(",");
+    return f.tipo == Ficha::Tipo::Palavra && palavras.contains(f.texto);
+}
+
+// The longest run of binary operators at one level, and the deepest
+// nesting of parentheses and CASE … END.
+std::pair<qsizetype, qsizetype> CadeiaENiveis(const QList<Ficha> &fichas)
+{
+    QList<qsizetype> cadeias{0};
+    qsizetype cadeia = 0;
+    qsizetype niveis = 0;
+    for (const Ficha &f : fichas) {
+        const bool abre = (f.tipo == Ficha::Tipo::Simbolo && f.texto == QLatin1String("("))
+                          || (f.tipo == Ficha::Tipo::Palavra && f.texto == QLatin1String("CASE"));
+        const bool fecha = (f.tipo == Ficha::Tipo::Simbolo && f.texto == QLatin1String(")"))
+                           || (f.tipo == Ficha::Tipo::Palavra && f.texto == QLatin1String("END"));
+        if (abre) {
+            cadeias.append(0);
+            niveis = qMax(niveis, cadeias.size() - 1);
+        } else if (fecha) {
+            if (cadeias.size() > 1)
+                cadeias.removeLast();
+        } else if (FimDeCadeia(f)) {
+            cadeias.last() = 0;
+        } else if (OperadorBinario(f)) {
+            cadeia = qMax(cadeia, ++cadeias.last());
+        }
+    }
+    return {cadeia, niveis};
+}
+
+// Why the engine is not to read the text at all; empty when it may.
+QString GrandeDemais(const ConsultaModelo &consulta, const QList<Ficha> &fichas)
+{
+    const QString inicio = QStringLiteral("A consulta \"%1\" do relatório ").arg(consulta.nome);
+    if (fichas.size() > MaximoFichas)
+        return inicio + QStringLiteral("é grande demais: %1 palavras e símbolos (máximo %2).")
+                            .arg(Milhares(fichas.size()), Milhares(MaximoFichas));
+    const auto [cadeia, niveis] = CadeiaENiveis(fichas);
+    if (niveis > MaximoNiveis)
+        return inicio + QStringLiteral("aninha %1 níveis (máximo %2).").arg(Milhares(niveis), Milhares(MaximoNiveis));
+    if (cadeia > MaximoCadeia)
+        return inicio + QStringLiteral("tem %1 operadores seguidos (máximo %2).").arg(Milhares(cadeia), Milhares(MaximoCadeia));
+    return {};
 }
 
 bool Palavra(const QList<Ficha> &fichas, qsizetype i, QLatin1String palavra)
@@ -200,6 +341,20 @@ QString Protegida(const QString &nome, const QString &coluna)
         .arg(nome, coluna);
 }
 
+// The engine's refusal of something the templates' database user holds no
+// privilege on ("SELECT", "TABLE", "USUARIO"); empty for another refusal.
+QString Negado(const QString &nome, long codigo, const QStringList &argumentos)
+{
+    if (codigo != isc_no_priv || argumentos.size() < 3)
+        return {};
+    const QString &tipo = argumentos.at(1);
+    const QString &objeto = argumentos.at(2);
+    if (tipo == QLatin1String("TABLE") || tipo == QLatin1String("VIEW"))
+        return Protegida(nome, objeto);
+    const QString uso = tipo == QLatin1String("GENERATOR") ? QStringLiteral("GEN_ID") : objeto;
+    return QStringLiteral("A consulta \"%1\" do relatório não pode usar %2.").arg(nome, uso);
+}
+
 QVariant ValorParaBanco(const QVariant &v)
 {
     if (v.typeId() == qMetaTypeId<Currency>())
@@ -212,7 +367,12 @@ QVariant ValorParaBanco(const QVariant &v)
 QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
 {
     const QString umSelect = QStringLiteral("A consulta \"%1\" do relatório deve ser um único SELECT.").arg(consulta.nome);
+    if (consulta.sql.size() > MaximoCaracteres)
+        return QStringLiteral("A consulta \"%1\" do relatório é grande demais: %2 caracteres (máximo %3).")
+            .arg(consulta.nome, Milhares(consulta.sql.size()), Milhares(MaximoCaracteres));
     const QList<Ficha> fichas = Fichas(consulta.sql);
+    if (const QString recusa = GrandeDemais(consulta, fichas); !recusa.isEmpty())
+        return recusa;
     if (const QString proibido = Proibido(fichas, Rotinas(db)); !proibido.isEmpty())
         return QStringLiteral("A consulta \"%1\" do relatório não pode usar %2.").arg(consulta.nome, proibido);
     if (!Palavra(fichas, 0, QLatin1String("SELECT")) && !Palavra(fichas, 0, QLatin1String("WITH")))
@@ -244,11 +404,13 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
     case TipoComando::Tipo::Invalido:
         break;
     }
-    return QStringLiteral("A consulta \"%1\" do relatório deve ser um único SELECT: %2").arg(consulta.nome, tipo.erro);
+    if (const QString negado = Negado(consulta.nome, tipo.codigo, tipo.argumentos); !negado.isEmpty())
+        return negado;
+    return QStringLiteral("A consulta \"%1\" do relatório não foi aceita pelo banco de dados: %2").arg(consulta.nome, tipo.erro);
 }
 
 std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta,
-                                                  const QVariantList &valores)
+                                                  const QVariantList &valores, CancelamentoMotor *cancelamento)
 {
     if (const QString recusa = RecusaConsulta(db, consulta); !recusa.isEmpty())
         throw std::runtime_error(recusa.toStdString());
@@ -263,25 +425,142 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
             QStringLiteral("A consulta \"%1\" do relatório não pôde abrir uma transação só de leitura.").arg(consulta.nome).toStdString());
     }
     const auto desfazer = qScopeGuard([&banco] { banco.rollback(); });
+    if (cancelamento)
+        cancelamento->vincular(banco);
+    const auto desvincular = qScopeGuard([cancelamento] {
+        if (cancelamento)
+            cancelamento->desvincular();
+    });
+    const auto cancelada = [&consulta, cancelamento] {
+        return cancelamento && cancelamento->cancelado()
+                   ? std::optional<std::runtime_error>(
+                         QStringLiteral("A consulta \"%1\" do relatório foi cancelada.").arg(consulta.nome).toStdString())
+                   : std::nullopt;
+    };
+    if (const auto c = cancelada())
+        throw *c;
 
     SqlQuery q(banco);
     q.setSql(consulta.sql);
     for (qsizetype i = 0; i < consulta.parametros.size(); ++i)
         q.setParam(consulta.parametros.at(i).nome, ValorParaBanco(valores.value(i)));
-    q.open();
-    QList<rel::Campo> campos;
-    for (const SqlQuery::Coluna &c : q.colunas()) {
-        campos.append({c.nome, c.nome, c.tipo});
+    try {
+        q.open();
+        QList<rel::Campo> campos;
+        for (const SqlQuery::Coluna &c : q.colunas())
+            campos.append({c.nome, c.nome, c.tipo});
+        auto fonte = std::make_unique<rel::FonteMemoria>(campos);
+        for (qsizetype linhas = 0; !q.eof(); q.next(), ++linhas) {
+            if (const auto c = cancelada())
+                throw *c;
+            if (linhas == MaximoLinhasConsulta)
+                throw std::runtime_error(QStringLiteral("A consulta \"%1\" do relatório passou de %2 linhas. Restrinja-a e tente de novo.")
+                                             .arg(consulta.nome, Milhares(MaximoLinhasConsulta))
+                                             .toStdString());
+            QVariantList linha;
+            for (int i = 0; i < campos.size(); ++i)
+                linha.append(q.value(i));
+            fonte->adicionar(linha);
+        }
+        return fonte;
+    } catch (const ErroBanco &) {
+        // The engine's own end of a cancelled statement.
+        if (const auto c = cancelada())
+            throw *c;
+        throw;
     }
-    auto fonte = std::make_unique<rel::FonteMemoria>(campos);
-    for (; !q.eof(); q.next()) {
-        QVariantList linha;
-        for (int i = 0; i < campos.size(); ++i)
-            linha.append(q.value(i));
-        fonte->adicionar(linha);
-    }
-    return fonte;
 }
+
+ConsultaEmFio::ConsultaEmFio(AnexoRelatorios &anexo, ConsultaModelo consulta, QVariantList valores)
+    : m_consulta(std::move(consulta))
+    , m_valores(std::move(valores))
+{
+    anexo.banco();
+    m_modelo = anexo.nome();
+    m_fio.reset(QThread::create([this] { executar(); }));
+    m_fio->setStackSize(8 * 1024 * 1024);
+    m_fio->start();
+}
+
+ConsultaEmFio::~ConsultaEmFio()
+{
+    cancelar();
+    aguardar();
+}
+
+bool ConsultaEmFio::terminada() const
+{
+    return m_fio->isFinished();
+}
+
+void ConsultaEmFio::aguardar()
+{
+    m_fio->wait();
+}
+
+std::unique_ptr<rel::FonteDados> ConsultaEmFio::resultado()
+{
+    aguardar();
+    if (m_erro)
+        std::rethrow_exception(m_erro);
+    return std::move(m_fonte);
+}
+
+void ConsultaEmFio::executar()
+{
+    static std::atomic<int> contador{0};
+    const QString nome = QStringLiteral("%1_FIO_%2").arg(m_modelo).arg(++contador);
+    try {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_modelo, nome);
+        if (!db.open())
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível abrir a conexão dos relatórios: %1").arg(db.lastError().text()).toStdString());
+        m_fonte = ExecutarConsulta(db, m_consulta, m_valores, &m_cancelamento);
+    } catch (...) {
+        m_erro = std::current_exception();
+    }
+    Conexao::Fechar(nome);
+}
+
+namespace {
+
+// A password only letters and digits: it goes into the engine's user
+// statement as a literal.
+QString SenhaGerada()
+{
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString senha;
+    for (int i = 0; i < 24; ++i)
+        senha += QLatin1Char(letras[QRandomGenerator::system()->bounded(int(sizeof letras) - 1)]);
+    return senha;
+}
+
+// The templates' user's password on a server, kept encrypted in the
+// database; `nova` makes a new one under the main login (the INI's
+// administrator), for a server that does not know the user yet or knows it
+// by another password.
+QString SenhaServidor(const QSqlDatabase &principal, bool nova)
+{
+    if (!nova) {
+        SqlQuery q(principal);
+        q.setSql(QStringLiteral("select RA_SENHA from RELATORIOS_ACESSO"));
+        q.open();
+        const QString guardada = q.asString(QStringLiteral("RA_SENHA"));
+        q.close();
+        if (!guardada.isEmpty())
+            return Segredos::Decifrar(guardada);
+    }
+    const QString senha = SenhaGerada();
+    const QString cifrada = Segredos::Cifrar(senha);
+    SqlQuery::executarDireto(principal, QStringLiteral("create or alter user %1 password '%2'").arg(UsuarioRelatorios, senha));
+    SqlQuery q(principal);
+    q.setSql(QStringLiteral("update RELATORIOS_ACESSO set RA_SENHA = :SENHA"));
+    q.setParam(QStringLiteral("SENHA"), cifrada);
+    q.execSql();
+    return senha;
+}
+
+} // namespace
 
 AnexoRelatorios::AnexoRelatorios(const QSqlDatabase &principal)
     : m_principal(principal)
@@ -301,27 +580,54 @@ QSqlDatabase AnexoRelatorios::banco()
         if (db.isOpen())
             return db;
         Conexao::Fechar(m_nome);
+        m_nome.clear();
     }
     static std::atomic<int> contador{0};
-    m_nome = QStringLiteral("RELATORIOS_%1").arg(++contador);
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(m_principal, m_nome);
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!db.open()) {
-        const QString erro = db.lastError().text();
-        db = QSqlDatabase();
-        Conexao::Fechar(m_nome);
-        m_nome.clear();
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível abrir a conexão dos relatórios: %1").arg(erro).toStdString());
+    const QString nome = QStringLiteral("RELATORIOS_%1").arg(++contador);
+    const auto falha = [&nome](const QString &erro) {
+        Conexao::Fechar(nome);
+        return std::runtime_error(QStringLiteral("Não foi possível abrir a conexão dos relatórios: %1").arg(erro).toStdString());
+    };
+    // The engine itself keeps the templates from what their user may not
+    // read: embedded it takes the name given and checks its grants; a
+    // server knows it by its password.
+    const bool servidor = !m_principal.hostName().isEmpty();
+    for (int tentativa = 0;; ++tentativa) {
+        QString senha;
+        try {
+            if (servidor)
+                senha = SenhaServidor(m_principal, tentativa > 0);
+        } catch (const Segredos::ErroChave &e) {
+            throw falha(e.mensagem());
+        } catch (const ErroBanco &e) {
+            throw falha(e.mensagem());
+        }
+        QString erro;
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(m_principal, nome);
+            db.setUserName(UsuarioRelatorios);
+            db.setPassword(senha);
+            db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (db.open()) {
+                m_nome = nome;
+                return db;
+            }
+            erro = db.lastError().text();
+        }
+        if (!servidor || tentativa > 0)
+            throw falha(erro);
+        Conexao::Fechar(nome);
     }
-    return db;
 }
 
-ExecutorConsulta ExecutorDoBanco(AnexoRelatorios &anexo)
+ExecutorConsulta ExecutorDoBanco(AnexoRelatorios &anexo, EsperaConsulta espera)
 {
     AnexoRelatorios *a = &anexo;
-    return [a](const ConsultaModelo &consulta, const QVariantList &valores) {
-        return ExecutarConsulta(a->banco(), consulta, valores);
+    return [a, espera](const ConsultaModelo &consulta, const QVariantList &valores) {
+        ConsultaEmFio fio(*a, consulta, valores);
+        if (espera)
+            espera(fio);
+        return fio.resultado();
     };
 }
 

@@ -1,19 +1,30 @@
 #pragma once
 
+#include "platform/firebird/CancelamentoMotor.h"
 #include "user_reports/RelatorioUsuario.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
 
 // A template's own queries on the main database: one SELECT, bound
 // parameters, a read-only transaction on an attachment of their own, and
 // never a protected column.
 namespace relusr {
 
-// The templates' own attachment to the database of `principal` (its login
-// and place): nothing a query does there (a context variable, a
+// The database user templates read as: SELECT on every table but the
+// users' and the key check's, no sequence, no routine.
+inline const QString UsuarioRelatorios = QStringLiteral("VELQ_RELATORIOS");
+
+// The templates' own attachment to the database of `principal` (its place),
+// as UsuarioRelatorios: nothing a query does there (a context variable, a
 // transaction) reaches the main connection. Opened at the first use,
-// closed with the object.
+// closed with the object. On a server the user is made (or given a new
+// password) under the main login when the stored password does not open.
 class AnexoRelatorios
 {
 public:
@@ -24,6 +35,9 @@ public:
 
     // Throws std::runtime_error when the attachment cannot be made.
     QSqlDatabase banco();
+    // The connection's name once banco() opened it: another thread clones
+    // its own attachment from it.
+    QString nome() const { return m_nome; }
 
 private:
     QSqlDatabase m_principal;
@@ -34,13 +48,58 @@ private:
 // template is saved and again before it runs.
 QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta);
 
-// The rows of the query, its parameters bound in the template's order;
-// throws std::runtime_error with the refusal or the engine's reason.
-std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta,
-                                                  const QVariantList &valores);
+// The most rows a template query may bring.
+constexpr qsizetype MaximoLinhasConsulta = 100000;
 
-// ExecutarConsulta on the attachment, for RelatorioUsuario; `anexo` outlives
-// the executor.
-ExecutorConsulta ExecutorDoBanco(AnexoRelatorios &anexo);
+// The rows of the query, its parameters bound in the template's order;
+// throws std::runtime_error with the refusal, the engine's reason, past
+// MaximoLinhasConsulta rows, or once `cancelamento` (bound to the
+// attachment while the query runs) was cancelled.
+std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta,
+                                                  const QVariantList &valores, CancelamentoMotor *cancelamento = nullptr);
+
+// ExecutarConsulta on a thread of its own (8 MB of stack, the engine reads
+// the statement there) over an attachment that thread opens, cloned from
+// the templates' attachment: the window's thread keeps its events. Gone,
+// it cancels the query and waits for the thread.
+class ConsultaEmFio
+{
+public:
+    // Opens `anexo` on this thread when needed; throws its refusal.
+    ConsultaEmFio(AnexoRelatorios &anexo, ConsultaModelo consulta, QVariantList valores);
+    ~ConsultaEmFio();
+    ConsultaEmFio(const ConsultaEmFio &) = delete;
+    ConsultaEmFio &operator=(const ConsultaEmFio &) = delete;
+
+    const ConsultaModelo &consulta() const { return m_consulta; }
+    // Its finished() tells the end of the run, across threads.
+    QThread *fio() const { return m_fio.get(); }
+    bool terminada() const;
+    // From the window's thread: the engine stops the statement.
+    void cancelar() { m_cancelamento.cancelar(); }
+    void aguardar();
+    // After the end: the rows, or the refusal thrown.
+    std::unique_ptr<rel::FonteDados> resultado();
+
+private:
+    void executar();
+
+    ConsultaModelo m_consulta;
+    QVariantList m_valores;
+    QString m_modelo;
+    CancelamentoMotor m_cancelamento;
+    std::unique_ptr<rel::FonteDados> m_fonte;
+    std::exception_ptr m_erro;
+    std::unique_ptr<QThread> m_fio;
+};
+
+// How a window waits for a query running on its own thread; back once the
+// run ended, cancelled or not.
+using EsperaConsulta = std::function<void(ConsultaEmFio &)>;
+
+// Each query through a ConsultaEmFio on the attachment, for
+// RelatorioUsuario, waited for by `espera` (none: the caller's thread
+// blocks until the end); `anexo` outlives the executor.
+ExecutorConsulta ExecutorDoBanco(AnexoRelatorios &anexo, EsperaConsulta espera = {});
 
 } // namespace relusr

@@ -1,9 +1,16 @@
 #include "InstalacaoTeste.h"
+#include "ServidorFirebirdTeste.h"
 
 #include "common/library/EsperaTrava.h"
+#include "common/library/Segredos.h"
+#include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/firebird/TipoComando.h"
 #include "platform/report/FonteDados.h"
 #include "user_reports/ConsultasRelatorio.h"
+
+#include <QLocale>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +95,7 @@ TEST(ConsultasRelatorio, SelectComParametrosLigadosRodaEOsDemaisSaoRecusados)
         {"select CI_NOME from CIDADES with lock", "não pode travar registros."},
         {"select CI_NOME from CIDADES With /* x */ Lock", "não pode travar registros."},
         {"select CI_NOME from CIDADES for update", "não pode travar registros."},
-        {"select CI_NOMEX from CIDADES", "deve ser um único SELECT: "},
+        {"select CI_NOMEX from CIDADES", "não foi aceita pelo banco de dados: "},
     };
     for (const auto &c : casos)
         EsperarRecusa(anexo, c.sql, c.recusa);
@@ -169,7 +176,8 @@ TEST(ConsultasRelatorio, SenhasDosUsuariosRecusadasSobQualquerNome)
         SqlQuery::executarDireto(db, QString::fromUtf8(sql));
     AnexoRelatorios anexo(db);
 
-    const char *protegida = "lê um dado protegido (US_SENHA). Liste só as colunas de que precisa.";
+    // Named, the column; otherwise the table the engine refuses.
+    const char *protegida = "lê um dado protegido (US";
     for (const char *sql : {
              "select US_SENHA as S from USUARIO",
              "select T.C3 from (select US_CODIGO, US_USUARIO, US_SENHA from USUARIO) as T (C1, C2, C3)",
@@ -185,10 +193,201 @@ TEST(ConsultasRelatorio, SenhasDosUsuariosRecusadasSobQualquerNome)
         EsperarRecusa(anexo, sql, protegida);
     // The key-check value, by name and by origin.
     for (const char *sql : {"select SV_VERIFICACAO from SEGREDOS_VERIFICACAO", "select * from SEGREDOS_VERIFICACAO"})
-        EsperarRecusa(anexo, sql, "lê um dado protegido (SV_VERIFICACAO).");
+        EsperarRecusa(anexo, sql, "lê um dado protegido (S");
 
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select * from CLIENTES")), QStringLiteral("1"));
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select US_USUARIO from USUARIO")), QStringLiteral("ANA"));
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select (select count(*) from USUARIO) * 2 from rdb$database")),
-              QStringLiteral("2"));
+    // The users' table is out of reach as a whole: the engine refuses it.
+    for (const char *sql : {"select US_USUARIO from USUARIO", "select (select count(*) from USUARIO) * 2 from rdb$database"})
+        EsperarRecusa(anexo, sql, "lê um dado protegido (USUARIO). Liste só as colunas de que precisa.");
+}
+
+namespace testeconsultas {
+
+QString Repetido(const QString &inicio, const QString &parte, int vezes, const QString &fim)
+{
+    return inicio + parte.repeated(vezes) + fim;
+}
+
+// `n` levels of `abre` around `meio`, each closed by `fecha`.
+QString Aninhado(const QString &abre, const QString &meio, const QString &fecha, int n)
+{
+    return QStringLiteral("select ") + abre.repeated(n) + meio + fecha.repeated(n) + QStringLiteral(" as X from rdb$database");
+}
+
+QString Milhares(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
+
+struct Tamanho
+{
+    const char *nome;
+    std::function<QString(int)> sql;
+    int quebrou;  // the size that killed the program
+    int limite;   // the largest one taken
+    const char *motivo;  // its refusal past the limit, %1 the count
+    int acima;    // a size just past the limit, still within 16 KB
+    qint64 contagem;  // the count the refusal names for it
+};
+
+} // namespace testeconsultas
+
+// A query the engine, in this process, would recurse along without end is
+// refused on its tokens before the engine sees it, on save and before a run;
+// each one just under its bound prepares on a thread with a 1 MB stack.
+TEST(ConsultasRelatorio, ConsultaQueOMotorNaoDigereRecusadaAntesDeleEAbaixoDoLimitePreparaEm1MB)
+{
+    InstalacaoTeste inst;
+    AnexoRelatorios anexo(inst.banco());
+    const Tamanho casos[] = {
+        {"1+1+…", [](int n) { return Repetido(QStringLiteral("select 1"), QStringLiteral("+1"), n, QStringLiteral(" as X from rdb$database")); },
+         30000, 256, "tem %1 operadores seguidos (máximo 256).", 300, 300},
+        {"or 1=1", [](int n) { return Repetido(QStringLiteral("select 1 from rdb$database where 1=1"), QStringLiteral(" or 1=1"), n, {}); },
+         50000, 127, "tem %1 operadores seguidos (máximo 256).", 128, 257},
+        {"'a'||", [](int n) { return Repetido(QStringLiteral("select "), QStringLiteral("'a'||"), n, QStringLiteral("'a' as X from rdb$database")); },
+         50000, 256, "tem %1 operadores seguidos (máximo 256).", 257, 257},
+        {"coalesce(", [](int n) { return Aninhado(QStringLiteral("coalesce("), QStringLiteral("1"), QStringLiteral(", 1)"), n); },
+         20000, 64, "aninha %1 níveis (máximo 64).", 65, 65},
+        {"case when", [](int n) { return Aninhado(QStringLiteral("case when 1=1 then "), QStringLiteral("1"), QStringLiteral(" end"), n); },
+         20000, 64, "aninha %1 níveis (máximo 64).", 65, 65},
+        {"(", [](int n) { return Aninhado(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), n); },
+         10000, 64, "aninha %1 níveis (máximo 64).", 65, 65},
+        {", 1", [](int n) { return Repetido(QStringLiteral("select 1"), QStringLiteral(", 1"), n, QStringLiteral(" from rdb$database")); },
+         30000, 1998, "é grande demais: %1 palavras e símbolos (máximo 4.000).", 1999, 4002},
+    };
+    for (const Tamanho &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString enorme = c.sql(c.quebrou);
+        EsperarRecusa(anexo, enorme.toUtf8().constData(),
+                      QStringLiteral("é grande demais: %1 caracteres (máximo 16.384).").arg(Milhares(enorme.size())).toUtf8().constData());
+        EsperarRecusa(anexo, c.sql(c.acima).toUtf8().constData(),
+                      QString::fromUtf8(c.motivo).arg(Milhares(c.contagem)).toUtf8().constData());
+
+        const QString justo = c.sql(c.limite);
+        EXPECT_EQ(RecusaConsulta(anexo.banco(), Consulta(justo)), QString());
+        TipoComando::Resultado lido;
+        const QSqlDatabase banco = anexo.banco();
+        std::unique_ptr<QThread> fio(QThread::create([&] { lido = TipoComando::Ler(banco, justo); }));
+        fio->setStackSize(1024 * 1024);
+        fio->start();
+        fio->wait();
+        EXPECT_EQ(lido.tipo, TipoComando::Tipo::Select) << lido.erro.toStdString();
+    }
+}
+
+namespace testeconsultas {
+
+// What templates may reach on `db`'s database, as the engine enforces it for
+// their own user: no users' or key tables under any form, no sequence, of
+// the monitoring and security tables only their own attachment.
+void ConferirAlcance(const QSqlDatabase &db)
+{
+    for (const char *sql : {"insert into USUARIO (US_CODIGO, US_USUARIO, US_SENHA) values (7, 'ANA', 'hash-da-ana')",
+                            "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'BRUNO')",
+                            "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SANTOS', 'SP')"})
+        SqlQuery::executarDireto(db, QString::fromUtf8(sql));
+    const QString sequencia = QStringLiteral("select gen_id(SEQ_RECIBLOC, 0) from rdb$database");
+    const qint64 antes = Ler(db, sequencia).toLongLong();
+    AnexoRelatorios anexo(db);
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select current_user from rdb$database")), UsuarioRelatorios);
+
+    // A first branch as wide as the users' table lets a star take its columns.
+    const int colunas = Ler(db, QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USUARIO'")).toInt();
+    ASSERT_GT(colunas, 2);
+    QStringList nulos;
+    for (int i = 1; i <= colunas; ++i)
+        nulos << QStringLiteral("cast(null as varchar(500)) as C%1").arg(i);
+    const QByteArray uniao = (QStringLiteral("select ") + nulos.join(QStringLiteral(", "))
+                              + QStringLiteral(" from rdb$database union all select * from USUARIO")).toUtf8();
+    const struct
+    {
+        const char *sql;
+        const char *recusa;
+    } casos[] = {
+        {uniao.constData(), "lê um dado protegido (USUARIO). Liste só as colunas de que precisa."},
+        {"select * from USUARIO", "lê um dado protegido (USUARIO)."},
+        {"select * from (select * from (select * from USUARIO) A) B", "lê um dado protegido (US_"},
+        {"select X.C from (select 1 as C from rdb$database) X where exists (select 1 from USUARIO)", "lê um dado protegido (USUARIO)."},
+        {"with T as (select US_CODIGO from USUARIO) select * from T", "lê um dado protegido (USUARIO)."},
+        {"select cast(null as varchar(300)) as C from rdb$database union all select * from SEGREDOS_VERIFICACAO",
+         "lê um dado protegido (SEGREDOS_VERIFICACAO)."},
+        {"select RA_SENHA from RELATORIOS_ACESSO", "lê um dado protegido (RELATORIOS_ACESSO)."},
+        // A digit glued to a word ends where the engine ends it.
+        {"select first 1gen_id(SEQ_RECIBLOC, 1000) as N from rdb$database", "não pode usar GEN_ID."},
+        {"select first 1 skip 0gen_id(SEQ_RECIBLOC, 1000) as N from rdb$database", "não pode usar GEN_ID."},
+        {"select 1e3gen_id(SEQ_RECIBLOC, 1000) as N from rdb$database", "não pode usar GEN_ID."},
+        {"select 0x1Fgen_id(SEQ_RECIBLOC, 1000) as N from rdb$database", "não pode usar GEN_ID."},
+        {"select 1next value for SEQ_RECIBLOC as N from rdb$database", "não pode usar NEXT VALUE FOR."},
+        {"select 1rdb$set_context('USER_SESSION', 'A', 'B') as N from rdb$database", "não pode usar RDB$SET_CONTEXT."},
+    };
+    for (const auto &c : casos)
+        EsperarRecusa(anexo, c.sql, c.recusa);
+    // Past the word check, the engine itself refuses the sequence.
+    const TipoComando::Resultado gerador =
+        TipoComando::Ler(anexo.banco(), QStringLiteral("select gen_id(SEQ_RECIBLOC, 1000) from rdb$database"));
+    EXPECT_EQ(gerador.tipo, TipoComando::Tipo::Invalido);
+    EXPECT_EQ(gerador.argumentos.value(1), QStringLiteral("GENERATOR")) << gerador.erro.toStdString();
+    EXPECT_EQ(Ler(db, sequencia).toLongLong(), antes);
+
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$USER <> current_user")),
+              QStringLiteral("0"));
+    EXPECT_GE(Ler(db, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$USER <> 'VELQ_RELATORIOS' "
+                                     "and MON$SYSTEM_FLAG = 0")).toInt(), 1)
+        << "the main login's attachment is there to hide";
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID <> current_connection")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) from SEC$USERS where SEC$USER_NAME <> current_user")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select * from CLIENTES")), QStringLiteral("1"));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("with C as (select CI_NOME from CIDADES) select * from C")), QStringLiteral("SANTOS"));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select cast(1e3 as integer) + 0x10 as N from rdb$database")), QStringLiteral("1016"));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select 'gen_id(SEQ_RECIBLOC, 1)' as T from rdb$database")),
+              QStringLiteral("gen_id(SEQ_RECIBLOC, 1)"));
+
+    // Every table of the catalogue but the three is granted, SELECT only;
+    // nothing of the schema is granted to all users.
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select trim(R.RDB$RELATION_NAME) as TABELA, (select count(*) from RDB$USER_PRIVILEGES P "
+                            "where P.RDB$USER = :USUARIO and P.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+                            "and P.RDB$PRIVILEGE = 'S') as LEITURA from RDB$RELATIONS R where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0"));
+    q.setParam(QStringLiteral("USUARIO"), UsuarioRelatorios);
+    q.open();
+    const QStringList fechadas = {QStringLiteral("USUARIO"), QStringLiteral("SEGREDOS_VERIFICACAO"), QStringLiteral("RELATORIOS_ACESSO")};
+    int tabelas = 0;
+    for (; !q.eof(); q.next(), ++tabelas)
+        EXPECT_EQ(q.asInteger(QStringLiteral("LEITURA")), fechadas.contains(q.asString(QStringLiteral("TABELA"))) ? 0 : 1)
+            << q.asString(QStringLiteral("TABELA")).toStdString();
+    q.close();
+    EXPECT_GT(tabelas, 100);
+    EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'VELQ_RELATORIOS' "
+                                     "and RDB$PRIVILEGE <> 'S'")).toInt(), 0);
+    EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'PUBLIC' and "
+                                     "RDB$RELATION_NAME not starting with 'RDB$' and RDB$RELATION_NAME not starting with 'MON$' "
+                                     "and RDB$RELATION_NAME not starting with 'SEC$'")).toInt(), 0);
+}
+
+} // namespace testeconsultas
+
+TEST(ConsultasRelatorio, DadosProtegidosESequenciasForaDoAlcanceDosModelosNoMotorEmbarcado)
+{
+    InstalacaoTeste inst;
+    ConferirAlcance(inst.banco());
+}
+
+TEST(ConsultasRelatorio, DadosProtegidosESequenciasForaDoAlcanceDosModelosNumServidor)
+{
+    InstalacaoTeste inst(InstalacaoTeste::Opcoes{.criarBanco = false});
+    ServidorFirebirdTeste servidor;
+    const QString nome = QStringLiteral("consultas_servidor");
+    {
+        QSqlDatabase db = Conexao::Abrir(nome, servidor.novoBanco(QStringLiteral("RELATORIOS.FDB"), true));
+        ConferirAlcance(db);
+        // The templates' password, made under the administrator's login, is
+        // kept encrypted; a server that lost the user gets it again.
+        EXPECT_TRUE(Ler(db, QStringLiteral("select RA_SENHA from RELATORIOS_ACESSO")).toString().startsWith(Segredos::Prefixo));
+        SqlQuery::executarDireto(db, QStringLiteral("drop user VELQ_RELATORIOS"));
+        AnexoRelatorios anexo(db);
+        EXPECT_EQ(Primeiro(anexo, QStringLiteral("select current_user from rdb$database")), UsuarioRelatorios);
+    }
+    Conexao::Fechar(nome);
 }

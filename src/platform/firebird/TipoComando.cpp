@@ -73,6 +73,23 @@ bool Descrever(ISC_STATUS *status, isc_stmt_handle &comando, QList<Coluna> &colu
     }
 }
 
+// The first code of a refusal and the texts that go with it.
+void Codigo(const ISC_STATUS *status, Resultado &r)
+{
+    if (status[0] != isc_arg_gds)
+        return;
+    r.codigo = long(status[1]);
+    for (const ISC_STATUS *p = status + 2; *p == isc_arg_string || *p == isc_arg_cstring;) {
+        if (*p == isc_arg_string) {
+            r.argumentos << QString::fromUtf8(reinterpret_cast<const char *>(p[1])).trimmed();
+            p += 2;
+        } else {
+            r.argumentos << QString::fromUtf8(reinterpret_cast<const char *>(p[2]), int(p[1])).trimmed();
+            p += 3;
+        }
+    }
+}
+
 } // namespace
 
 Resultado Ler(const QSqlDatabase &db, const QString &sql)
@@ -103,6 +120,7 @@ Resultado Ler(const QSqlDatabase &db, const QString &sql)
     const QByteArray texto = ComMarcadores(sql).toUtf8();
     if (isc_dsql_allocate_statement(status, &banco, &comando)
         || isc_dsql_prepare(status, &transacao, &comando, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) {
+        Codigo(status, r);
         r.erro = TextoStatusMotor(status);
     } else {
         const char pedido[] = {isc_info_sql_stmt_type};

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // What kind of statement a text is, as the engine itself reads it: the text
 // is prepared (never run) in a read-only transaction of its own.
@@ -29,6 +30,8 @@ struct Resultado
 {
     Tipo tipo = Tipo::Invalido;
     QString erro;  // the engine's reason for Invalido
+    long codigo = 0;  // its first code (isc_no_priv, …) and that code's texts
+    QStringList argumentos;
     QList<Coluna> colunas;  // of a select
 };
 
