@@ -451,8 +451,17 @@ QVariant aritmetica(const QString &op, const QVariant &a, const QVariant &b, int
     if (op == QLatin1String("+") && (nulo(a) || nulo(b)) && !ehNumero(a) && !ehNumero(b))
         return comoTexto(a) + comoTexto(b);
     if (ehData(a) && ehInteiro(b) && (op == QLatin1String("+") || op == QLatin1String("-"))) {
-        const qint64 dias = op == QLatin1String("+") ? b.toLongLong() : -b.toLongLong();
-        return a.typeId() == QMetaType::QDate ? QVariant(a.toDate().addDays(dias)) : QVariant(a.toDateTime().addDays(dias));
+        // Far beyond any date QDate holds (about ±2·10¹² days), so the sum
+        // cannot overflow; past its range the result is no date.
+        constexpr qint64 MaximoDias = Q_INT64_C(4000000000000);
+        const qint64 n = b.toLongLong();
+        if (n > MaximoDias || n < -MaximoDias)
+            ForaDoIntervalo(posicao);
+        const qint64 dias = op == QLatin1String("+") ? n : -n;
+        const QVariant r = a.typeId() == QMetaType::QDate ? QVariant(a.toDate().addDays(dias)) : QVariant(a.toDateTime().addDays(dias));
+        if (a.typeId() == QMetaType::QDate ? !r.toDate().isValid() : !r.toDateTime().isValid())
+            ForaDoIntervalo(posicao);
+        return r;
     }
     if ((!nulo(a) && !ehNumero(a)) || (!nulo(b) && !ehNumero(b)))
         throw ErroExpressao(QStringLiteral("\"%1\" pede números").arg(op), posicao);
@@ -625,6 +634,11 @@ void recolherConjuntos(const No &no, QStringList &lista)
 
 } // namespace
 
+Currency ComoDinheiro(const QVariant &v, int posicao)
+{
+    return comoDinheiro(v, posicao);
+}
+
 Expressao::Expressao() = default;
 
 Expressao Expressao::Ler(const QString &texto)
@@ -698,7 +712,7 @@ TextoComExpressoes TextoComExpressoes::Ler(const QString &texto)
         if (q >= texto.size())
             throw ErroExpressao(QStringLiteral("falta \"]\""), int(p));
         try {
-            t.m_partes.append({fixo, Expressao::Ler(texto.mid(p + 1, q - p - 1))});
+            t.m_partes.append({fixo, Expressao::Ler(texto.mid(p + 1, q - p - 1)), int(p + 1)});
         } catch (const ErroExpressao &erro) {
             throw ErroExpressao(erro.mensagem(), int(p + 1 + erro.posicao()));
         }
@@ -717,7 +731,12 @@ QString TextoComExpressoes::avaliar(const AmbienteExpressao &ambiente, bool esca
         saida += parte.fixo;
         if (parte.expressao.vazia())
             continue;
-        const QString valor = parte.expressao.avaliarTexto(ambiente);
+        QString valor;
+        try {
+            valor = parte.expressao.avaliarTexto(ambiente);
+        } catch (const ErroExpressao &erro) {
+            throw ErroExpressao(erro.mensagem(), parte.inicio + erro.posicao());
+        }
         saida += escapar ? valor.toHtmlEscaped() : valor;
     }
     return saida;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Currency.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,6 +28,10 @@ private:
     QString m_mensagem;
     int m_posicao;
 };
+
+// A number as Currency, checked: past its range ErroExpressao "valor fora
+// do intervalo" at `posicao`, never a wrapped value.
+Currency ComoDinheiro(const QVariant &v, int posicao = 0);
 
 // Where the fields an expression names are read.
 class AmbienteExpressao
@@ -83,6 +89,7 @@ private:
     {
         QString fixo;
         Expressao expressao;
+        int inicio = 0;  // of the expression in the text
     };
     QString m_texto;
     QList<Parte> m_partes;

@@ -32,7 +32,7 @@ public:
         switch (c.tipo) {
         case ds::FieldType::Currency:
         case ds::FieldType::Float:
-            return QVariant::fromValue(Currency::fromVariant(v));
+            return QVariant::fromValue(ComoDinheiro(v));
         case ds::FieldType::Integer:
             return v.toLongLong();
         default:
@@ -98,6 +98,13 @@ QRectF AreaObjeto(const ObjetoModelo &o)
     return QRectF(px(o.x), px(o.y), px(o.largura), px(o.altura));
 }
 
+// An evaluation's refusal with where it happened in the object's text
+// (from 1), as the designer counts it.
+QString NaPosicao(const ErroExpressao &e)
+{
+    return QStringLiteral("%1 na posição %2").arg(e.mensagem()).arg(e.posicao() + 1);
+}
+
 // Runs an evaluation in the band's context, naming the object's line when it
 // fails.
 template<class F>
@@ -111,7 +118,7 @@ auto avaliarEm(const Ambiente &amb, const rel::Contexto &contexto, int linha, F 
         return r;
     } catch (const ErroExpressao &e) {
         amb.contexto = antes;
-        throw ErroModelo(e.mensagem(), linha);
+        throw ErroModelo(NaPosicao(e), linha);
     }
 }
 
@@ -148,7 +155,7 @@ private:
         const bool data = valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime;
         QString texto;
         if (!m_objeto.formato.isEmpty() && numero)
-            texto = ds::Formato::FormatFloat(m_objeto.formato, Currency::fromVariant(valor).toSql(4));
+            texto = ds::Formato::FormatFloat(m_objeto.formato, ComoDinheiro(valor).toSql(4));
         else if (!m_objeto.formato.isEmpty() && data)
             texto = FormatarDataHora(m_objeto.formato, valor.toDateTime().isValid() ? valor.toDateTime()
                                                                                   : valor.toDate().startOfDay());
@@ -157,7 +164,7 @@ private:
         if (!m_objeto.mascara.isEmpty() && !texto.isEmpty())
             texto = ds::Formato::FormatMaskText(m_objeto.mascara, texto);
         if (numero)
-            return {texto, QVariant::fromValue(Currency::fromVariant(valor)), m_objeto.formato};
+            return {texto, QVariant::fromValue(ComoDinheiro(valor)), m_objeto.formato};
         return {texto, {}, {}};
     }
 
@@ -454,7 +461,7 @@ void RelatorioUsuario::Dados::montarBanda(rel::Banda &banda, const BandaModelo &
                 const QVariant v = condicao.avaliar(ambiente);
                 imprimir = v.typeId() == QMetaType::Bool ? v.toBool() : !TextoDoValor(v).isEmpty();
             } catch (const ErroExpressao &e) {
-                throw ErroModelo(e.mensagem(), linha);
+                throw ErroModelo(NaPosicao(e), linha);
             }
         };
     }
@@ -584,7 +591,7 @@ RelatorioUsuario::RelatorioUsuario(const Modelo &modelo, const ConjuntosRelatori
             try {
                 return TextoDoValor(chave.avaliar(*amb));
             } catch (const ErroExpressao &e) {
-                throw ErroModelo(e.mensagem(), linha);
+                throw ErroModelo(NaPosicao(e), linha);
             }
         };
         if (g.temCabecalho)
@@ -618,6 +625,14 @@ rel::Relatorio &RelatorioUsuario::relatorio()
 
 rel::Documento RelatorioUsuario::gerar()
 {
+    // The placed sets are shared by every run of a window: one an earlier
+    // run walked past its end would print nothing in a header. Each but the
+    // master (the run rewinds it) starts on its first row, a narrowed one on
+    // its narrowed row.
+    for (rel::FonteDados *f : std::as_const(d->ambiente.conjuntos)) {
+        if (f && f != d->ambiente.mestre)
+            f->primeiro();
+    }
     return d->relatorio.gerar();
 }
 

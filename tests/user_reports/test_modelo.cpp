@@ -469,3 +469,90 @@ TEST(ModeloRelatorio, PublicacaoEntregueMostraOsDormitorios)
                 textos << item.texto;
     EXPECT_TRUE(textos.contains(QString::fromUtf8("TIPO:  APARTAMENTO   -   DORMITÓRIOS: 3"))) << textos.join(u'|').toStdString();
 }
+
+namespace testemodelo {
+
+// A template of one data band over "Clientes" holding `objeto` (its line is
+// 5), the band's condition `condicao`.
+QByteArray UmaBanda(const QString &objeto, const QString &condicao = {})
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<relatorio>\n  <conjunto nome=\"Clientes\"/>\n"
+                           "  <banda tipo=\"dados\" altura=\"5\" conjunto=\"Clientes\"%1>\n    %2\n  </banda>\n</relatorio>\n")
+                .arg(condicao.isEmpty() ? QString() : QStringLiteral(" condicao=\"%1\"").arg(condicao), objeto))
+        .toUtf8();
+}
+
+} // namespace testemodelo
+
+// A value past what a date or the money type holds is refused at the
+// operator's place in the object's text, never printed wrapped or empty.
+TEST(RelatorioUsuarioPosicoes, ValorForaDoIntervaloNaPosicaoDoObjeto)
+{
+    rel::FonteMemoria clientes({{QStringLiteral("CL_CODIGO"), {}, ds::FieldType::Integer},
+                                {QStringLiteral("CL_DATA"), {}, ds::FieldType::Date},
+                                {QStringLiteral("CL_SALDO"), {}, ds::FieldType::Float}});
+    clientes.adicionar({2, QDate(2024, 5, 10), 1e300});
+    const ConjuntosRelatorio conjuntos{{QStringLiteral("Clientes"), &clientes}};
+    const QString campo = QStringLiteral("<campo x=\"0\" y=\"0\" largura=\"40\" altura=\"5\" expressao=\"%1\"%2/>");
+    const struct
+    {
+        QByteArray modelo;
+        int posicao;
+    } casos[] = {
+        {UmaBanda(campo.arg(QStringLiteral("Clientes.&quot;CL_DATA&quot; - (-9223372036854775807 - 1)"), QString())), 20},
+        {UmaBanda(campo.arg(QStringLiteral("Clientes.&quot;CL_DATA&quot; + 1000000000000"), QString())), 20},
+        {UmaBanda(campo.arg(QStringLiteral("1000000000000000"), QStringLiteral(" formato=\"#,##0\""))), 1},
+        {UmaBanda(campo.arg(QStringLiteral("Clientes.CL_SALDO"), QStringLiteral(" formato=\"#,##0\""))), 1},
+        {UmaBanda(QStringLiteral("<texto x=\"0\" y=\"0\" largura=\"40\" altura=\"5\">Saldo: [Clientes.CL_CODIGO * 9223372036854775807]</texto>")), 28},
+        {UmaBanda(QStringLiteral("<texto x=\"0\" y=\"0\" largura=\"40\" altura=\"5\">x</texto>"),
+                  QStringLiteral("Clientes.CL_CODIGO * 9223372036854775807 &gt; 0")), 20},
+    };
+    for (const auto &c : casos) {
+        try {
+            RelatorioUsuario relatorio(LerModelo(c.modelo), conjuntos);
+            const rel::Documento documento = relatorio.gerar();
+            ADD_FAILURE() << "printed: " << c.modelo.constData();
+        } catch (const ErroModelo &e) {
+            EXPECT_EQ(e.motivo(), QStringLiteral("valor fora do intervalo na posição %1").arg(c.posicao)) << c.modelo.constData();
+            EXPECT_GE(e.linha(), 4) << c.modelo.constData();
+        }
+    }
+}
+
+// The sets a window places are shared by its runs: a one-row set an earlier
+// run printed to its end still gives its row to the next run's header.
+TEST(RelatorioUsuarioPosicoes, CabecalhoLeAConfiguracaoDepoisDeUmaExecucaoQueAPercorreu)
+{
+    rel::FonteMemoria configuracoes({{QStringLiteral("CF_NOMEIMOB"), {}, ds::FieldType::String}});
+    configuracoes.adicionar({QStringLiteral("IMOBILIÁRIA SOL")});
+    Clientes dados;
+    dados.clientes.adicionar({1, QStringLiteral("ANA"), QString(), 0.0});
+    ConjuntosRelatorio conjuntos = dados.conjuntos();
+    conjuntos.insert(QStringLiteral("Configurações"), &configuracoes);
+    const QByteArray sobreConfiguracoes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio>
+  <conjunto nome="Configurações"/>
+  <banda tipo="dados" altura="5" conjunto="Configurações">
+    <texto x="0" y="0" largura="60" altura="5">["Configurações".CF_NOMEIMOB]</texto>
+  </banda>
+</relatorio>
+)";
+    const QByteArray listaClientes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio>
+  <conjunto nome="Clientes"/>
+  <conjunto nome="Configurações"/>
+  <banda tipo="cabecalhoPagina" altura="5">
+    <texto x="0" y="0" largura="60" altura="5">["Configurações".CF_NOMEIMOB]</texto>
+  </banda>
+  <banda tipo="dados" altura="5" conjunto="Clientes">
+    <texto x="0" y="0" largura="60" altura="5">[Clientes.CL_NOME]</texto>
+  </banda>
+</relatorio>
+)";
+    RelatorioUsuario(LerModelo(sobreConfiguracoes), conjuntos).gerar();
+    const rel::Documento documento = RelatorioUsuario(LerModelo(listaClientes), conjuntos).gerar();
+    ASSERT_FALSE(documento.paginas.isEmpty());
+    const auto &cabecalho = documento.paginas.first().bandas.first().itens;
+    ASSERT_FALSE(cabecalho.isEmpty());
+    EXPECT_EQ(cabecalho.first().texto, QStringLiteral("IMOBILIÁRIA SOL"));
+}
