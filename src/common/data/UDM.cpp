@@ -234,7 +234,13 @@ void TDM::escreverIniPadrao()
         gravarIni(Instalacao_, chave, valor);
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLR"), pasta + QStringLiteral("/Modelos"));
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLC"), pasta + QStringLiteral("/Modelos"));
-    Segredos::CriarChave();
+    // A key this user cannot make is no reason not to start: the secrets'
+    // users say so when they need one.
+    try {
+        Segredos::CriarChave();
+    } catch (const Segredos::ErroChave &erro) {
+        qCWarning(velqArquivos).noquote() << "Chave das senhas não criada:" << erro.mensagem();
+    }
 }
 
 // A new installation creates its embedded databases itself (the waiting

@@ -4,6 +4,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QByteArray>
@@ -21,7 +22,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -105,17 +105,67 @@ ErroChave danificado()
                                     "Digite-a de novo na configuração em que foi gravada."));
 }
 
+// Why this user cannot read or write the key file, in Portuguese.
+QString causa(int erro)
+{
+    switch (erro) {
+    case EACCES:
+    case EPERM: return QStringLiteral("permissão negada");
+    case EISDIR: return QStringLiteral("há uma pasta com esse nome");
+    case ELOOP: return QStringLiteral("o caminho dá voltas em atalhos");
+    case EIO: return QStringLiteral("erro de leitura do disco");
+    case ENOSPC: return QStringLiteral("disco cheio");
+    case EROFS: return QStringLiteral("disco só de leitura");
+    default: return QStringLiteral("erro %1 do sistema").arg(erro);
+    }
+}
+
+ErroChave naoPodeLer(int erro)
+{
+    return ErroChave(QStringLiteral("Este usuário do sistema não pode ler o arquivo de chave \"%1\" (%2). "
+                                    "Peça ao administrador do computador que lhe dê acesso de leitura a esse arquivo.")
+                         .arg(CaminhoChave(), causa(erro)));
+}
+
 // None when the workstation has no key file; a file of another size is
-// returned as read and opens nothing.
+// returned as read and opens nothing. One this user cannot read (a folder
+// in its place, another user's owner-only file) throws naoPodeLer.
 std::optional<QByteArray> lerChave()
 {
-    QFile arquivo(CaminhoChave());
-    if (!arquivo.exists())
+    const QByteArray caminho = QFile::encodeName(CaminhoChave());
+    struct stat info{};
+    if (::stat(caminho.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw naoPodeLer(errno);
+    }
+    if (S_ISDIR(info.st_mode))
+        throw naoPodeLer(EISDIR);
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw naoPodeLer(errno);
+    QByteArray chave(TamanhoChave + 1, '\0');
+    const ssize_t lidos = ::read(fd, chave.data(), size_t(chave.size()));
+    const int erro = errno;
+    ::close(fd);
+    if (lidos < 0)
+        throw naoPodeLer(erro);
+    chave.truncate(qsizetype(lidos));
+    return chave;
+}
+
+// At start a key this user cannot read or make counts as none: nothing is
+// encrypted or recorded, and the start goes on. The users of a secret say
+// why when they need one.
+template <typename F>
+auto semFalhaNaPartida(F passo) -> std::optional<decltype(passo())>
+{
+    try {
+        return passo();
+    } catch (const ErroChave &erro) {
+        qCWarning(velqArquivos).noquote() << "Chave das senhas ignorada na partida:" << erro.mensagem();
         return std::nullopt;
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroChave(QStringLiteral("Não foi possível ler o arquivo de chave \"%1\": %2")
-                            .arg(CaminhoChave(), arquivo.errorString()));
-    return arquivo.read(TamanhoChave + 1);
+    }
 }
 
 struct LiberaContexto
@@ -204,7 +254,7 @@ bool criarChave(const QString &caminho)
         throw std::runtime_error("RAND_bytes failed");
     const auto falha = [&caminho](int erro) {
         return ErroChave(QStringLiteral("Não foi possível gravar o arquivo de chave \"%1\": %2")
-                             .arg(caminho, QString::fromLocal8Bit(std::strerror(erro))));
+                             .arg(caminho, causa(erro)));
     };
     ::unlink(temporario.constData());
     const int fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -286,12 +336,14 @@ void cifrarGuardados(const QSqlDatabase &db)
     q.close();
     QByteArray chave;
     if (verificacao.isEmpty()) {
-        CriarChave();
-        const auto lida = lerChave();
+        const auto lida = semFalhaNaPartida([] {
+            CriarChave();
+            return lerChave();
+        });
         // A file of another size opens nothing: its users say so.
-        if (!lida || lida->size() != TamanhoChave)
+        if (!lida || !*lida || (*lida)->size() != TamanhoChave)
             return;
-        chave = *lida;
+        chave = **lida;
         verificacao = cifrarCom(chave, TextoVerificacao);
         q.setSql(haLinha ? QStringLiteral("update SEGREDOS_VERIFICACAO set SV_VERIFICACAO = :V")
                          : QStringLiteral("insert into SEGREDOS_VERIFICACAO (SV_VERIFICACAO) values (:V)"));
@@ -299,12 +351,12 @@ void cifrarGuardados(const QSqlDatabase &db)
         q.execSql();
     } else {
         lembrarVerificacao(verificacao);
-        const auto lida = lerChave();
+        const auto lida = semFalhaNaPartida([] { return lerChave(); });
         // Without the database's key nothing is encrypted: the values stay
         // readable by the workstations that have it.
-        if (!lida || abrirCom(*lida, verificacao) != TextoVerificacao)
+        if (!lida || !*lida || abrirCom(**lida, verificacao) != TextoVerificacao)
             return;
-        chave = *lida;
+        chave = **lida;
     }
     if (haClaros(db))
         for (const ColunaSegredo &c : Colunas)

@@ -5,10 +5,18 @@
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 
+#include "LinhasLog.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace segredos_teste {
 
@@ -281,4 +289,94 @@ TEST_F(CifraInicio, WithoutTheDatabasesKeyNothingChangesAndNothingOpens)
                                  .arg(arquivo);
     EXPECT_EQ(recusa([&] { Segredos::Decifrar(cifrados.first()); }), esperado);
     EXPECT_EQ(recusa([&] { Segredos::Cifrar(QStringLiteral("nova")); }), esperado) << "nothing stored under another key";
+}
+
+namespace segredos_teste {
+
+// Files are read and written, on this thread, as another user of the system
+// would: root takes the file-system identity of "nobody" (per thread; its
+// override goes with it); another user loses the access to the INI's
+// folder.
+class OutroUsuarioDoSistema
+{
+public:
+    explicit OutroUsuarioDoSistema(const QString &pasta)
+        : m_pasta(QFile::encodeName(pasta))
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(65534);
+        else
+            ::chmod(m_pasta.constData(), 0);
+    }
+    ~OutroUsuarioDoSistema()
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(0);
+        else
+            ::chmod(m_pasta.constData(), 0700);
+    }
+    OutroUsuarioDoSistema(const OutroUsuarioDoSistema &) = delete;
+    OutroUsuarioDoSistema &operator=(const OutroUsuarioDoSistema &) = delete;
+
+private:
+    QByteArray m_pasta;
+};
+
+} // namespace segredos_teste
+
+// A key this user cannot read or make is no key at start: the start goes on,
+// nothing is encrypted or recorded, a diagnostic line names the file; where a
+// secret is needed the refusal names the file and the cause.
+TEST_F(CifraInicio, AKeyThisUserCannotReadCountsAsNoneAtStartAndIsNamedWhereNeeded)
+{
+    const QString arquivo = Segredos::CaminhoChave();
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    const QString certificado = Segredos::Cifrar(QStringLiteral("senha do certificado"));
+    const QByteArray chave = conteudo(arquivo);
+    const QStringList planos = guardados();
+    const auto semMudanca = [&] {
+        EXPECT_EQ(guardados(), planos);
+        EXPECT_TRUE(lerValor(db, QStringLiteral("select SV_VERIFICACAO from SEGREDOS_VERIFICACAO")).toString().isEmpty());
+    };
+    const QString naoPodeLer = QString::fromUtf8("Este usuário do sistema não pode ler o arquivo de chave \"%1\" (%2). "
+                                                 "Peça ao administrador do computador que lhe dê acesso de leitura a esse arquivo.");
+
+    {
+        SCOPED_TRACE("a folder in the key's place");
+        ASSERT_TRUE(QFile::remove(arquivo));
+        ASSERT_TRUE(QDir().mkdir(arquivo));
+        LinhasLog log("velq.arquivos");
+        EXPECT_NO_THROW(Segredos::CifrarGuardados(db));
+        semMudanca();
+        EXPECT_TRUE(log.linhas().join(u'\n').contains(arquivo)) << log.linhas().join(u'\n').toStdString();
+        EXPECT_EQ(recusa([&] { Segredos::Decifrar(certificado); }), naoPodeLer.arg(arquivo, QString::fromUtf8("há uma pasta com esse nome")));
+        ASSERT_TRUE(QDir().rmdir(arquivo));
+    }
+    {
+        SCOPED_TRACE("another user's owner-only file, also with no rights at all");
+        gravar(arquivo, chave);
+        ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0), 0);
+        LinhasLog log("velq.arquivos");
+        QString refusal;
+        {
+            OutroUsuarioDoSistema outro(pasta);
+            EXPECT_NO_THROW(Segredos::CifrarGuardados(db));
+            refusal = recusa([&] { Segredos::Decifrar(certificado); });
+        }
+        semMudanca();
+        EXPECT_TRUE(log.linhas().join(u'\n').contains(arquivo)) << log.linhas().join(u'\n').toStdString();
+        EXPECT_EQ(refusal, naoPodeLer.arg(arquivo, QString::fromUtf8("permissão negada")));
+        ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0600), 0);
+        EXPECT_EQ(Segredos::Decifrar(certificado), QStringLiteral("senha do certificado")) << "its owner still reads it";
+    }
+    {
+        SCOPED_TRACE("no key and a folder this user cannot write");
+        ASSERT_TRUE(QFile::remove(arquivo));
+        {
+            OutroUsuarioDoSistema outro(pasta);
+            EXPECT_NO_THROW(Segredos::CifrarGuardados(db));
+        }
+        semMudanca();
+        EXPECT_FALSE(QFileInfo::exists(arquivo));
+    }
 }
