@@ -30,6 +30,8 @@ relusr::EsperaConsulta EsperaComJanela(QWidget *dono)
         rotulo->setObjectName(QStringLiteral("LblConsulta"));
         auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), &janela);
         cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+        rotulo->setAlignment(Qt::AlignCenter);
+        janela.setMinimumWidth(380);
         layout->addWidget(rotulo);
         layout->addWidget(cancelar, 0, Qt::AlignHCenter);
         QObject::connect(cancelar, &QPushButton::clicked, &janela, [cancelar, &fio] {

@@ -53,9 +53,15 @@ QChar FechoDe(QChar c)
     }
 }
 
+// The engine's digits are ASCII ones.
+bool Digito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool DigitoHex(QChar c)
 {
-    return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+    return Digito(c) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
 }
 
 // The end of the number starting at `i`: digits, a point and digits, an
@@ -64,7 +70,7 @@ qsizetype FimDoNumero(const QString &sql, qsizetype i)
 {
     const qsizetype n = sql.size();
     auto digitos = [&](qsizetype k) {
-        while (k < n && sql.at(k).isDigit())
+        while (k < n && Digito(sql.at(k)))
             ++k;
         return k;
     };
@@ -81,7 +87,7 @@ qsizetype FimDoNumero(const QString &sql, qsizetype i)
         qsizetype k = i + 1;
         if (k < n && (sql.at(k) == QLatin1Char('+') || sql.at(k) == QLatin1Char('-')))
             ++k;
-        if (k < n && sql.at(k).isDigit())
+        if (k < n && Digito(sql.at(k)))
             i = digitos(k);
     }
     return i;
@@ -144,7 +150,7 @@ QList<Ficha> Fichas(const QString &sql)
             fichas.append({c == QLatin1Char('"') ? Ficha::Tipo::Palavra : Ficha::Tipo::Texto,
                            c == QLatin1Char('"') ? texto.toUpper() : texto, profundidade});
             i = k + 1;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && em(i + 1).isDigit())) {
+        } else if (Digito(c) || (c == QLatin1Char('.') && Digito(em(i + 1)))) {
             // Where the engine ends it: "1gen_id" is 1 followed by GEN_ID.
             const qsizetype inicio = i;
             i = FimDoNumero(sql, i);

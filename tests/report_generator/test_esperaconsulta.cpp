@@ -1,5 +1,6 @@
 // A template query runs on a thread of its own: the window keeps its
 // events, "Cancelar" has the engine stop it, and a run has a row limit.
+#include "Captura.h"
 #include "InstalacaoTeste.h"
 
 #include "platform/report/FonteDados.h"
@@ -55,6 +56,7 @@ public:
                 return;
             m_vista = true;
             m_texto = janela->findChild<QLabel *>(QStringLiteral("LblConsulta"))->text();
+            capturar(*janela, "consulta_em_execucao");
             m_acao(janela);
         });
         m_vigia.start();

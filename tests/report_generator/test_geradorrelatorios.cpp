@@ -627,6 +627,11 @@ TEST_F(GeradorTest, DesignerTotaisSobCampoQualificadoEBandasComCuidado)
            "conjunto \"Clientes\" não tem")))
         << dialogos.ultimo().texto.toStdString();
     EXPECT_EQ(Ler(caminho), antes);
+    // The preview draws no 0,00 for it: "Gravar"'s reason instead.
+    d.AtualizarPrevia();
+    capturarEmTelaPequena(d, "designer_previa_coluna");
+    EXPECT_EQ(d.LblPrevia->text(), u8("Prévia indisponível: o objeto \"Soma: Clientes.\"CL_RENDAX\"\" lê a coluna \"CL_RENDAX\", "
+                                      "que o conjunto \"Clientes\" não tem"));
 
     // Deleting a band with objects asks, naming how many go.
     d.Arvore->setCurrentItem(d.No({u8("Bandas"), u8("Dados")}));
