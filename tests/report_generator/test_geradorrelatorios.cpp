@@ -650,3 +650,48 @@ TEST_F(GeradorTest, DesignerTotaisSobCampoQualificadoEBandasComCuidado)
     QTest::mouseClick(d.BtnExcluir, Qt::LeftButton);
     EXPECT_TRUE(dialogos.textos().isEmpty()) << "an empty band goes without a question";
 }
+
+// The placed sets are the generator's for all its runs: a report that walks
+// "Configurações" to its end leaves the next one's page header its row.
+TEST_F(GeradorTest, CabecalhoComAImobiliariaDepoisDeUmRelatorioSobreConfiguracoes)
+{
+    if (m.ler(QStringLiteral("select count(*) from CONFIGURACOES")).toInt() == 0)
+        m.executar(QStringLiteral("insert into CONFIGURACOES (CF_NOMEIMOB) values ('X')"));
+    m.executar(u8("update CONFIGURACOES set CF_NOMEIMOB = 'IMOBILIÁRIA MODELO'"));
+    m.executar(u8("insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'ANA')"));
+    relatorio(1, "GERAL", "Lista Clientes", "clientes");
+    relatorio(2, "GERAL", "Sobre Configurações", "configuracoes");
+    EscreverArquivo(CaminhoRelatorio(u8("clientes")), u8(R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio titulo="Lista Clientes">
+  <conjunto nome="Configurações"/>
+  <conjunto nome="Clientes"/>
+  <banda tipo="cabecalhoPagina" altura="8">
+    <texto x="0" y="0" largura="150" altura="6">[Configurações."Nome Imobiliária"]</texto>
+  </banda>
+  <banda tipo="dados" altura="5" conjunto="Clientes">
+    <campo x="0" y="0" largura="100" altura="5" expressao="Clientes.&quot;CL_NOME&quot;"/>
+  </banda>
+</relatorio>
+)").toUtf8());
+    EscreverArquivo(CaminhoRelatorio(u8("configuracoes")), u8(R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio titulo="Sobre Configurações">
+  <conjunto nome="Configurações"/>
+  <banda tipo="dados" altura="5" conjunto="Configurações">
+    <texto x="0" y="0" largura="150" altura="6">[Configurações."Nome Imobiliária"]</texto>
+  </banda>
+</relatorio>
+)").toUtf8());
+    auto g = abrir();
+    g->Tree->setCurrentItem(no(*g, u8("GERAL"), u8("Lista Clientes")));
+    QTest::mouseClick(g->PreviewB, Qt::LeftButton);
+    g->Tree->setCurrentItem(no(*g, u8("GERAL"), u8("Sobre Configurações")));
+    QTest::mouseClick(g->PreviewB, Qt::LeftButton);
+    g->Tree->setCurrentItem(no(*g, u8("GERAL"), u8("Lista Clientes")));
+    QTest::mouseClick(g->PreviewB, Qt::LeftButton);
+    ASSERT_EQ(documentos.size(), 3) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(Textos(documentos.at(0)), (QStringList{u8("IMOBILIÁRIA MODELO"), u8("ANA")}));
+    EXPECT_EQ(Textos(documentos.at(2)), Textos(documentos.at(0)));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(rel::SalvarPdf(documentos.at(2), pasta.filePath(u8("clientes.pdf"))));
+    EXPECT_TRUE(leitura::TextoPdf(pasta.filePath(u8("clientes.pdf"))).contains(u8("IMOBILIÁRIA MODELO")));
+}
