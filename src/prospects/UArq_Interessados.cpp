@@ -189,8 +189,7 @@ void TFrm_Arq_Interessados::btnRemoverClick()
 QList<PesquisaRapida> TFrm_Arq_Interessados::Pesquisas(const QString &texto) const
 {
     const QString t = texto.trimmed();
-    const auto numero = NumeroInteiro(t);
-    if (numero && *numero >= -2147483648LL && *numero <= 2147483647LL)
+    if (const auto numero = CodigoDeChave(t))
         return {{QStringLiteral(" IR.IN_CODIGO = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, *numero}},
                  QStringLiteral("Código igual a ") + t}};
     return {{CondicaoNome(QStringLiteral("IR.IN_NOME"), BuscaNome::Maiusculas, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(t.toUpper())}},

@@ -226,7 +226,8 @@ TEST_F(CadVendasTest, ABrokerUserSeesOnlyHisSalesEvenAfterAFailedSearch)
     pesquisar(QString());
     EXPECT_EQ(listadas(), QStringLiteral("20"));
     dialogos.responder(Dialogos::Ok);
-    pesquisar(QString(150, u'x'));
+    // A dash the name's character set cannot take: the engine refuses the search.
+    pesquisar(QString::fromUtf8("x – y"));
     ASSERT_EQ(dialogos.pedidos().size(), 1) << "the search failed";
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Erro ao tentar aplicar o filtro! ")));
     EXPECT_EQ(listadas(), QStringLiteral("20"));
@@ -1070,4 +1071,41 @@ TEST_F(CadVendasTest, TheCommissionControlAndTheReportFilterOpenFromTheRegistryO
     });
     QTest::mouseClick(j.BtnRelatorio, Qt::LeftButton);
     EXPECT_TRUE(filtro.executou());
+}
+
+// A code beyond 32 bits is refused as typed, never cut to another record's
+// code: 4294967308 and 4294967298 would be property 12 and buyer 2.
+TEST_F(CadVendasTest, CodesThatDoNotFitAreRefusedNeverCut)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    struct Caso
+    {
+        QLineEdit *caixa;
+        QLineEdit *nome;
+        const char *campo;
+        const char *digitado;
+    };
+    const Caso casos[] = {
+        {j.EdtCodImovel, j.EdtEnderecoImovel, "VE_IMOVEL", "4294967308"},
+        {j.EdtCodImovel, j.EdtEnderecoImovel, "VE_IMOVEL", "-2147483649"},
+        {j.EdtCodImovel, j.EdtEnderecoImovel, "VE_IMOVEL", "2147483648"},
+        {j.EdtCodLocatario, j.EdtNomeComprador, "VE_COMPRADOR", "4294967298"},
+        {j.EdtCodLocatario, j.EdtNomeComprador, "VE_COMPRADOR", "2147483648"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        digitar(c.caixa, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor %1 não é válido.").arg(QLatin1String(c.digitado))});
+        EXPECT_TRUE(d.field(QString::fromLatin1(c.campo)).isNull());
+        EXPECT_EQ(c.caixa->text(), QLatin1String(c.digitado)) << "the text stays to be mended";
+        EXPECT_TRUE(c.nome->text().isEmpty());
+    }
+    EXPECT_TRUE(d.field(QStringLiteral("VE_VALORTOTAL")).isNull()) << "no property's price";
+    j.BtnCancelar->click();
 }
