@@ -933,7 +933,10 @@ void TFrm_Cad_Interessados::DtSrcDataChange()
     const Cadeia &in = interessados();
     const bool aberto = in.isActive() && (!in.isEmpty() || in.state() == DataSetState::Insert);
     MostrarClienteInteressado(EdtClienteNome, in);
-    if (aberto && in.state() == DataSetState::Browse && codigoAtual() != m_codigoUltimoAtendimento) {
+    // A new prospect shows its own (none), not those of the one shown before;
+    // "Cancelar" brings that one's back.
+    const bool lendo = in.state() == DataSetState::Browse || in.state() == DataSetState::Insert;
+    if (aberto && lendo && codigoAtual() != m_codigoUltimoAtendimento) {
         pnlUltimoAtendimento->setText(QStringLiteral("CONSULTAR ÚLTIMO ATENDIMENTO DO CLIENTE SELECIONADO"));
         // Each change while the panel waits to be read flips its caption between red and white.
         m_painelVermelho = !m_painelVermelho;
@@ -943,7 +946,7 @@ void TFrm_Cad_Interessados::DtSrcDataChange()
             mostrarUltimoAtendimento();
     }
     const bool interesse = PageControl1->currentWidget() == TSCadastro && PageControl2->currentWidget() == TSInteresse;
-    if (interesse && aberto && in.state() == DataSetState::Browse) {
+    if (interesse && aberto && lendo) {
         ds::ClientDataSet &c = m_dm.cds_interessadocorretores;
         if (!c.isActive() || c.param(QStringLiteral("PIC_INTERESSADO")) != codigoAtual()) {
             c.close();

@@ -877,3 +877,37 @@ TEST_F(CadInteressadosTest, CloneChannelCpfAndTheNewClient)
     EXPECT_EQ(cl->field(QStringLiteral("CL_INTERESSADO")).asString(), u"S");
     cl->cancel();
 }
+
+// "Incluir" after a prospect with attendances and a broker: the new one shows
+// neither; "Cancelar" brings the shown prospect's back.
+TEST_F(CadInteressadosTest, ANewProspectShowsNoneOfThePreviousOnesAttendanceOrBrokers)
+{
+    m.executar(QStringLiteral("insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (11, 1, '2025-05-10')"));
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("11"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.PageControl2->setCurrentWidget(j.TSInteresse);
+    const ds::ClientDataSet &corretores = m.dm.cds_interessadocorretores;
+    const auto mostra = [&](const char *painel, const char *caixa, int quantos) {
+        EXPECT_EQ(j.pnlUltimoAtendimento->text(), QString::fromUtf8(painel));
+        EXPECT_EQ(j.EdtUltimoAtendimento->text(), QString::fromUtf8(caixa));
+        EXPECT_EQ(corretores.isActive() ? corretores.recordCount() : 0, quantos);
+    };
+    {
+        SCOPED_TRACE("PEDRO");
+        mostra("ÚLTIMO ATENDIMENTO - 10/05/2025", "10/05/2025", 1);
+    }
+    dialogos.aceitarTodos();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Insert);
+    {
+        SCOPED_TRACE("novo");
+        mostra("INTERESSADO SEM ATENDIMENTO", "", 0);
+    }
+    j.BtnCancelar->click();
+    ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Browse);
+    {
+        SCOPED_TRACE("Cancelar");
+        mostra("ÚLTIMO ATENDIMENTO - 10/05/2025", "10/05/2025", 1);
+    }
+}
