@@ -578,6 +578,9 @@ void TFrm_Cad_Interessados::montarAbasImoveis()
     connect(m_fonteIndicados, &ds::DataSource::dataSetChanged, this, [this] {
         if (ds::Field *f = m_indicados->findField(QStringLiteral("LO_CODIGO")))
             f->setDisplayLabel(QStringLiteral("Locação"));
+        for (const char *valor : {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"})
+            if (ds::Field *f = m_indicados->findField(QString::fromLatin1(valor)))
+                f->setDisplayFormat(QString::fromLatin1(FormatoImovel));
         MostrarColunas(GridIndicados);
     });
     vi->addWidget(GridIndicados, 1);

@@ -911,3 +911,22 @@ TEST_F(CadInteressadosTest, ANewProspectShowsNoneOfThePreviousOnesAttendanceOrBr
         mostra("ÚLTIMO ATENDIMENTO - 10/05/2025", "10/05/2025", 1);
     }
 }
+
+// The selected properties' asking prices in the property registry's format.
+TEST_F(CadInteressadosTest, SelectedPropertiesShowTheirPricesFormatted)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_VALORESPLOCACAO, IM_VALORESPVENDA) values (30, 'RUA TRINTA', 1500, 487350.75)"));
+    m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (11, 30)"));
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("11"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    auto *grade = j.findChild<ds::DbGrid *>(QStringLiteral("GridSelecionados"));
+    ASSERT_TRUE(grade);
+    QStringList valores;
+    for (int i = 0; grade->fieldAt(i); ++i)
+        if (grade->fieldAt(i)->name().startsWith(QLatin1String("IM_VALORESP")))
+            valores << grade->model()->index(0, i).data().toString();
+    valores.sort();
+    EXPECT_EQ(valores, (QStringList{QStringLiteral("1.500,00"), QStringLiteral("487.350,75")}));
+}

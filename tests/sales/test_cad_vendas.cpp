@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -1108,4 +1109,22 @@ TEST_F(CadVendasTest, CodesThatDoNotFitAreRefusedNeverCut)
     }
     EXPECT_TRUE(d.field(QStringLiteral("VE_VALORTOTAL")).isNull()) << "no property's price";
     j.BtnCancelar->click();
+}
+
+// The list's titles: the buyer, the seller, the sale date and the property
+// named, and no two columns alike, after every reading.
+TEST_F(CadVendasTest, TheListTitlesNameEachColumnOnce)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    for (const char *texto : {"", "12"}) {
+        SCOPED_TRACE(texto);
+        pesquisar(QString::fromLatin1(texto));
+        QStringList titulos;
+        for (int i = 0; j.DBGridLista->fieldAt(i); ++i)
+            if (!j.DBGridLista->isColumnHidden(i))
+                titulos << j.DBGridLista->model()->headerData(i, Qt::Horizontal).toString();
+        for (const char *t : {"Comprador", "Nome Comprador", "Vendedor", "Nome Vendedor", "Vendido em", " Imóvel"})
+            EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << ": " << titulos.join(u'|').toStdString();
+        EXPECT_EQ(QSet<QString>(titulos.begin(), titulos.end()).size(), titulos.size()) << titulos.join(u'|').toStdString();
+    }
 }
