@@ -527,7 +527,10 @@ TEST_F(CadastroPaiTest, FiltrarAppliesOnlyWhatTheUserApplied)
             titulo = f->LblTitulo->text();
             f->findChild<QComboBox *>(QStringLiteral("cbColunas0"))->setCurrentIndex(1);
             f->findChild<QComboBox *>(QStringLiteral("cbOperacoes0"))->setCurrentIndex(2);
-            f->findChild<QLineEdit *>(QStringLiteral("edPesquisar0"))->setText(QStringLiteral("Lon"));
+            auto *valor = f->findChild<QLineEdit *>(QStringLiteral("edPesquisar0"));
+            // A code as long as 4294967297 reads whole in the value box.
+            EXPECT_GE(valor->contentsRect().width(), valor->fontMetrics().horizontalAdvance(QStringLiteral("4294967297")));
+            valor->setText(QStringLiteral("Lon"));
             c.saida(*f);
         });
         quandoAberto.start();
