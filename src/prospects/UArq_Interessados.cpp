@@ -240,12 +240,13 @@ bool TFrm_Arq_Interessados::ExcluirDefinitivamente()
 
 void TFrm_Arq_Interessados::montarCadastro()
 {
-    auto *corpo = new QVBoxLayout(TSCadastro);
-    LblExclusao = new QLabel(TSCadastro);
+    QWidget *ficha = PaginaRolavel(TSCadastro);
+    auto *corpo = new QVBoxLayout(ficha);
+    LblExclusao = new QLabel(ficha);
     LblExclusao->setObjectName(QStringLiteral("LblExclusao"));
     LblExclusao->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
     corpo->addWidget(LblExclusao);
-    const CabecalhoInteressado c = MontarCabecalhoInteressado(TSCadastro, DtSrc);
+    const CabecalhoInteressado c = MontarCabecalhoInteressado(ficha, DtSrc);
     corpo->addLayout(c.grade);
     EdtNome = c.nome;
     EdtClienteNome = c.clienteNome;
@@ -253,7 +254,7 @@ void TFrm_Arq_Interessados::montarCadastro()
     EdtUltimoAtendimento = c.ultimoAtendimento;
     c.situacao->button(1)->setText(QStringLiteral("Inativo"));
 
-    PageControl2 = new QTabWidget(TSCadastro);
+    PageControl2 = new QTabWidget(ficha);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     const AbaInteresse interesse = MontarInteresseInteressado(DtSrc, [this](QWidget *pai) {
         return GradeInteressados(pai, *m_corretores, new ds::DataSource(m_corretores.get(), this), {{"CO_CODIGO", "Código"}, {"CO_NOME", "Corretor"}});

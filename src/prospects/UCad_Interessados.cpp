@@ -310,7 +310,7 @@ void TFrm_Cad_Interessados::montarToolbar()
 
 void TFrm_Cad_Interessados::montarCadastro()
 {
-    QWidget *a = TSCadastro;
+    QWidget *a = PaginaRolavel(TSCadastro);
     auto *corpo = new QVBoxLayout(a);
     const CabecalhoInteressado c = MontarCabecalhoInteressado(a, DtSrc);
     corpo->addLayout(c.grade);

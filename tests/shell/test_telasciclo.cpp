@@ -262,8 +262,13 @@ TEST_F(TelasCiclo, InteressadosEArquivosCabemEmCadaAba)
         SCOPED_TRACE(acao);
         TFrm_Cad_Pai *tela = abrir(acao);
         ASSERT_TRUE(tela);
-        for (bool maximizada : {false, true}) {
-            SCOPED_TRACE(maximizada ? "maximised" : "opening size");
+        // The opening size, maximised, and maximised in the 650 pixels the main
+        // window's own bars leave on a 768-pixel screen.
+        for (int modo : {0, 1, 2}) {
+            const bool maximizada = modo > 0;
+            SCOPED_TRACE(modo == 0 ? "opening size" : modo == 1 ? "maximised" : "maximised in 650 pixels");
+            if (modo == 2)
+                p.resize(p.width(), p.height() - (p.MdiArea->viewport()->height() - 650));
             if (maximizada)
                 moldura(tela)->showMaximized();
             const auto conferir = [&](const QString &onde) {
@@ -286,7 +291,7 @@ TEST_F(TelasCiclo, InteressadosEArquivosCabemEmCadaAba)
                     continue;
                 tela->PageControl1->setCurrentIndex(i);
                 const QString pagina = tela->PageControl1->tabText(i);
-                capturar(QString::fromLatin1(acao) + (maximizada ? QStringLiteral("-max-") : QStringLiteral("-")) + QString::number(i));
+                capturar(QString::fromLatin1(acao) + QStringLiteral("-%1-").arg(modo) + QString::number(i));
                 conferir(pagina);
                 for (QTabWidget *sub : tela->PageControl1->currentWidget()->findChildren<QTabWidget *>()) {
                     if (!sub->isVisible())
@@ -302,6 +307,7 @@ TEST_F(TelasCiclo, InteressadosEArquivosCabemEmCadaAba)
             }
             tela->PageControl1->setCurrentIndex(0);
         }
+        p.setGeometry(QRect(QPoint(0, 0), Tela));
         moldura(tela)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
