@@ -10,6 +10,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesSql.h"
@@ -37,7 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -112,8 +112,9 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
 
     // "Cadastro": the code, the type and the archiving data above the
     // registry's own record pages, shown and never edited here.
-    auto *ficha = new QWidget(TSCadastro);
-    ficha->setObjectName(QStringLiteral("FichaArquivo"));
+    // The record's pages need more height than a 768-pixel screen leaves the
+    // window: they scroll, whole, instead of being squeezed.
+    QWidget *ficha = CorpoRolavel(TSCadastro, "RolagemCadastro");
     auto *cadastro = new QVBoxLayout(ficha);
     auto *topo = new QHBoxLayout;
     auto *identificacao = new QVBoxLayout;
@@ -182,16 +183,6 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     (new QVBoxLayout(caracteristicas))->addWidget(PaginasTipo);
     pageControl2->addTab(caracteristicas, QStringLiteral("CARACTERÍSTICAS"));
     cadastro->addWidget(pageControl2, 1);
-    // The record's pages need more height than a 768-pixel screen leaves the
-    // window: they scroll, whole, instead of being squeezed.
-    auto *rolagem = new QScrollArea(TSCadastro);
-    rolagem->setObjectName(QStringLiteral("RolagemCadastro"));
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setWidget(ficha);
-    auto *paginaCadastro = new QVBoxLayout(TSCadastro);
-    paginaCadastro->setContentsMargins(0, 0, 0, 0);
-    paginaCadastro->addWidget(rolagem);
     const auto mostrarFicha = [this] {
         const ds::DataSet &d = controle().dados();
         if (d.isActive())

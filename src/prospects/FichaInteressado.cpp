@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -51,20 +50,6 @@ void Titular(ds::DbGrid *grade, ds::DataSource *fonte, std::initializer_list<std
 }
 
 } // namespace
-
-QWidget *PaginaRolavel(QWidget *pagina)
-{
-    auto *rolagem = new QScrollArea(pagina);
-    rolagem->setObjectName(pagina->objectName() + QStringLiteral("Rolagem"));
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    auto *conteudo = new QWidget;
-    rolagem->setWidget(conteudo);
-    auto *l = new QVBoxLayout(pagina);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(rolagem);
-    return conteudo;
-}
 
 CabecalhoInteressado MontarCabecalhoInteressado(QWidget *a, ds::DataSource *fonte)
 {

@@ -32,10 +32,6 @@ struct CabecalhoInteressado
     QCheckBox *clienteCadastrado;
     QButtonGroup *situacao;
 };
-// The record's contents in a scroll area over `pagina`: on a short screen
-// they scroll, whole, instead of being squeezed. Returns the widget to build
-// the contents in.
-QWidget *PaginaRolavel(QWidget *pagina);
 CabecalhoInteressado MontarCabecalhoInteressado(QWidget *pai, ds::DataSource *fonte);
 // The client name box: the prospect's name while a client is linked.
 void MostrarClienteInteressado(QLineEdit *clienteNome, const ds::DataSet &interessado);

@@ -5,6 +5,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/ConsultaCorretores.h"
 #include "common/forms/ControlesEdicao.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/EsperaTrava.h"
 #include "platform/core/Relogio.h"
@@ -240,7 +241,8 @@ bool TFrm_Arq_Interessados::ExcluirDefinitivamente()
 
 void TFrm_Arq_Interessados::montarCadastro()
 {
-    QWidget *ficha = PaginaRolavel(TSCadastro);
+    // Scrolled whole when the window is shorter than the record.
+    QWidget *ficha = CorpoRolavel(TSCadastro, "RolagemCadastro");
     auto *corpo = new QVBoxLayout(ficha);
     LblExclusao = new QLabel(ficha);
     LblExclusao->setObjectName(QStringLiteral("LblExclusao"));

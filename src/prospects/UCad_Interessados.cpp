@@ -12,6 +12,7 @@
 #include "common/forms/ConsultaCorretores.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/LinhaControles.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UFiltroEspecial.h"
 #include "common/library/DireitosUsuario.h"
@@ -310,7 +311,8 @@ void TFrm_Cad_Interessados::montarToolbar()
 
 void TFrm_Cad_Interessados::montarCadastro()
 {
-    QWidget *a = PaginaRolavel(TSCadastro);
+    // Scrolled whole when the window is shorter than the record.
+    QWidget *a = CorpoRolavel(TSCadastro, "RolagemCadastro");
     auto *corpo = new QVBoxLayout(a);
     const CabecalhoInteressado c = MontarCabecalhoInteressado(a, DtSrc);
     corpo->addLayout(c.grade);
