@@ -32,7 +32,7 @@ PesquisaLocacoes MontarPesquisaLocacoes(const QString &sqlBase, const AgenciaPes
     PesquisaLocacoes p{sqlBase, {}, {}, false};
     const QString t = texto.trimmed();
     if (!t.isEmpty()) {
-        if (const auto numero = NumeroInteiro(t)) {
+        if (const auto numero = CodigoDeChave(t)) {
             acrescentar(p.sql, QStringLiteral(" LO.LO_CODIGO = :PPESQUISA"));
             p.parametros.append({QStringLiteral("PPESQUISA"), *numero});
             p.rotulo = QStringLiteral("Código igual a ") + t;

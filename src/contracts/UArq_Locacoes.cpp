@@ -355,7 +355,7 @@ void TFrm_Arq_Locacoes::BtnGruposClick()
 
 QList<PesquisaRapida> TFrm_Arq_Locacoes::Pesquisas(const QString &texto) const
 {
-    if (const auto numero = NumeroInteiro(texto))
+    if (const auto numero = CodigoDeChave(texto))
         return {{QStringLiteral("LO.LO_CODIGO = :") + ParametroPesquisa, {{ParametroPesquisa, *numero}},
                  QStringLiteral("Código igual a ") + texto}};
     return {{QStringLiteral("((CL.CL_NOME containing :P1) or (CL2.CL_NOME containing :P2) or (CL3.CL_NOME containing :P3) "

@@ -244,11 +244,11 @@ ConsultaMontada MontarPesquisaImoveis(const QString &sqlBase, int itemAgencia, c
     }
     const QString t = texto.trimmed();
     if (!t.isEmpty()) {
-        const auto numero = NumeroInteiro(t);
+        const auto numero = CodigoDeChave(t);
         // Sign numbers are compared as text of any length: a typed text longer
         // than the column must not break the statement.
         const QString placa = QStringLiteral("cast(:%1 as varchar(100))");
-        if (numero && *numero >= std::numeric_limits<qint32>::min() && *numero <= std::numeric_limits<qint32>::max()) {
+        if (numero) {
             acrescentar(m.sql, QStringLiteral("(IM.IM_CODIGO = :PCODIGO OR IM.IM_PLACAVENDE_NUMERO = %1 OR IM.IM_PLACAALUGA_NUMERO = %2)")
                                    .arg(placa.arg(QStringLiteral("PPLACAVENDE")), placa.arg(QStringLiteral("PPLACAALUGA"))));
             m.parametros.append({QStringLiteral("PCODIGO"), qint32(*numero)});

@@ -2,6 +2,7 @@
 
 #include "properties/PaginasTipoImovel.h"
 #include "properties/inspections/AbaVistoria.h"
+#include "properties/inspections/PaginaVistoria.h"
 #include "properties/photos/AbaFotosImovel.h"
 
 #include "common/data/UDM.h"
@@ -9,6 +10,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesSql.h"
@@ -105,10 +107,15 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     setWindowTitle(outrosRamos ? plural + QStringLiteral(" - Arquivo Morto") : QStringLiteral("IMÓVEIS - Arquivo Morto"));
     LblTitulo->setText(outrosRamos ? QStringLiteral("Cadastro de ") + plural : QStringLiteral("Cadastro de Imóveis - Arquivo Morto"));
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whatever the user's right, the record's boxes take no typing.
+    DtSrc->setAutoEdit(false);
 
     // "Cadastro": the code, the type and the archiving data above the
     // registry's own record pages, shown and never edited here.
-    auto *cadastro = new QVBoxLayout(TSCadastro);
+    // The record's pages need more height than a 768-pixel screen leaves the
+    // window: they scroll, whole, instead of being squeezed.
+    QWidget *ficha = CorpoRolavel(TSCadastro, "RolagemCadastro");
+    auto *cadastro = new QVBoxLayout(ficha);
     auto *topo = new QHBoxLayout;
     auto *identificacao = new QVBoxLayout;
     auto *codigo = new QHBoxLayout;
@@ -232,6 +239,9 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
         auto *vistoria = new QVBoxLayout(TSVistoria);
         AbaVistorias = new AbaVistoria(dm, *DM_2, TSVistoria);
         AbaVistorias->DefinirSomenteLeitura(true);
+        // The inspections' items are listed only: no document from here.
+        for (PaginaVistoria *p : {AbaVistorias->TabSheet2, AbaVistorias->TabSheet3})
+            p->BtnDocumento->parentWidget()->hide();
         vistoria->addWidget(AbaVistorias);
         PageControl1->addTab(TSVistoria, QStringLiteral("Vistoria"));
     } else {
@@ -393,8 +403,8 @@ void TFrm_Arq_Imoveis::FormShow()
 ConsultaMontada TFrm_Arq_Imoveis::montarPesquisa(const QString &texto)
 {
     const int item = cbAgenciaNome->currentIndex();
-    const auto numero = NumeroInteiro(texto.trimmed());
-    const bool codigo = numero && *numero >= std::numeric_limits<qint32>::min() && *numero <= std::numeric_limits<qint32>::max();
+    const auto numero = CodigoDeChave(texto.trimmed());
+    const bool codigo = numero.has_value();
     // The registry's search, but a whole number is the code alone here:
     // archived properties keep no boards.
     ConsultaMontada m =

@@ -5,6 +5,7 @@
 #include "documents/AberturaGerador.h"
 #include "documents/RegistroGeradores.h"
 #include "properties/MapaImovel.h"
+#include "properties/NovoRegistroImovel.h"
 #include "properties/UAlteraProprietarioImovel.h"
 #include "properties/UImoveisAltProprietario.h"
 #include "properties/UIncluiParticipante.h"
@@ -351,10 +352,14 @@ TFrm_Cad_Imoveis::TFrm_Cad_Imoveis(QWidget *owner, TDM &dm)
     montarRelacionadas();
     montarRecibosEParcelas();
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
-    connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
+    connect(DtSrc, &ds::DataSource::scrolled, this, [this] {
+        DtSrcDataChange();
+        SeguirRegistroMostrado();
+    });
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
         DtSrcDataChange();
         DtSrcStateChange();
+        SeguirRegistroMostrado();
     });
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] { DtSrcStateChange(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
@@ -1774,17 +1779,8 @@ void TFrm_Cad_Imoveis::iniciarRegistro(const QString &acao, const QString &class
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
     const QVariant endereco = d.field(QStringLiteral("IM_ENDERECO")).value();
     ExecucaoAcoes::ExecutarAcao(acao);
-    auto *registro = qobject_cast<TFrm_Cad_Pai *>(janelaAberta(classe));
-    if (!registro)
-        return;
-    registro->BtnIncluir->click();
-    ds::DataSet *novo = registro->DtSrc->dataSet();
-    if (!novo || novo->state() != DataSetState::Insert)
-        return;
-    novo->field(campoImovel).setValue(codigo);
-    if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
-        e->setValue(endereco);
-    novo->field(campoImovel).setText(codigo.toString());
+    if (auto *registro = qobject_cast<TFrm_Cad_Pai *>(janelaAberta(classe)))
+        IniciarRegistroDoImovel(*registro, campoImovel, codigo, endereco);
 }
 
 
@@ -2392,6 +2388,29 @@ void TFrm_Cad_Imoveis::DtSrcStateChange()
 
 void TFrm_Cad_Imoveis::TSCadastroShow()
 {
+    MostrarTipoDoRegistro();
+    cbSubTipo->setStyleSheet(configuracao("CF_OBRIGSUBTIPO") == S ? QStringLiteral("background: rgb(232, 255, 255)") : QString());
+    (EdtCEP->isVisible() ? EdtCEP : EdtEndereco)->setFocus();
+}
+
+// The row shown changed under "Cadastro" (the list read again after an
+// archive, a search, a cancelled new property): its type, sub-types, type
+// pages and detail rows follow it.
+void TFrm_Cad_Imoveis::SeguirRegistroMostrado()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (PageControl1->currentWidget() != TSCadastro || !d.isActive() || d.state() != DataSetState::Browse
+        || (d.isEmpty() ? QVariant() : d.field(QStringLiteral("IM_CODIGO")).value()) == m_tipoMostradoDe)
+        return;
+    // Characteristics still being typed belong to a save under way.
+    for (CadeiaDetalhe c : CadeiasDetalhe())
+        if (editando(detalhe(c)))
+            return;
+    protegido([this] { MostrarTipoDoRegistro(); });
+}
+
+void TFrm_Cad_Imoveis::MostrarTipoDoRegistro()
+{
     ds::ClientDataSet &d = controle().dados();
     AbrirDadosTipoImovel();
     const QString codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_TIPOIMOVEL")).asString().trimmed() : QString();
@@ -2400,8 +2419,7 @@ void TFrm_Cad_Imoveis::TSCadastroShow()
     CarregarSubtipos();
     ModoTela = QStringLiteral("EDITANDO");
     PrepararDadosTipo();
-    cbSubTipo->setStyleSheet(configuracao("CF_OBRIGSUBTIPO") == S ? QStringLiteral("background: rgb(232, 255, 255)") : QString());
-    (EdtCEP->isVisible() ? EdtCEP : EdtEndereco)->setFocus();
+    m_tipoMostradoDe = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).value() : QVariant();
 }
 
 void TFrm_Cad_Imoveis::CarregarSubtipos()
@@ -2840,6 +2858,13 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         d.field(QStringLiteral("IM_SITENORMAL")).setValue(N);
         aguardarFotos = true;
     }
+    // A refused save, returned or thrown (a required field's check aborts
+    // the post), keeps the property to be published: the next save asks again.
+    const auto publicacaoDeVolta = qScopeGuard([&d, aguardarFotos] {
+        if (!aguardarFotos || !editando(d))
+            return;
+        protegido([&d] { d.field(QStringLiteral("IM_SITENORMAL")).setValue(S); });
+    });
     std::optional<Transacao> transacao;
     const auto antes = d.beforePost;
     d.beforePost = [this, &antes, &transacao](ds::DataSet &dados) {
@@ -2852,12 +2877,8 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         const auto restaura = qScopeGuard([&d, &antes] { d.beforePost = antes; });
         TFrm_Cad_Pai::btnGravarClick();
     }
-    if (d.state() != DataSetState::Browse || d.changeCount() > 0) {
-        // A refused save keeps the property to be published.
-        if (aguardarFotos && editando(d))
-            d.field(QStringLiteral("IM_SITENORMAL")).setValue(S);
+    if (d.state() != DataSetState::Browse || d.changeCount() > 0)
         return;
-    }
     if (!transacao)
         transacao.emplace(m_dm.SQLConnect());
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
@@ -2910,7 +2931,7 @@ void TFrm_Cad_Imoveis::btnCancelarClick()
     TFrm_Cad_Pai::btnCancelarClick();
     cancelarDetalhesPendentes();
     if (PageControl1->currentWidget() == TSCadastro)
-        PrepararDadosTipo();
+        MostrarTipoDoRegistro();
 }
 
 void TFrm_Cad_Imoveis::cancelarDetalhesPendentes()

@@ -208,6 +208,8 @@ private:
     void DtSrcDataChange();
     void DtSrcStateChange();
     void TSCadastroShow();
+    void MostrarTipoDoRegistro();
+    void SeguirRegistroMostrado();
     void cbTipoChange(int indice);
     void cbSubTipoChange(int indice);
     void CBTaxaClick();
@@ -312,4 +314,6 @@ private:
     bool m_semLocacoes = false;
     // The related page shown before the current one (the photos page's exit).
     QWidget *m_paginaAnterior = nullptr;
+    // The property whose type and pages "Cadastro" shows.
+    QVariant m_tipoMostradoDe;
 };

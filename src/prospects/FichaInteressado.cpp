@@ -1,6 +1,7 @@
 #include "prospects/FichaInteressado.h"
 
 #include "clients/ControlesCliente.h"
+#include "common/data/Cadeia.h"
 #include "common/forms/LinhaControles.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -259,6 +260,13 @@ ds::DbGrid *GradeSelecionadosInteressado(QWidget *pai, ds::DataSource *seleciona
                                                     "IM_OFERTA_LOCACAO;IM_VALORESPLOCACAO;IM_VALORESPVENDA;CL_NOME;IM_REFERENCIA;IM_DESCRICAO")
                                          .split(u';'));
     grade->setObjectName(QStringLiteral("GridSelecionados"));
+    // The asking prices as the property registry shows them.
+    QObject::connect(selecionados, &ds::DataSource::dataSetChanged, grade, [selecionados] {
+        if (ds::DataSet *d = selecionados->dataSet())
+            for (const char *valor : {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"})
+                if (ds::Field *f = d->findField(QString::fromLatin1(valor)))
+                    f->setDisplayFormat(QString::fromLatin1(FormatoImovel));
+    });
     Titular(grade, selecionados, {{"IM_VALORESPLOCACAO", "Vlr Locação"}, {"IM_CODIGO", "Código"}, {"CL_NOME", "Proprietário"}, {"BA_NOME", "Bairro"}});
     return grade;
 }

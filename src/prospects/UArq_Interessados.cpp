@@ -5,6 +5,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/ConsultaCorretores.h"
 #include "common/forms/ControlesEdicao.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/EsperaTrava.h"
 #include "platform/core/Relogio.h"
@@ -189,8 +190,7 @@ void TFrm_Arq_Interessados::btnRemoverClick()
 QList<PesquisaRapida> TFrm_Arq_Interessados::Pesquisas(const QString &texto) const
 {
     const QString t = texto.trimmed();
-    const auto numero = NumeroInteiro(t);
-    if (numero && *numero >= -2147483648LL && *numero <= 2147483647LL)
+    if (const auto numero = CodigoDeChave(t))
         return {{QStringLiteral(" IR.IN_CODIGO = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, *numero}},
                  QStringLiteral("Código igual a ") + t}};
     return {{CondicaoNome(QStringLiteral("IR.IN_NOME"), BuscaNome::Maiusculas, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(t.toUpper())}},
@@ -241,12 +241,14 @@ bool TFrm_Arq_Interessados::ExcluirDefinitivamente()
 
 void TFrm_Arq_Interessados::montarCadastro()
 {
-    auto *corpo = new QVBoxLayout(TSCadastro);
-    LblExclusao = new QLabel(TSCadastro);
+    // Scrolled whole when the window is shorter than the record.
+    QWidget *ficha = CorpoRolavel(TSCadastro, "RolagemCadastro");
+    auto *corpo = new QVBoxLayout(ficha);
+    LblExclusao = new QLabel(ficha);
     LblExclusao->setObjectName(QStringLiteral("LblExclusao"));
     LblExclusao->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
     corpo->addWidget(LblExclusao);
-    const CabecalhoInteressado c = MontarCabecalhoInteressado(TSCadastro, DtSrc);
+    const CabecalhoInteressado c = MontarCabecalhoInteressado(ficha, DtSrc);
     corpo->addLayout(c.grade);
     EdtNome = c.nome;
     EdtClienteNome = c.clienteNome;
@@ -254,7 +256,7 @@ void TFrm_Arq_Interessados::montarCadastro()
     EdtUltimoAtendimento = c.ultimoAtendimento;
     c.situacao->button(1)->setText(QStringLiteral("Inativo"));
 
-    PageControl2 = new QTabWidget(TSCadastro);
+    PageControl2 = new QTabWidget(ficha);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     const AbaInteresse interesse = MontarInteresseInteressado(DtSrc, [this](QWidget *pai) {
         return GradeInteressados(pai, *m_corretores, new ds::DataSource(m_corretores.get(), this), {{"CO_CODIGO", "Código"}, {"CO_NOME", "Corretor"}});

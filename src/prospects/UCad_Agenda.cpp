@@ -31,7 +31,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 using ds::DataSetState;
 
@@ -45,6 +47,23 @@ void Informar(const QString &texto)
 {
     Dialogos::MessageDlg(texto, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
 }
+
+class SelecaoAoFocar : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, objeto, [caixa = QPointer<QLineEdit>(static_cast<QLineEdit *>(objeto))] {
+                if (caixa && caixa->hasFocus())
+                    caixa->selectAll();
+            });
+        return QObject::eventFilter(objeto, evento);
+    }
+};
 
 } // namespace
 
@@ -170,7 +189,12 @@ void TFrm_Cad_Agenda::montarCadastro()
     BtnCadastrar = Botao(pagina, "BtnCadastrar", QStringLiteral("Cadastrar interessado como cliente"));
     EdtNome = caixa("EdtNome", Campo("NOME"));
     EdtFone = caixa("EdtFone", Campo("FONE"), 110);
-    EdtCelular = caixa("EdtCelular", Campo("CELULAR"), 110);
+    EdtCelular = caixa("EdtCelular", Campo("CELULAR"), 130);
+    // A click into a masked box leaves the cursor where it fell, and the
+    // digits typed from there make a partial number: the whole text is
+    // selected once the click has placed it.
+    for (QLineEdit *e : {EdtFone, EdtCelular})
+        e->installEventFilter(new SelecaoAoFocar(e));
     EdtEnderecoPessoa = caixa("EdtEnderecoPessoa", Campo("ENDERECO"));
     EdtRG = caixa("EdtRG", Campo("RG"), 120);
     EdtCPF = caixa("EdtCPF", Campo("CPF"), 120);

@@ -12,6 +12,7 @@
 #include "common/forms/ConsultaCorretores.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/LinhaControles.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UFiltroEspecial.h"
 #include "common/library/DireitosUsuario.h"
@@ -310,7 +311,8 @@ void TFrm_Cad_Interessados::montarToolbar()
 
 void TFrm_Cad_Interessados::montarCadastro()
 {
-    QWidget *a = TSCadastro;
+    // Scrolled whole when the window is shorter than the record.
+    QWidget *a = CorpoRolavel(TSCadastro, "RolagemCadastro");
     auto *corpo = new QVBoxLayout(a);
     const CabecalhoInteressado c = MontarCabecalhoInteressado(a, DtSrc);
     corpo->addLayout(c.grade);
@@ -578,6 +580,9 @@ void TFrm_Cad_Interessados::montarAbasImoveis()
     connect(m_fonteIndicados, &ds::DataSource::dataSetChanged, this, [this] {
         if (ds::Field *f = m_indicados->findField(QStringLiteral("LO_CODIGO")))
             f->setDisplayLabel(QStringLiteral("Locação"));
+        for (const char *valor : {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"})
+            if (ds::Field *f = m_indicados->findField(QString::fromLatin1(valor)))
+                f->setDisplayFormat(QString::fromLatin1(FormatoImovel));
         MostrarColunas(GridIndicados);
     });
     vi->addWidget(GridIndicados, 1);
@@ -933,7 +938,10 @@ void TFrm_Cad_Interessados::DtSrcDataChange()
     const Cadeia &in = interessados();
     const bool aberto = in.isActive() && (!in.isEmpty() || in.state() == DataSetState::Insert);
     MostrarClienteInteressado(EdtClienteNome, in);
-    if (aberto && in.state() == DataSetState::Browse && codigoAtual() != m_codigoUltimoAtendimento) {
+    // A new prospect shows its own (none), not those of the one shown before;
+    // "Cancelar" brings that one's back.
+    const bool lendo = in.state() == DataSetState::Browse || in.state() == DataSetState::Insert;
+    if (aberto && lendo && codigoAtual() != m_codigoUltimoAtendimento) {
         pnlUltimoAtendimento->setText(QStringLiteral("CONSULTAR ÚLTIMO ATENDIMENTO DO CLIENTE SELECIONADO"));
         // Each change while the panel waits to be read flips its caption between red and white.
         m_painelVermelho = !m_painelVermelho;
@@ -943,7 +951,7 @@ void TFrm_Cad_Interessados::DtSrcDataChange()
             mostrarUltimoAtendimento();
     }
     const bool interesse = PageControl1->currentWidget() == TSCadastro && PageControl2->currentWidget() == TSInteresse;
-    if (interesse && aberto && in.state() == DataSetState::Browse) {
+    if (interesse && aberto && lendo) {
         ds::ClientDataSet &c = m_dm.cds_interessadocorretores;
         if (!c.isActive() || c.param(QStringLiteral("PIC_INTERESSADO")) != codigoAtual()) {
             c.close();

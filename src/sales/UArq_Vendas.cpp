@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -63,6 +64,8 @@ TFrm_Arq_Vendas::TFrm_Arq_Vendas(TDM &dm, QWidget *owner)
     LblTitulo->setText(QStringLiteral("Cadastro de Vendas - Arquivo Morto"));
     lbSubTitulo->setText(QStringLiteral("Velquora"));
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The archived sale is shown, never edited: its boxes take no typing.
+    DtSrc->setAutoEdit(false);
     montarCadastro();
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
         connect(DtSrc, sinal, this, [this] { mostrarVenda(); });
@@ -70,7 +73,11 @@ TFrm_Arq_Vendas::TFrm_Arq_Vendas(TDM &dm, QWidget *owner)
     resize(1000, 640);
 }
 
-TFrm_Arq_Vendas::~TFrm_Arq_Vendas() = default;
+TFrm_Arq_Vendas::~TFrm_Arq_Vendas()
+{
+    if (m_listaAntes)
+        m_dm.CDS_ArqVendas.setReadOnly(*m_listaAntes);
+}
 
 void TFrm_Arq_Vendas::montarCadastro()
 {
@@ -157,6 +164,9 @@ void TFrm_Arq_Vendas::montarCadastro()
     // The instalments read here, not in the second data module's list the
     // sale registry shows: both windows may be open at once.
     cds_parcelas = new Cadeia(this, QStringLiteral("cds_arqvendaparcelas"), QStringLiteral("CONTASRECEBERPARC"), QString());
+    // The participants in the registry's formats.
+    cds_participantes->declarar({{"VP_PERCENTUAL", ds::FieldType::Decimal, 6, "Percentual", 0, "##0.000"},
+                                 {"VP_VALOR", ds::FieldType::Decimal, 6, "Valor", 0, FormatoValor}});
     for (Cadeia *c : {cds_participantes, cds_lancamentos, cds_parcelas}) {
         c->dst().setDatabase(db);
         c->setReadOnly(true);
@@ -204,6 +214,12 @@ void TFrm_Arq_Vendas::FormCreate()
 {
     TFrm_Arq_Pai::FormCreate();
     ds::ClientDataSet &d = controle().dados();
+    // The list stays read-only while the window lives (the consult-only
+    // mode already locks it); restore and deletion run their own statements.
+    if (!controle().somenteLeitura()) {
+        m_listaAntes = d.readOnly();
+        d.setReadOnly(true);
+    }
     if (!d.isActive())
         d.open();
     d.last();
@@ -218,6 +234,11 @@ void TFrm_Arq_Vendas::FormCreate()
 // for each sale shown.
 void TFrm_Arq_Vendas::mostrarVenda()
 {
+    // The commission percentages as the registry shows them (the list's
+    // fields come with each reading).
+    for (const char *nome : {"VE_COMISSAOPERCENTUAL", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOCORRPERCENTUAL", "VE_COMISSAOEQUIPEPERCENTUAL"})
+        if (ds::Field *f = controle().dados().findField(QString::fromLatin1(nome)); f && f->displayFormat().isEmpty())
+            f->setDisplayFormat(QString::fromLatin1(FormatoValor));
     mostrarPagamento();
     if (PageControl1->currentWidget() != TSCadastro)
         return;
@@ -293,6 +314,10 @@ void TFrm_Arq_Vendas::mostrarPagamento()
 void TFrm_Arq_Vendas::carregarParcelas()
 {
     bool comParcelas = false;
+    ds::ClientDataSet &vendas = m_dm.CDS_ArqVendas;
+    const bool travada = vendas.readOnly();
+    vendas.setReadOnly(false);
+    const auto volta = qScopeGuard([&vendas, travada] { vendas.setReadOnly(travada); });
     try {
         comParcelas = !chaveAtual().isNull()
                       && LerParcelasVenda(m_dm.CDS_ArqVendas, *cds_parcelas, [this](Cadeia &c) { m_dm.AplicarAlteracoes(c); });

@@ -3,6 +3,8 @@
 #include "common/data/Cadeia.h"
 #include "common/forms/UArq_Pai.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -66,4 +68,6 @@ private:
 
     TDM &m_dm;
     QVariant m_linhasDe;
+    // What the list allowed before this window locked it.
+    std::optional<bool> m_listaAntes;
 };

@@ -129,6 +129,17 @@ TFrm_Cad_Vendas::TFrm_Cad_Vendas(QWidget *owner, TDM &dm, TDM_2 &dm2)
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
+    // The list's joined columns come with each reading: their titles, no two alike, are given again.
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
+        static const std::pair<const char *, const char *> Titulos[] = {
+            {"CL_CODIGO", "Comprador"},       {"CL_NOME", "Nome Comprador"}, {"CL_CODIGO_1", "Vendedor"},
+            {"CL_NOME_1", "Nome Vendedor"},   {"VE_DATA", "Vendido em"},     {"IM_CODIGO", " Imóvel"},
+            {"CO_CODIGO", "Corretor"},        {"CO_NOME", "Nome Corretor"},
+        };
+        for (const auto &[campo, titulo] : Titulos)
+            if (ds::Field *f = vendas().findField(QString::fromLatin1(campo)))
+                f->setDisplayLabel(QString::fromUtf8(titulo));
+    });
     // A new sale has no instalments; back to browsing, the row shown has its
     // own. Only the record page shows them: the list's own openings read none
     // (reading them may mend a sale's stale link, which is no list's business).

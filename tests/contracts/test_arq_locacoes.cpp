@@ -153,6 +153,7 @@ TEST_F(ArqLocacoesTest, QuickSearchByCodeOrByNamesAndAddress)
         {"maria", Arquivadas, false},                // the property's owner
         {"flores", {125}, false},                    // address
         {"D'Ávila", {126, 127, 128, 1250}, false},   // a quote is only text
+        {"4294967421", {}, false},                   // 125 beyond 32 bits: no code
     };
     for (const Caso &c : casos) {
         const QString texto = QString::fromUtf8(c.texto);

@@ -211,6 +211,8 @@ TEST_F(CadastroLocacoes, QuickSearchByCodeAndNameWithBoundPatterns)
                  Caso{"D'Ávila", {10}, "Proprietário, Locatário ou Endereço Contém D'Ávila"},
                  Caso{"50%", {11}, "Proprietário, Locatário ou Endereço Contém 50%"},
                  Caso{"sem par", {10, 11, 12}, "Proprietário, Locatário ou Endereço Contém sem par"},
+                 // 12 beyond 32 bits is no code: it would find contract 12.
+                 Caso{"4294967308", {}, "Proprietário, Locatário ou Endereço Contém 4294967308"},
              }) {
             pesquisar(t, QString::fromUtf8(c.texto));
             EXPECT_EQ(listados(t), c.codigos) << c.texto;

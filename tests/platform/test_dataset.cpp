@@ -75,6 +75,12 @@ TEST_F(DataSetTest, TypedTextIsConvertedOrRefusedWithTheLayerTexts)
     const Caso casos[] = {
         {"CODIGO", "12", nullptr},
         {"CODIGO", "abc", "O valor abc não é válido."},
+        // Cut to 32 bits these would be 1, 2147483647 and -2147483648.
+        {"CODIGO", "4294967297", "O valor 4294967297 não é válido."},
+        {"CODIGO", "-2147483649", "O valor -2147483649 não é válido."},
+        {"CODIGO", "2147483648", "O valor 2147483648 não é válido."},
+        {"CODIGO", "2147483647", nullptr},
+        {"CODIGO", "12", nullptr},
         {"VALOR", "1.234,56", nullptr},
         {"VALOR", "12x", "O valor 12x não é válido."},
         {"DIA", "29/02/2024", nullptr},

@@ -2,6 +2,7 @@
 // quick search, restore, the final delete with its refusals and the photos,
 // the site removal mark, consult-only mode and the property's tabs.
 #include "DataModuloTeste.h"
+#include "Editaveis.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "Reativacao.h"
@@ -14,8 +15,11 @@
 #include "platform/data/Conexao.h"
 #include "platform/filestore/ArmazemArquivos.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/FieldBinding.h"
 #include "properties/PaginasTipoImovel.h"
 #include "properties/UArq_Imoveis.h"
+#include "properties/inspections/AbaVistoria.h"
+#include "properties/inspections/PaginaVistoria.h"
 #include "properties/photos/AbaFotosImovel.h"
 
 #include <QApplication>
@@ -686,4 +690,43 @@ TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoRegistroSemAlterar)
     EXPECT_EQ(j.EdtPropietario->text(), QStringLiteral("Maria Sócia"));
     EXPECT_TRUE(j.MemoObs->toPlainText().isEmpty());
     EXPECT_FALSE(j.EdtGaragemVagas->isEnabled());
+}
+
+// Every box, memo and check of the record is read-only from its first
+// showing, whatever page shows it: typing changes nothing, says nothing, and
+// the row stays as stored (read through a connection of its own).
+TEST_F(ArqImoveisTest, CadastroNaoAceitaDigitacao)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_OBSERVACAO = 'Chave na portaria', IM_VALORESPVENDA = 487350.75 where IM_CODIGO = 123"));
+    TDM_2 dm2{m.dm};
+    TFrm_Arq_Imoveis &j = abrir();
+    escolher(123);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(CamposEditaveis(*j.TSCadastro), QStringList());
+    for (const QCheckBox *c : j.TSCadastro->findChildren<QCheckBox *>())
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    for (QLineEdit *e : {j.findChild<QLineEdit *>(QStringLiteral("EdtValorVenda")), j.findChild<QLineEdit *>(QStringLiteral("IM_AGUACONTA"))}) {
+        ASSERT_TRUE(e);
+        ds::MostrarPaginas(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("1,00"));
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    ds::MostrarPaginas(j.MemoObs);
+    j.MemoObs->setFocus();
+    QTest::keyClicks(j.MemoObs, QStringLiteral("ZZ"));
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    EXPECT_EQ(m.dm.cds_arqimoveis.state(), ds::DataSetState::Browse);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.ultimo().texto.toStdString();
+    SqlQuery outra(m.inst.banco());
+    outra.setSql(QStringLiteral("select IM_OBSERVACAO || '|' || IM_VALORESPVENDA || '|' || coalesce(IM_AGUACONTA, '') from IMOVEIS where IM_CODIGO = 123"));
+    outra.open();
+    EXPECT_EQ(outra.value(0).toString(), QStringLiteral("Chave na portaria|487350.75|"));
+
+    // The inspections are listed only: no document from the archive.
+    j.PageControl1->setCurrentWidget(j.TSVistoria);
+    ASSERT_TRUE(j.AbaVistorias);
+    for (PaginaVistoria *p : {j.AbaVistorias->TabSheet2, j.AbaVistorias->TabSheet3})
+        EXPECT_TRUE(p->BtnDocumento->isHidden() || !p->BtnDocumento->parentWidget()->isVisibleTo(p));
 }

@@ -25,6 +25,7 @@
 #include "common/data/BancoPrincipal.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/FieldBinding.h"
 #include "properties/UCad_Imoveis.h"
 #include "properties/UIncluiParticipante.h"
 #include "contracts/reajustes/UMostraTaxas.h"
@@ -1334,5 +1335,99 @@ TEST_F(CadastroImoveis, SalvarRecusadoMantemPublicarNoSite)
         EXPECT_TRUE(t.CBPublicar->isChecked());
         EXPECT_EQ(lerOutraEstacao(QStringLiteral("select count(*) from IMOVEIS")).toInt(), 0);
         t.BtnCancelar->click();
+    });
+}
+
+// Whatever moves the row under "Cadastro" (the archive's refresh, a quick
+// search, "Cancelar" of a new property), the type, its pages and the detail
+// rows follow the row shown, and a characteristic typed is stored in its row.
+TEST_F(CadastroImoveis, AsPaginasDoTipoSeguemORegistroMostrado)
+{
+    imovel(9, QStringLiteral("TR"));
+    imovel(10, QStringLiteral("AP"));
+    imovel(11, QStringLiteral("CR"));
+    m.executar(QStringLiteral("insert into DADTERRE (DT_IMOVEL, DT_AREA) values (9, 300)"));
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL, DA_AREATOTAL) values (10, 70)"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        const auto mostra = [&](int codigo, int tipo, const QStringList &abas) {
+            SCOPED_TRACE(codigo);
+            ASSERT_EQ(d.field(QStringLiteral("IM_CODIGO")).asInteger(), codigo);
+            EXPECT_EQ(t.PageControl1->currentWidget(), t.TSCadastro);
+            EXPECT_EQ(t.cbTipo->currentData().toInt(), tipo);
+            EXPECT_EQ(abasVisiveis(t.tcCaracteristicas), abas);
+        };
+        const QStringList apartamento{"tsApartamento", "tsPredio", "TSOutrosApto"};
+        const QStringList casa{"TSCasa", "TSOutrosCasa", "TsAreaCasa"};
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 9));
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        mostra(9, 3, {"tsTerreno"});
+
+        // The archive: the list read again shows the next property.
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok, QStringLiteral("Vendido"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F9);
+        mostra(10, 1, apartamento);
+        EXPECT_EQ(m.dm.cds_dadaptos.field(QStringLiteral("DA_IMOVEL")).asInteger(), 10);
+        auto *area = t.tcCaracteristicas->findChild<QLineEdit *>(QStringLiteral("DA_AREATOTAL"));
+        ASSERT_TRUE(area);
+        ds::MostrarPaginas(area);
+        digitar(area, QStringLiteral("500"));
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DA_AREATOTAL from DADAPTOS where DA_IMOVEL = 10")).toString(), "500");
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select DT_AREA from DADTERRE where DT_IMOVEL = 9")).toString(), "300");
+
+        // A quick search from "Cadastro".
+        t.EdtPesquisa->setText(QStringLiteral("11"));
+        QTest::mouseClick(t.BtnExecutaPesquisa, Qt::LeftButton);
+        mostra(11, 2, casa);
+
+        // "Cancelar" of a new land brings the house back.
+        QTest::keyClick(&t, Qt::Key_F2);
+        escolherTipo(t, 3);
+        t.BtnCancelar->click();
+        mostra(11, 2, casa);
+    });
+}
+
+// A save refused by a required field (the post aborts) keeps "Publicar no
+// Site" ticked, and the next save asks the photo question again and stores it.
+TEST_F(CadastroImoveis, CepRecusadoMantemPublicarNoSiteEPerguntaDeNovo)
+{
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        QTest::keyClick(&t, Qt::Key_F2);
+        escolherTipo(t, 1);
+        digitar(t.EdtEndereco, QStringLiteral("Rua Nova, 5"));
+        digitar(t.DBEdit1, QStringLiteral("2"));
+        d.field(QStringLiteral("IM_BAIRRO")).setValue(1);
+        d.field(QStringLiteral("IM_OFERTA_LOCACAO")).setValue(QStringLiteral("S"));
+        d.field(QStringLiteral("IM_CEP")).clear();
+        if (!t.CBPublicar->isChecked())
+            t.CBPublicar->click();
+        dialogos.responder(Dialogos::Sim);
+        dialogos.aceitarTodos();
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Por Favor, informe o campo \"CEP\" antes de gravar!")))
+            << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(d.field(QStringLiteral("IM_SITENORMAL")).asString(), "S");
+        EXPECT_TRUE(t.CBPublicar->isChecked());
+
+        d.field(QStringLiteral("IM_CEP")).setValue(QStringLiteral("80000000"));
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Nao);
+        dialogos.aceitarTodos();
+        QTest::keyClick(&t, Qt::Key_F5);
+        ASSERT_FALSE(dialogos.pedidos().isEmpty());
+        EXPECT_TRUE(dialogos.pedidos().first().texto.startsWith(QStringLiteral("Imóvel marcado para ser publicado no site."))) << "asked again";
+        EXPECT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(lerOutraEstacao(QStringLiteral("select IM_SITENORMAL from IMOVEIS where IM_ENDERECO = 'Rua Nova, 5'")).toString(), "S");
     });
 }

@@ -185,16 +185,23 @@ TEST_F(FichaImovelTest, UmaPaginaPorImovelComDetalhesAreasEFotoDeMenorNumero)
     EXPECT_FALSE(p3.contains(QStringLiteral("m2"))) << p3.toStdString();
 }
 
-// A long owner's name whole on a line of its own, clear of the other data.
+// Long names (owner, listing broker, agency, development) each whole on a
+// line of its own, clear of the other data.
 TEST_F(FichaImovelTest, ProprietarioNumaLinhaSo)
 {
-    m.executar(QStringLiteral("update CLIENTES set CL_NOME = 'MARIA APARECIDA DE OLIVEIRA SANTOS FERREIRA' where CL_CODIGO = 1"));
+    for (const char *sql : {"update CLIENTES set CL_NOME = 'MARIA APARECIDA DE OLIVEIRA SANTOS FERREIRA' where CL_CODIGO = 1",
+                            "insert into CORRETOR (CO_CODIGO, CO_NOME) values (5, 'JOSÉ ROBERTO DOS SANTOS AGENCIADOR')",
+                            "insert into AGENCIA (AC_CODIGO, AC_NOME) values (7, 'IMOBILIÁRIA CENTRAL DO BATEL')",
+                            "update IMOVEIS set IM_AGENCIADOR = 5, IM_AGENCIA = 7 where IM_CODIGO = 15"})
+        m.executar(QString::fromUtf8(sql));
     const QString pdf = ficha({}, QStringLiteral("dono.pdf"));
     QStringList linhas;
     for (const QString &l : leitura::LinhasPdf(pdf, 1))
-        if (l.contains(QStringLiteral("Proprietário:")))
+        if (l.contains(QStringLiteral("Proprietário:")) || l.contains(QStringLiteral("Agenciador:")) || l.contains(QStringLiteral("Agência:")))
             linhas << l;
-    EXPECT_EQ(linhas, QStringList{QStringLiteral("Proprietário: MARIA APARECIDA DE OLIVEIRA SANTOS FERREIRA")});
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Agenciador: JOSÉ ROBERTO DOS SANTOS AGENCIADOR"),
+                                   QStringLiteral("Agência: IMOBILIÁRIA CENTRAL DO BATEL"),
+                                   QStringLiteral("Proprietário: MARIA APARECIDA DE OLIVEIRA SANTOS FERREIRA")}));
     EXPECT_EQ(leitura::SobreposicoesPdf(pdf), QStringList());
     guardarPdf(pdf, "ficha-proprietario");
 }

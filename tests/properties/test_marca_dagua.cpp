@@ -73,6 +73,8 @@ TEST_F(MarcaDAguaTeste, TamanhoPorModoEJpegNaSaidaDePngOuJpeg)
         {"jpg", {6000, 4000}, true, "proporcional", {900, 600}, {0, 600}},
         {"jpg", {6000, 4000}, true, "proporcional", {900, 600}, {200, 600}},
         {"jpg", {400, 300}, true, "fixo", {400, 300}, {0, 600}},
+        // A picture already smaller than the height is never enlarged.
+        {"jpg", {640, 480}, true, "proporcional", {640, 480}, {800, 600}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.formato) + " " + c.tipo + " " + std::to_string(c.tamanho.width()));

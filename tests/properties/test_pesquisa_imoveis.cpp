@@ -433,6 +433,10 @@ TEST_F(PesquisaImoveis, FaixaAbasMapaEFotosDoImovelSelecionado)
         t.PageControl1->setCurrentIndex(0);
         t.PageControl1->setCurrentWidget(t.TSDetalhes);
         EXPECT_TRUE(t.PnlProprietario->isVisible()) << "every showing";
+        t.BitBtn1->click();
+        t.pageControl2->setCurrentWidget(t.TSValores);
+        t.pageControl2->setCurrentWidget(t.TSGeral);
+        EXPECT_TRUE(t.PnlProprietario->isVisible()) << "back on \"Dados Gerais\"";
         t.PageControl1->setCurrentIndex(0);
         selecionar(t, 1);
 
@@ -887,4 +891,72 @@ TEST_F(PesquisaImoveis, PublicacaoDasMarcasPeloModelo)
         EXPECT_TRUE(t.Resultado().field(QStringLiteral("MARCADO")).asString().isEmpty());
     });
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+// The four starts from the offer search begin the record as the property
+// registry does, through the property field's own rules: the owner, the
+// interest of a property for sale only, the reservation's place in the queue;
+// the record is then saved as it stands.
+TEST_F(PesquisaImoveis, ReservaOuVisitaIniciadaPelaPesquisaGrava)
+{
+    const auto semRegistro = registrarReservas();
+    imovel(5, "AP", "R", 0, 2, 1, "Rua E 5");
+    m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_VENDA = 'S', IM_OFERTA_LOCACAO = 'N', IM_VALORESPVENDA = 300000 "
+                              "where IM_CODIGO = 5"));
+    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE) "
+                              "values (1, 5, 'BETO', '2025-01-01', '2025-01-10', 'A', 1)"));
+    m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_STATUS, VS_NOME) values (1, 5, 'A', 'BETO')"));
+    GravadorDialogos dialogos;
+    struct Caso
+    {
+        const char *classe, *prefixo;
+        QPushButton *TFrmPesquisaImoveis::*botao;
+        bool consultar;
+    };
+    for (const Caso &c : {Caso{"TFrm_Cad_Reservas", "RE", &TFrmPesquisaImoveis::BtnCadReserva, false},
+                          Caso{"TFrm_Cad_Reservas", "RE", &TFrmPesquisaImoveis::SpeedButton1, true},
+                          Caso{"TFrm_Cad_Visitas", "VS", &TFrmPesquisaImoveis::BtnCadVisita, false},
+                          Caso{"TFrm_Cad_Visitas", "VS", &TFrmPesquisaImoveis::SpeedButton2, true}}) {
+        SCOPED_TRACE(std::string(c.classe) + (c.consultar ? " (outra)" : ""));
+        QPointer<QWidget> registro;
+        ExecucaoAcoes::DefinirExecutor([&](const QString &, bool) {
+            registro = RegistroJanelas::Principal().FabricaDe(QString::fromLatin1(c.classe))(nullptr);
+            registro->show();
+        });
+        const auto semExecutor = qScopeGuard([&] {
+            ExecucaoAcoes::DefinirExecutor({});
+            delete registro.data();
+        });
+        usar([&](TFrmPesquisaImoveis &t) {
+            t.RGPara->buttons().at(0)->click();  // "&Comprar"
+            t.CBTipoTodos->click();
+            t.BtnAplicar->click();
+            selecionar(t, 5);
+            if (c.consultar)
+                t.btnConsultaReservaVisitaProposta->click();
+            dialogos.responder(Dialogos::Sim);
+            (t.*c.botao)->click();
+        });
+        auto *cadastro = qobject_cast<TFrm_Cad_Pai *>(registro.data());
+        ASSERT_NE(cadastro, nullptr);
+        ds::DataSet &novo = *cadastro->DtSrc->dataSet();
+        ASSERT_EQ(novo.state(), ds::DataSetState::Insert);
+        const auto campo = [&c](const char *nome) { return QString::fromLatin1(c.prefixo) + u'_' + QString::fromLatin1(nome); };
+        EXPECT_EQ(novo.field(QStringLiteral("CL_NOME")).asString(), QStringLiteral("Ana")) << "the owner";
+        EXPECT_EQ(novo.field(campo("TIPOINTERESSE")).asString(), QStringLiteral("C")) << "for sale only";
+        novo.field(campo("NOME")).setValue(QStringLiteral("CARLA"));
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        cadastro->BtnGravar->click();
+        EXPECT_EQ(novo.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        const QString tabela = c.prefixo == std::string("RE") ? QStringLiteral("RESERVAS") : QStringLiteral("VISITAS");
+        EXPECT_EQ(m.ler(QStringLiteral("select %1 || '|' || %2 from %3 where %4 = 'CARLA'")
+                            .arg(campo("IMOVEL"), campo("TIPOINTERESSE"), tabela, campo("NOME")))
+                      .toString(),
+                  QStringLiteral("5|C"));
+        if (tabela == u"RESERVAS") {
+            EXPECT_EQ(m.ler(QStringLiteral("select RE_PRIORIDADE from RESERVAS where RE_NOME = 'CARLA'")).toInt(), 2);
+        }
+        m.executar(QStringLiteral("delete from %1 where %2 = 'CARLA'").arg(tabela, campo("NOME")));
+    }
 }

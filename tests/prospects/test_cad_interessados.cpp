@@ -877,3 +877,56 @@ TEST_F(CadInteressadosTest, CloneChannelCpfAndTheNewClient)
     EXPECT_EQ(cl->field(QStringLiteral("CL_INTERESSADO")).asString(), u"S");
     cl->cancel();
 }
+
+// "Incluir" after a prospect with attendances and a broker: the new one shows
+// neither; "Cancelar" brings the shown prospect's back.
+TEST_F(CadInteressadosTest, ANewProspectShowsNoneOfThePreviousOnesAttendanceOrBrokers)
+{
+    m.executar(QStringLiteral("insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (11, 1, '2025-05-10')"));
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("11"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.PageControl2->setCurrentWidget(j.TSInteresse);
+    const ds::ClientDataSet &corretores = m.dm.cds_interessadocorretores;
+    const auto mostra = [&](const char *painel, const char *caixa, int quantos) {
+        EXPECT_EQ(j.pnlUltimoAtendimento->text(), QString::fromUtf8(painel));
+        EXPECT_EQ(j.EdtUltimoAtendimento->text(), QString::fromUtf8(caixa));
+        EXPECT_EQ(corretores.isActive() ? corretores.recordCount() : 0, quantos);
+    };
+    {
+        SCOPED_TRACE("PEDRO");
+        mostra("ÚLTIMO ATENDIMENTO - 10/05/2025", "10/05/2025", 1);
+    }
+    dialogos.aceitarTodos();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Insert);
+    {
+        SCOPED_TRACE("novo");
+        mostra("INTERESSADO SEM ATENDIMENTO", "", 0);
+    }
+    j.BtnCancelar->click();
+    ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Browse);
+    {
+        SCOPED_TRACE("Cancelar");
+        mostra("ÚLTIMO ATENDIMENTO - 10/05/2025", "10/05/2025", 1);
+    }
+}
+
+// The selected properties' asking prices in the property registry's format.
+TEST_F(CadInteressadosTest, SelectedPropertiesShowTheirPricesFormatted)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_VALORESPLOCACAO, IM_VALORESPVENDA) values (30, 'RUA TRINTA', 1500, 487350.75)"));
+    m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (11, 30)"));
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("11"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    auto *grade = j.findChild<ds::DbGrid *>(QStringLiteral("GridSelecionados"));
+    ASSERT_TRUE(grade);
+    QStringList valores;
+    for (int i = 0; grade->fieldAt(i); ++i)
+        if (grade->fieldAt(i)->name().startsWith(QLatin1String("IM_VALORESP")))
+            valores << grade->model()->index(0, i).data().toString();
+    valores.sort();
+    EXPECT_EQ(valores, (QStringList{QStringLiteral("1.500,00"), QStringLiteral("487.350,75")}));
+}

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
@@ -281,7 +282,9 @@ TEST_F(CadReservasTest, DefaultDatesThatOverlapAreRefusedOnLeavingAndOnSaving)
     for (ds::DataSet *d : std::initializer_list<ds::DataSet *>{&m.dm.cds_reservas, &m.dm.cds_visitas})
         for (const char *c : {"FONE", "CELULAR"}) {
             const QString nome = (d == &m.dm.cds_reservas ? QStringLiteral("RE_") : QStringLiteral("VS_")) + QLatin1String(c);
-            EXPECT_EQ(d->field(nome).editMask(), QStringLiteral("!(99) c999-9999;0;_")) << nome.toStdString();
+            EXPECT_EQ(d->field(nome).editMask(), QLatin1String(c) == QLatin1String("FONE") ? QStringLiteral("!(99) c999-9999;0;_")
+                                                                                        : QStringLiteral("!(99) c 9999-9999;0;_"))
+                << nome.toStdString();
         }
     // The status bar reads the buttons' long hints.
     for (const auto &[botao, dica] : {std::pair{j.BtnBaixar, "Baixa ou reativa a reserva"}, std::pair{j.BtnAlugar, "Liquida a reserva"}}) {
@@ -429,6 +432,51 @@ TEST_F(CadReservasTest, TheClientTypeChoosesThePersonLookUp)
     EXPECT_EQ(re.field(QStringLiteral("RE_INTERESSADO")).asInteger(), 5);
     EXPECT_EQ(j.EdtPessoaNome->text(), QStringLiteral("PEDRO"));
     re.cancel();
+}
+
+// The mobile takes eleven places: a stored number shows whole, saving another
+// change or retyping its last digit keeps every digit, and a click into the
+// empty box types from its start.
+TEST_F(CadReservasTest, TheMobileShowsAndKeepsEveryDigit)
+{
+    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, "
+                              "RE_TIPOCLIENTE, RE_TIPOINTERESSE) values (4, 2, 'ANA', '2025-04-01', '2025-04-05', 'A', 4, 'S', 'C')"));
+    TFrm_Cad_Reservas &j = abrir();
+    const auto digitos = [](const QLineEdit *e) { return e->text().remove(QRegularExpression(QStringLiteral("\\D"))); };
+    const auto gravado = [this] { return m.ler(QStringLiteral("select RE_CELULAR from RESERVAS where RE_CODIGO = 4")).toString(); };
+    const auto gravar = [&j, this] {
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    };
+    for (const char *numero : {"11987654321", "1198765432", "12345"}) {
+        SCOPED_TRACE(numero);
+        m.executar(QStringLiteral("update RESERVAS set RE_CELULAR = '%1' where RE_CODIGO = 4").arg(QLatin1String(numero)));
+        pesquisar(QStringLiteral("2"));
+        ir(4);
+        j.PageControl1->setCurrentWidget(j.TSCadastro);
+        EXPECT_EQ(digitos(j.EdtCelular), QLatin1String(numero));
+        if (qstrlen(numero) == 11) {
+            j.EdtCelular->setFocus();
+            QTest::keyClick(j.EdtCelular, Qt::Key_End);
+            QTest::keyClick(j.EdtCelular, Qt::Key_Backspace);
+            QTest::keyClicks(j.EdtCelular, QStringLiteral("1"));
+        } else {
+            j.EdtFinalidade->setFocus();
+            QTest::keyClicks(j.EdtFinalidade, QStringLiteral("X"));
+        }
+        gravar();
+        EXPECT_EQ(gravado(), QLatin1String(numero));
+    }
+    // A click into the middle of the empty box.
+    m.executar(QStringLiteral("update RESERVAS set RE_CELULAR = null where RE_CODIGO = 4"));
+    pesquisar(QStringLiteral("2"));
+    ir(4);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    QTest::mouseClick(j.EdtCelular, Qt::LeftButton, {}, j.EdtCelular->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(j.EdtCelular, QStringLiteral("41912345678"));
+    gravar();
+    EXPECT_EQ(gravado(), QStringLiteral("41912345678"));
 }
 
 } // namespace cad_reservas_teste

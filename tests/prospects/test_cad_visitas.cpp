@@ -435,3 +435,25 @@ TEST_F(CadVisitasTest, TheRegistrationOpensTheVisitRegistry)
 }
 
 } // namespace cad_visitas_teste
+
+namespace cad_visitas_teste {
+
+// The visitor's mobile takes eleven places, typed from a click anywhere in
+// the empty box, and shows whole when read again.
+TEST_F(CadVisitasTest, TheMobileTakesElevenDigits)
+{
+    TFrm_Cad_Visitas &j = abrir();
+    ir(2);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    QTest::mouseClick(j.EdtCelular, Qt::LeftButton, {}, j.EdtCelular->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(j.EdtCelular, QStringLiteral("11987654321"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_visitas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(m.ler(QStringLiteral("select VS_CELULAR from VISITAS where VS_CODIGO = 2")).toString(), QStringLiteral("11987654321"));
+    pesquisar(QStringLiteral("2"));
+    ir(2);
+    EXPECT_EQ(j.EdtCelular->text().remove(u' ').remove(u'(').remove(u')').remove(u'-'), QStringLiteral("11987654321"));
+}
+
+} // namespace cad_visitas_teste

@@ -151,12 +151,11 @@ TEST_F(FiltroReservasTest, ThePropertyBoxAndALetterInIt)
     janela->EdtImovel->setFocus();
     janela->EdtImovel->selectAll();
     QTest::keyClicks(janela->EdtImovel, QStringLiteral("x"));
-    ASSERT_FALSE(dialogos.pedidos().isEmpty());
-    EXPECT_EQ(dialogos.pedidos().constFirst().texto, QStringLiteral("Desculpe, filtro não suportado.\r\rPor favor, tente novamente"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << "nothing said while typing";
     EXPECT_EQ(codigos().size(), 3);
     EXPECT_EQ(janela->SQLMontado(), janela->SQLBase()) << "the letter never reaches the text";
     janela->CBStatus->setFocus();
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, informe um código válido."));
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Por favor, informe um código válido.")}) << "one box";
 
     // The look-up of reserved properties fills both boxes.
     janela->EdtImovel->clear();

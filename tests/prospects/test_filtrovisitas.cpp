@@ -178,8 +178,7 @@ TEST_F(FiltroVisitasTest, ThePropertyBoxAndALetterInIt)
     janela->EdtImovel->setFocus();
     janela->EdtImovel->selectAll();
     QTest::keyClicks(janela->EdtImovel, QStringLiteral("x"));
-    ASSERT_FALSE(dialogos.pedidos().isEmpty());
-    EXPECT_EQ(dialogos.pedidos().constFirst().texto, QStringLiteral("Desculpe, filtro não suportado.\r\rPor favor, tente novamente"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << "nothing said while typing";
     EXPECT_EQ(codigos().size(), 3);
     EXPECT_EQ(janela->SQLMontado(), janela->SQLBase()) << "the letter never reaches the text";
 

@@ -749,3 +749,19 @@ TEST_F(JanelasInteressadosTest, TheArchiveAsBrokerManagerAndConsultingUser)
     EXPECT_FALSE(c.BtnRestaurar->isVisible());
     EXPECT_FALSE(c.BtnExcluir->isVisible() && c.BtnExcluir->isEnabled());
 }
+
+// A name longer than the column, in the registry's and the archive's search:
+// nothing is found and the engine refuses nothing.
+TEST_F(JanelasInteressadosTest, ALongerNameThanTheColumnFindsNothing)
+{
+    dialogos.limpar();
+    TFrm_Cad_Interessados &c = abrirCadastro();
+    pesquisar(c.EdtPesquisa, c.BtnExecutaPesquisa, QStringLiteral("MARIA DA SILVA") + QString(91, u'X'));
+    EXPECT_EQ(codigos(c.controle().dados()), u"");
+    TFrm_Arq_Interessados &a = abrirArquivo();
+    pesquisar(a.EdtPesquisa, a.BtnExecutaPesquisa, QStringLiteral("ARQUIVADO") + QString(52, u'X'));
+    EXPECT_EQ(codigos(a.controle().dados()), u"");
+    pesquisar(a.EdtPesquisa, a.BtnExecutaPesquisa, QStringLiteral("ARQUIVADO"));
+    EXPECT_EQ(codigos(a.controle().dados()), u"12,13");
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}

@@ -4,6 +4,7 @@
 // the sale.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "Editaveis.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
@@ -20,6 +21,8 @@
 #include "sales/UArq_Vendas.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -319,4 +322,66 @@ TEST_F(ArqVendasTest, DeletionIsRefusedWhileAnythingNamesTheSale)
     EXPECT_EQ(ler("select count(*) from VENDAS where VE_CODIGO = 32"), QStringLiteral("0"));
     EXPECT_EQ(ler("select count(*) from VENDAPARTICIPANTES where VP_VENDA = 32"), QStringLiteral("0"));
     EXPECT_EQ(ler("select count(*) from VENDAPARTICIPANTES"), QStringLiteral("3"));
+}
+
+// The archived sale is shown, never rewritten: no box, memo or check of
+// "Cadastro" takes typing, and what was typed reaches neither the list nor
+// the database (read through a connection of its own).
+TEST_F(ArqVendasTest, TheRecordTakesNoTyping)
+{
+    m.executar(QStringLiteral("update VENDAS set VE_COMISSAOPERCENTUAL = 6.000001 where VE_CODIGO = 30"));
+    m.executar(QStringLiteral("update VENDAPARTICIPANTES set VP_PERCENTUAL = 40.5, VP_VALOR = 7105.58 where VP_VENDA = 30 and VP_SEQUENCIA = 1"));
+    TFrm_Arq_Vendas &j = abrir();
+    pesquisar(QStringLiteral("30"));
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    EXPECT_EQ(CamposEditaveis(*j.TSCadastro), QStringList());
+    for (const QCheckBox *c : j.TSCadastro->findChildren<QCheckBox *>())
+        EXPECT_TRUE(!c->isEnabled() || c->testAttribute(Qt::WA_TransparentForMouseEvents)) << c->objectName().toStdString();
+
+    auto *motivo = j.findChild<QLineEdit *>(QStringLiteral("EdtExclusaoMotivo"));
+    auto *valor = j.findChild<QLineEdit *>(QStringLiteral("EdtVE_VALORTOTAL"));
+    ASSERT_TRUE(motivo && valor);
+    motivo->setFocus();
+    QTest::keyClick(motivo, Qt::Key_End);
+    QTest::keyClicks(motivo, QStringLiteral("ZZ"));
+    j.PageControl2->setCurrentWidget(j.TSVenda);
+    valor->setFocus();
+    valor->selectAll();
+    QTest::keyClicks(valor, QStringLiteral("1,00"));
+    QTest::keyClick(valor, Qt::Key_Tab);
+    for (const char *memo : {"MemoObservacoes", "MemoFormaPagamento"}) {
+        auto *e = j.findChild<QPlainTextEdit *>(QString::fromLatin1(memo));
+        ASSERT_TRUE(e) << memo;
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("ZZ"));
+        EXPECT_TRUE(e->toPlainText().isEmpty()) << memo;
+    }
+    EXPECT_EQ(motivo->text(), QStringLiteral("Desistência"));
+    EXPECT_EQ(valor->text(), QStringLiteral("100.000,00"));
+    // The registry's formats.
+    EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("EdtComissaoPercentual"))->text(), QStringLiteral("6,00"));
+    QStringList participante;
+    for (int i = 0; j.GridParticipantes->fieldAt(i); ++i)
+        if (j.GridParticipantes->fieldAt(i)->name().startsWith(QLatin1String("VP_P")) || j.GridParticipantes->fieldAt(i)->name() == u"VP_VALOR")
+            participante << j.GridParticipantes->model()->index(0, i).data().toString();
+    EXPECT_EQ(participante, (QStringList{QStringLiteral("40,500"), QStringLiteral("7.105,58")}));
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(m.dm.CDS_ArqVendas.state(), ds::DataSetState::Browse);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    SqlQuery outra(m.inst.banco());
+    outra.setSql(QStringLiteral("select VE_EXCLUSAOMOTIVO || '|' || VE_VALORTOTAL || '|' || coalesce(VE_OBS, '') || coalesce(VE_FORMAPGTO, '') "
+                                "from VENDAS where VE_CODIGO = 30"));
+    outra.open();
+    EXPECT_EQ(outra.value(0).toString(), QStringLiteral("Desistência|100000.00|"));
+
+    // Still the window's own writes: deletion for good goes through.
+    pesquisar(QStringLiteral("32"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.aceitarTodos();
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Venda excluida com sucesso."));
+    // Closed, the list allows again what it allowed before.
+    delete janela.data();
+    EXPECT_FALSE(m.dm.CDS_ArqVendas.readOnly());
 }

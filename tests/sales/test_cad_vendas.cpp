@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -226,7 +227,8 @@ TEST_F(CadVendasTest, ABrokerUserSeesOnlyHisSalesEvenAfterAFailedSearch)
     pesquisar(QString());
     EXPECT_EQ(listadas(), QStringLiteral("20"));
     dialogos.responder(Dialogos::Ok);
-    pesquisar(QString(150, u'x'));
+    // A dash the name's character set cannot take: the engine refuses the search.
+    pesquisar(QString::fromUtf8("x – y"));
     ASSERT_EQ(dialogos.pedidos().size(), 1) << "the search failed";
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Erro ao tentar aplicar o filtro! ")));
     EXPECT_EQ(listadas(), QStringLiteral("20"));
@@ -1070,4 +1072,59 @@ TEST_F(CadVendasTest, TheCommissionControlAndTheReportFilterOpenFromTheRegistryO
     });
     QTest::mouseClick(j.BtnRelatorio, Qt::LeftButton);
     EXPECT_TRUE(filtro.executou());
+}
+
+// A code beyond 32 bits is refused as typed, never cut to another record's
+// code: 4294967308 and 4294967298 would be property 12 and buyer 2.
+TEST_F(CadVendasTest, CodesThatDoNotFitAreRefusedNeverCut)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    struct Caso
+    {
+        QLineEdit *caixa;
+        QLineEdit *nome;
+        const char *campo;
+        const char *digitado;
+    };
+    const Caso casos[] = {
+        {j.EdtCodImovel, j.EdtEnderecoImovel, "VE_IMOVEL", "4294967308"},
+        {j.EdtCodImovel, j.EdtEnderecoImovel, "VE_IMOVEL", "-2147483649"},
+        {j.EdtCodImovel, j.EdtEnderecoImovel, "VE_IMOVEL", "2147483648"},
+        {j.EdtCodLocatario, j.EdtNomeComprador, "VE_COMPRADOR", "4294967298"},
+        {j.EdtCodLocatario, j.EdtNomeComprador, "VE_COMPRADOR", "2147483648"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        digitar(c.caixa, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor %1 não é válido.").arg(QLatin1String(c.digitado))});
+        EXPECT_TRUE(d.field(QString::fromLatin1(c.campo)).isNull());
+        EXPECT_EQ(c.caixa->text(), QLatin1String(c.digitado)) << "the text stays to be mended";
+        EXPECT_TRUE(c.nome->text().isEmpty());
+    }
+    EXPECT_TRUE(d.field(QStringLiteral("VE_VALORTOTAL")).isNull()) << "no property's price";
+    j.BtnCancelar->click();
+}
+
+// The list's titles: the buyer, the seller, the sale date and the property
+// named, and no two columns alike, after every reading.
+TEST_F(CadVendasTest, TheListTitlesNameEachColumnOnce)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    for (const char *texto : {"", "12"}) {
+        SCOPED_TRACE(texto);
+        pesquisar(QString::fromLatin1(texto));
+        QStringList titulos;
+        for (int i = 0; j.DBGridLista->fieldAt(i); ++i)
+            if (!j.DBGridLista->isColumnHidden(i))
+                titulos << j.DBGridLista->model()->headerData(i, Qt::Horizontal).toString();
+        for (const char *t : {"Comprador", "Nome Comprador", "Vendedor", "Nome Vendedor", "Vendido em", " Imóvel"})
+            EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << ": " << titulos.join(u'|').toStdString();
+        EXPECT_EQ(QSet<QString>(titulos.begin(), titulos.end()).size(), titulos.size()) << titulos.join(u'|').toStdString();
+    }
 }

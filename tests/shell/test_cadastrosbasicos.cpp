@@ -445,7 +445,8 @@ TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
     const DefRegistro &cidades = *RegistroBasico(QStringLiteral("TFrm_Cad_Cidades"));
     const DefRegistro &estados = *RegistroBasico(QStringLiteral("TFrm_Cad_Estados"));
     const DefRegistro &tipos = *RegistroBasico(QStringLiteral("TFrm_Cad_TiposContato"));
-    const QString Cast = QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :PESQUISA ESCAPE '\\'))");
+    const QString Cast = QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like cast(:PESQUISA as varchar(8000) "
+                                        "CHARACTER SET ISO8859_1) ESCAPE '\\'))");
     struct Caso
     {
         const DefRegistro &def;
@@ -459,7 +460,7 @@ TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
         {grupos, "7a", Cast.arg("GI_DESCRICAO"), "%7a%", "Nome Contém 7a"},
         {grupos, "50%_a\\", Cast.arg("GI_DESCRICAO"), "%50\\%\\_a\\\\%", "Nome Contém 50%_a\\"},
         {grupos, "D'Ávila", Cast.arg("GI_DESCRICAO"), "%D'Ávila%", "Nome Contém D'Ávila"},
-        {cidades, "são", " (UPPER(CI_NOME) LIKE :PESQUISA ESCAPE '\\')", "%SÃO%", "Nome Contém são"},
+        {cidades, "são", " (UPPER(CI_NOME) LIKE cast(:PESQUISA as varchar(8000)) ESCAPE '\\')", "%SÃO%", "Nome Contém são"},
         {estados, "12", Cast.arg("ES_NOME"), "%12%", "Nome Contém 12"},
         {tipos, "fone", Cast.arg("TC_DESCRICAO"), "%fone%", "Descrição Contém fone"},
     };

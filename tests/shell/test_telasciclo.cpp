@@ -5,6 +5,7 @@
 #include "BancoIniciado.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Recortados.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
@@ -134,30 +135,6 @@ QString Nome(const QWidget *w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// The visible buttons, edits and lists that the window or a panel holding
-// them cuts off (what a scroll area holds scrolls into view, so it counts
-// as inside).
-QStringList Recortados(QWidget *janela)
-{
-    QStringList cortados;
-    for (QWidget *w : janela->findChildren<QWidget *>()) {
-        if (!w->isVisible() || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
-            continue;
-        QRect r(QPoint(0, 0), w->size());
-        for (QWidget *filho = w; filho != janela; filho = filho->parentWidget()) {
-            QWidget *pai = filho->parentWidget();
-            r.translate(filho->pos());
-            if (auto *rolagem = qobject_cast<QAbstractScrollArea *>(pai->parentWidget()); rolagem && rolagem->viewport() == pai)
-                break;
-            if (!pai->rect().contains(r)) {
-                cortados << Nome(w) + QStringLiteral(" in ") + Nome(pai);
-                break;
-            }
-        }
-    }
-    return cortados;
-}
-
 // The controls Tab reaches from the first one of `pagina`, in order, while
 // the focus stays in the page.
 QList<QWidget *> PercorrerTab(QWidget *tela, QWidget *pagina)
@@ -265,6 +242,72 @@ TEST_F(TelasCiclo, AsJanelasDeDinheiroCabemNaTelaNoTamanhoEmQueAbrem)
             }
             tela->PageControl1->setCurrentWidget(tela->TSConsulta);
         }
+        moldura(tela)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The prospect registry and the prospect and property archives, at the size
+// they open with and maximised: on every page and sub-page nothing is cut or
+// squeezed, and the search row and status bar stay inside.
+TEST_F(TelasCiclo, InteressadosEArquivosCabemEmCadaAba)
+{
+    for (const char *sql : {"insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_EXCLUIDO, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_SITUACAO) "
+                            "values (1, 'FERNANDA LIMA', 'N', 'S', 'V', 'A')",
+                            "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_EXCLUIDO, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_SITUACAO, IN_EXCLUSAOMOTIVO) "
+                            "values (2, 'ARQUIVADA', 'S', 'S', 'V', 'A', 'DESISTIU')",
+                            "update IMOVEIS set IM_EXCLUIDO = 'S', IM_TIPO = 'AP', IM_EXCLUSAOMOTIVO = 'VENDIDO' where IM_CODIGO = 3"})
+        banco.executar(QString::fromUtf8(sql));
+    for (const char *acao : {"Cad_Interessados", "Arq_Interessados", "Arq_Imoveis"}) {
+        SCOPED_TRACE(acao);
+        TFrm_Cad_Pai *tela = abrir(acao);
+        ASSERT_TRUE(tela);
+        // The opening size, maximised, and maximised in the 650 pixels the main
+        // window's own bars leave on a 768-pixel screen.
+        for (int modo : {0, 1, 2}) {
+            const bool maximizada = modo > 0;
+            SCOPED_TRACE(modo == 0 ? "opening size" : modo == 1 ? "maximised" : "maximised in 650 pixels");
+            if (modo == 2)
+                p.resize(p.width(), p.height() - (p.MdiArea->viewport()->height() - 650));
+            if (maximizada)
+                moldura(tela)->showMaximized();
+            const auto conferir = [&](const QString &onde) {
+                SCOPED_TRACE(onde.toStdString());
+                QApplication::processEvents(); // the page laid out,
+                QApplication::processEvents(); // then the window grown to it
+                EXPECT_TRUE(p.MdiArea->viewport()->rect().contains(moldura(tela)->geometry()));
+                EXPECT_LE(moldura(tela)->minimumSizeHint().height(), moldura(tela)->height()) << "nothing squeezed";
+                EXPECT_LE(moldura(tela)->minimumSizeHint().width(), moldura(tela)->width()) << "nothing squeezed";
+                EXPECT_EQ(Recortados(tela), QStringList{});
+                for (QWidget *w : std::initializer_list<QWidget *>{tela->EdtPesquisa, tela->BtnExecutaPesquisa, tela->StsBr1})
+                    EXPECT_TRUE(!w->isVisible() || Dentro(w, tela)) << Nome(w).toStdString();
+                for (QWidget *w : tela->PageControl1->currentWidget()->findChildren<QWidget *>())
+                    if (w->isVisible() && (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w))) {
+                        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << Nome(w).toStdString();
+                    }
+            };
+            for (int i = 0; i < tela->PageControl1->count(); ++i) {
+                if (!tela->PageControl1->isTabVisible(i) || !tela->PageControl1->isTabEnabled(i))
+                    continue;
+                tela->PageControl1->setCurrentIndex(i);
+                const QString pagina = tela->PageControl1->tabText(i);
+                capturar(QString::fromLatin1(acao) + QStringLiteral("-%1-").arg(modo) + QString::number(i));
+                conferir(pagina);
+                for (QTabWidget *sub : tela->PageControl1->currentWidget()->findChildren<QTabWidget *>()) {
+                    if (!sub->isVisible())
+                        continue;
+                    for (int k = 0; k < sub->count(); ++k) {
+                        if (!sub->isTabVisible(k) || !sub->isTabEnabled(k))
+                            continue;
+                        sub->setCurrentIndex(k);
+                        conferir(pagina + QStringLiteral(" / ") + sub->tabText(k));
+                    }
+                    sub->setCurrentIndex(0);
+                }
+            }
+            tela->PageControl1->setCurrentIndex(0);
+        }
+        p.setGeometry(QRect(QPoint(0, 0), Tela));
         moldura(tela)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 enum Operacao { Igual, Diferente, ComecaCom, TerminaCom, Contem, MaiorQue, MenorQue };
@@ -39,14 +42,25 @@ bool EhData(ds::FieldType tipo)
     return tipo == ds::FieldType::Date || tipo == ds::FieldType::DateTime;
 }
 
-// The typed number with "." as the decimal point, or empty when it is not one.
-QString NumeroSQL(const QString &texto, bool inteiro)
+// The typed number with "." as the decimal point, or empty when it is not
+// one or does not fit the column (the engine would refuse the literal, or
+// compare another number).
+QString NumeroSQL(const QString &texto, ds::FieldType tipo)
 {
     static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
+    const bool inteiro = tipo == ds::FieldType::Integer || tipo == ds::FieldType::LargeInt;
     const QString limpo = texto.trimmed();
     const auto m = numero.match(limpo);
     if (!m.hasMatch() || (inteiro && m.capturedLength(1) > 0))
         return {};
+    if (inteiro) {
+        bool ok = false;
+        const qint64 n = limpo.toLongLong(&ok);
+        if (!ok || (tipo == ds::FieldType::Integer && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())))
+            return {};
+    } else if (std::count_if(limpo.cbegin(), limpo.cend(), [](QChar c) { return c.isDigit(); }) > 18) {
+        return {};
+    }
     return QString(limpo).replace(u',', u'.');
 }
 
@@ -153,8 +167,7 @@ bool ModeloFiltro::ValorSQL(const Linha &linha, QString &valor, QString &mensage
         return true;
     }
     if (f.isNumeric()) {
-        const bool inteiro = f.type() == ds::FieldType::Integer || f.type() == ds::FieldType::LargeInt;
-        valor = NumeroSQL(linha.valor, inteiro);
+        valor = NumeroSQL(linha.valor, f.type());
         if (valor.isEmpty()) {
             mensagem = QStringLiteral("Número a pesquisar inválido!");
             return false;

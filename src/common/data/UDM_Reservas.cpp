@@ -35,8 +35,10 @@ namespace {
 
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
-// Ten or eleven digits, stored without the mask's characters.
+// Stored without the mask's characters: a phone has ten places, a mobile
+// eleven.
 const char *const MascaraFone = "!(99) c999-9999;0;_";
+const char *const MascaraCelular = "!(99) c 9999-9999;0;_";
 
 const PalavraCodigo StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDAÇÃO"}, {"R", "RESERVA"}};
 
@@ -211,7 +213,7 @@ void TDM::ligarReservas()
         {"RE_CLIENTE", FieldType::Integer, 0, "Cliente"},
         {"RE_INTERESSADO", FieldType::Integer, 0, "Interessado"},
         {"RE_FONE", FieldType::String, 11, "Fone", 0, nullptr, MascaraFone},
-        {"RE_CELULAR", FieldType::String, 11, "Celular", 0, nullptr, MascaraFone},
+        {"RE_CELULAR", FieldType::String, 11, "Celular", 0, nullptr, MascaraCelular},
     });
     re.field(QStringLiteral("RE_VALORPROPOSTO")).onGetText = ValorExibido;
     CampoCalculado(re, "STATUS", FieldType::String, 15);
@@ -278,7 +280,7 @@ void TDM::ligarReservas()
         {"VS_CLIENTE", FieldType::Integer, 0, "Cliente"},
         {"VS_INTERESSADO", FieldType::Integer, 0, "Interessado"},
         {"VS_FONE", FieldType::String, 10, "Fone", 0, nullptr, MascaraFone},
-        {"VS_CELULAR", FieldType::String, 11, "Celular", 0, nullptr, MascaraFone},
+        {"VS_CELULAR", FieldType::String, 11, "Celular", 0, nullptr, MascaraCelular},
     });
     vs.field(QStringLiteral("VS_VALORPROPOSTO")).onGetText = ValorExibido;
     CampoCalculado(vs, "STATUS", FieldType::String, 15);

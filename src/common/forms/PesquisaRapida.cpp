@@ -22,11 +22,15 @@ QString PadraoContem(const QString &texto)
     return u'%' + t + u'%';
 }
 
+// The pattern is cast apart from the column: typed into the column's own
+// type, a text longer than the column is refused by the engine ("expected
+// length"); as it is, longer than anything stored, it finds nothing.
 QString CondicaoNome(const QString &coluna, BuscaNome busca, const QString &parametro)
 {
     if (busca == BuscaNome::Maiusculas)
-        return QStringLiteral(" (UPPER(%1) LIKE :%2 ESCAPE '\\')").arg(coluna, parametro);
-    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :%2 ESCAPE '\\'))")
+        return QStringLiteral(" (UPPER(%1) LIKE cast(:%2 as varchar(8000)) ESCAPE '\\')").arg(coluna, parametro);
+    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like cast(:%2 as varchar(8000) CHARACTER SET "
+                          "ISO8859_1) ESCAPE '\\'))")
         .arg(coluna, parametro);
 }
 

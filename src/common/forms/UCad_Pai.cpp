@@ -60,7 +60,7 @@ const QString DataSet = QStringLiteral("DATASET");
 const QString N = QStringLiteral("N");
 
 // A button's hint "short|long": the tooltip shows the short part, the status
-// bar the whole text.
+// bar the long one (the whole text when it has no "|").
 const char *const Dica = "Dica";
 // The form's record holds fields the user changed.
 const char *const Alterado = "velqRegistroAlterado";
@@ -802,7 +802,7 @@ bool TFrm_Cad_Pai::eventFilter(QObject *objeto, QEvent *evento)
         executar([this] { btnRemoverClick(); });
     if (auto *botao = qobject_cast<QPushButton *>(objeto)) {
         if (evento->type() == QEvent::Enter)
-            StsBr1->setText(botao->property(Dica).toString());
+            StsBr1->setText(botao->property(Dica).toString().section(u'|', -1));
         else if (evento->type() == QEvent::Leave)
             StsBr1->setText(m_controle.TotalRegistros());
     }

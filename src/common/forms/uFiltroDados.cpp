@@ -114,6 +114,8 @@ void TfrmFiltroDados::CriarLinhaTela(const QString &conector)
     linha.operacoes->addItems(ModeloFiltro::PreencherOperacoes());
     linha.operacoes->setCurrentIndex(-1);
     linha.valor->setObjectName(QStringLiteral("edPesquisar") + n);
+    // A value as long as a code, a date or a name's start reads whole.
+    linha.valor->setMinimumWidth(linha.valor->fontMetrics().horizontalAdvance(QString(20, u'0')) + 12);
     auto *remover = new QPushButton(QStringLiteral("Remover"), painel);
     remover->setFixedWidth(70);
     for (QPushButton *b : {linha.e, linha.ou, remover}) {

@@ -172,8 +172,20 @@ void TFrm_FiltroListaPai::AdicionarCaixaImovel(int linha, const QString &coluna,
         return CondicaoLista::Com(coluna + QStringLiteral(" = :") + parametro, {{parametro, codigo}});
     });
     connect(EdtImovel, &QLineEdit::textChanged, this, Seguro([this] {
-                if (m_iniciado)
+                if (!m_iniciado)
+                    return;
+                const QString texto = EdtImovel->text().trimmed();
+                bool ok = texto.isEmpty();
+                if (!ok)
+                    texto.toInt(&ok);
+                if (ok) {
                     AtualizarLista();
+                    return;
+                }
+                // No code yet: the list without the filters, and one refusal,
+                // said when the box is left.
+                abrir(m_sqlBase, {});
+                atualizarInfo();
             }));
     connect(EdtImovel, &QLineEdit::editingFinished, this, Seguro([this] { EdtImovelExit(); }));
     connect(BtnImovel, &QPushButton::clicked, this, Seguro([this] { BtnImovelClick(); }));

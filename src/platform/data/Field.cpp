@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <limits>
 
 namespace ds {
 
@@ -213,7 +214,12 @@ QVariant Field::converter(const QVariant &v) const
             if (!ok)
                 throw EntradaRecusada(invalido("O valor %1 não é válido.", v.toString()));
         }
-        return m_def.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+        if (m_def.type == FieldType::LargeInt)
+            return QVariant(n);
+        // Cut to 32 bits it would be another number: another record's code.
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+            throw EntradaRecusada(invalido("O valor %1 não é válido.", QString::number(n)));
+        return QVariant(int(n));
     }
     case FieldType::Float:
     case FieldType::Currency:

@@ -359,6 +359,18 @@ bool SqlQuery::executarPreparado(bool select, std::chrono::steady_clock::time_po
     return true;
 }
 
+namespace {
+
+// The engine's handle of the statement the driver prepared.
+isc_stmt_handle HandleDoDriver(const QSqlQuery &query)
+{
+    const QSqlResult *resultado = query.result();
+    const QVariant h = resultado ? resultado->handle() : QVariant();
+    return h.metaType() == QMetaType::fromType<isc_stmt_handle>() ? h.value<isc_stmt_handle>() : 0;
+}
+
+} // namespace
+
 void SqlQuery::executar(bool select)
 {
     close();
@@ -379,6 +391,12 @@ void SqlQuery::executar(bool select)
                 const QVariant v = valor.typeId() == qMetaTypeId<Currency>() ? valor.value<Currency>().toVariant() : valor;
                 m_query.bindValue(u':' + nome, v);
             }
+            // The driver writes a number too big for its parameter cut: another number.
+            const QString recusa = ComandoPreparado::RecusaDosValores(HandleDoDriver(m_query), m_query.boundValues());
+            if (!recusa.isEmpty()) {
+                soltar();
+                throw ErroBanco(recusa, 0, m_sql);
+            }
             ok = m_query.exec();
         }
     }
@@ -389,10 +407,7 @@ void SqlQuery::executar(bool select)
     }
     if (!select)
         return;
-    const QSqlResult *resultado = m_query.result();
-    const QVariant h = resultado ? resultado->handle() : QVariant();
-    const isc_stmt_handle comando = h.metaType() == QMetaType::fromType<isc_stmt_handle>() ? h.value<isc_stmt_handle>() : 0;
-    if (!DescreverResultado(comando, m_db, m_nomes, m_ehChar, m_colunas)) {
+    if (!DescreverResultado(HandleDoDriver(m_query), m_db, m_nomes, m_ehChar, m_colunas)) {
         const QSqlRecord rec = m_query.record();
         for (int i = 0; i < rec.count(); ++i) {
             const QSqlField campo = rec.field(i);

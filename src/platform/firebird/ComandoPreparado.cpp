@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -399,7 +400,33 @@ double Escalado(const QVariant &v, short escala)
     return std::floor(0.5 + v.toDouble() * std::pow(10.0, -escala));
 }
 
-// Writes `v` into the parameter as the driver does.
+// A number that a 16 or 32-bit integer parameter (scaled or not) cannot
+// hold: the driver would write it cut, another number. Empty when it fits.
+QString ForaDoParametro(const XSQLVAR &p, const QVariant &v)
+{
+    const short tipo = p.sqltype & ~1;
+    const bool curto = tipo == SQL_SHORT;
+    if (!(curto || (tipo == SQL_LONG && p.sqllen == 4)) || Nulo(v))
+        return {};
+    double n;
+    if (p.sqlscale < 0) {
+        n = Escalado(v, p.sqlscale);
+    } else {
+        bool ok = false;
+        const qint64 inteiro = v.toLongLong(&ok);
+        n = ok && v.typeId() != QMetaType::Double ? double(inteiro) : v.toDouble(&ok);
+        if (!ok)
+            return {};
+    }
+    const double minimo = curto ? std::numeric_limits<short>::min() : std::numeric_limits<qint32>::min();
+    const double maximo = curto ? std::numeric_limits<short>::max() : std::numeric_limits<qint32>::max();
+    if (n >= minimo - 0.5 && n <= maximo + 0.5)
+        return {};
+    return QStringLiteral("O valor %1 não é válido.").arg(v.toString().trimmed());
+}
+
+// Writes `v` into the parameter as the driver does (a value it would cut is
+// refused before: see ForaDoParametro).
 void Vincular(XSQLVAR &p, const QVariant &v)
 {
     // The driver leaves a parameter of no type (that of "? is null") unset: never null.
@@ -558,6 +585,17 @@ bool ComandoPreparado::select() const
     return m_dados->tipo == isc_info_sql_stmt_select || m_dados->tipo == isc_info_sql_stmt_select_for_upd;
 }
 
+QString ComandoPreparado::RecusaDosValores(isc_stmt_handle comando, const QVector<QVariant> &valores)
+{
+    Descritor d;
+    if (!comando || !Descrever(comando, d, true))
+        return {};
+    for (int i = 0; i < d.da()->sqld && i < valores.size(); ++i)
+        if (const QString recusa = ForaDoParametro(d.da()->sqlvar[i], valores.at(i)); !recusa.isEmpty())
+            return recusa;
+    return {};
+}
+
 isc_stmt_handle ComandoPreparado::handle() const
 {
     return m_dados->comando;
@@ -586,6 +624,12 @@ bool ComandoPreparado::executar(quintptr transacao, const QVector<QVariant> &val
         d.cursorAberto = false;
     }
     XSQLDA *entrada = d.entrada.da();
+    for (int i = 0; i < entrada->sqld && i < valores.size(); ++i) {
+        if (const QString recusa = ForaDoParametro(entrada->sqlvar[i], valores.at(i)); !recusa.isEmpty()) {
+            erro = QSqlError(recusa, recusa, QSqlError::StatementError);
+            return false;
+        }
+    }
     for (int i = 0; i < entrada->sqld; ++i)
         Vincular(entrada->sqlvar[i], i < valores.size() ? valores.at(i) : QVariant());
     isc_tr_handle tr = isc_tr_handle(transacao);

@@ -63,6 +63,11 @@ public:
     // Rows the statement touched, as the driver counts them.
     int linhasAfetadas();
     bool select() const;
+    // Why `valores` cannot be bound to `comando`, a statement the driver
+    // prepared: a number one of its INTEGER or SMALLINT parameters cannot
+    // hold (the driver would write it cut), named in the refusal. Empty
+    // when they all fit or the statement cannot be described.
+    static QString RecusaDosValores(isc_stmt_handle comando, const QVector<QVariant> &valores);
     // The engine's handle, for describing the result.
     isc_stmt_handle handle() const;
     // What a caller made of the result's description, kept with the

@@ -82,10 +82,11 @@ bool TMarcaDAgua::Processar()
     if (Redimensionar) {
         // The settings give "proporcional" the height alone (its width box is
         // hidden and may keep an old value); the width follows the picture.
+        // A smaller picture stays as it is: enlarged it would only blur.
         if (TipoRedimensionar == QLatin1String("fixo")) {
             if (Largura > 0 && Altura > 0)
                 foto = foto.scaled(Largura, Altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        } else if (Altura > 0) {
+        } else if (Altura > 0 && foto.height() > Altura) {
             foto = foto.scaledToHeight(Altura, Qt::SmoothTransformation);
         }
     }

@@ -57,10 +57,7 @@ const std::pair<const char *, const char *> CamposOutros[] = {
     {"Fones:", "Fones"},
     {"Data Cadastro:", "IM_DATACADASTRO"},
     {"Data Alteração:", "IM_DATAATUALIZACAO"},
-    {"Agenciador:", "CO_NOME"},
-    {"Agência:", "AC_NOME"},
     {"Referência:", "IM_REFERENCIA"},
-    {"Empreend.:", "EM_NOME"},
     {"Captador:", "IM_CAPTADORAUXILIAR"},
     {"Exclusividade:", "IM_EXCLUSIVIDADE"},
     {"Novo:", "IM_NOVO"},
@@ -74,6 +71,14 @@ const std::pair<const char *, const char *> CamposOutros[] = {
     {"Aceita Financiamento:", "IM_ACEITAFINANCIAMENTO"},
     {"Aceita Permuta:", "IM_ACEITAPERMUTA"},
     {"Número das Chaves:", "IM_CHAVENUMERO"},
+};
+
+// The names, too long for a third of the line: each whole on a line of its own.
+const std::pair<const char *, const char *> NomesOutros[] = {
+    {"Agenciador:", "CO_NOME"},
+    {"Agência:", "AC_NOME"},
+    {"Empreend.:", "EM_NOME"},
+    {"Proprietário:", "CL_NOME"},
 };
 
 } // namespace
@@ -166,16 +171,18 @@ TFrm_RelImoveisFicha::TFrm_RelImoveisFicha(QObject *owner, TDM &dm, ds::DataSet 
     MemoDetalhes = BandDetalhes->adicionar<rel::Memo>(QRectF(0, 22, Largura, 14));
     MemoDetalhes->setFonte(ArialRelatorio(11));
 
-    PnlOutros = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 170);
+    const int linhas = (int(std::size(CamposOutros)) + 2) / 3;
+    PnlOutros = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 26 + 18 * (linhas + int(std::size(NomesOutros))));
     PnlOutros->setBordas(rel::Banda::Topo);
     Titulo(PnlOutros, 0, 4, QStringLiteral("Outros"));
-    const int linhas = (int(std::size(CamposOutros)) + 2) / 3;
     for (int i = 0; i < int(std::size(CamposOutros)); ++i) {
         const auto &[rotulo, campo] = CamposOutros[i];
         Campo(PnlOutros, 240 * (i % 3), 22 + 18 * (i / 3), 125, 113, rotulo, campo);
     }
-    // The owner's name is too long for a third of the line.
-    Campo(PnlOutros, 0, 22 + 18 * linhas, 125, Largura - 125, "Proprietário:", "CL_NOME");
+    for (int i = 0; i < int(std::size(NomesOutros)); ++i) {
+        const auto &[rotulo, campo] = NomesOutros[i];
+        Campo(PnlOutros, 0, 22 + 18 * (linhas + i), 125, Largura - 125, rotulo, campo);
+    }
     PnlOutros->setVisible(!opcoes.ocultarOutros);
 
     BandObs = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 40);

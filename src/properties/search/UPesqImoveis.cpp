@@ -22,6 +22,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/ui/TratamentoErro.h"
 #include "properties/MapaImovel.h"
+#include "properties/NovoRegistroImovel.h"
 #include "properties/PaginasTipoImovel.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
@@ -599,6 +600,11 @@ void TFrmPesquisaImoveis::montarAbas()
     PaginasTipo->SomenteLeitura();
     (new QVBoxLayout(caracteristicas))->addWidget(PaginasTipo);
     pageControl2->addTab(caracteristicas, QStringLiteral("CARACTERÍSTICAS"));
+    // Back on "Dados Gerais" the owner is covered again.
+    connect(pageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (pageControl2->currentWidget() == TSGeral)
+            CobrirProprietario();
+    });
     detalhes->addWidget(pageControl2, 1);
     PageControl1->addTab(TSDetalhes, QStringLiteral("Informações Detalhadas"));
 }
@@ -940,15 +946,8 @@ void TFrmPesquisaImoveis::iniciarRegistro(const QString &acao, const QString &cl
     // reads its list afresh and would drop a record begun before.
     QPointer<TFrm_Cad_Pai> registro;
     ExecucaoAcoes::ExecutarAcaoPreparando(acao, classe, [&registro](QWidget *janela) { registro = qobject_cast<TFrm_Cad_Pai *>(janela); });
-    if (!registro)
-        return;
-    registro->BtnIncluir->click();
-    ds::DataSet *novo = registro->DtSrc->dataSet();
-    if (!novo || novo->state() != ds::DataSetState::Insert)
-        return;
-    novo->field(campoImovel).setValue(codigo);
-    if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
-        e->setValue(endereco);
+    if (registro)
+        IniciarRegistroDoImovel(*registro, campoImovel, codigo, endereco);
 }
 
 void TFrmPesquisaImoveis::BtnCadReservaClick()

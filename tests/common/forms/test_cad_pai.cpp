@@ -269,6 +269,10 @@ TEST_F(CadastroPaiTest, FilterBuilderChecksWhatWasTyped)
         {0, 5, QStringLiteral("100"), QStringLiteral("(CI_CODIGO >= 100\n)"), {}},
         {0, 0, QStringLiteral("1 or 1=1"), {}, QStringLiteral("Número a pesquisar inválido!")},
         {0, 0, QStringLiteral("1,5"), {}, QStringLiteral("Número a pesquisar inválido!")},
+        // Numbers the code cannot hold: the engine would refuse the literal or compare another number.
+        {0, 0, QStringLiteral("99999999999999999999"), {}, QStringLiteral("Número a pesquisar inválido!")},
+        {0, 0, QStringLiteral("4294967297"), {}, QStringLiteral("Número a pesquisar inválido!")},
+        {0, 0, QStringLiteral("2147483647"), QStringLiteral("(CI_CODIGO = 2147483647\n)"), {}},
         {2, 6, QStringLiteral("29/03/1693"), QStringLiteral("(CI_FUNDACAO <= '29-Mar-1693'\n)"), {}},
         {2, 0, QStringLiteral("31/02/2024"), {}, QStringLiteral("Data a pesquisar inválida!")},
         {1, -1, QStringLiteral("x"), {}, QStringLiteral("A operação deve ser informada!")},
@@ -411,7 +415,7 @@ TEST_F(CadastroPaiTest, FormByKeysAndClicks)
 
     QEvent entrada(QEvent::Enter);
     QApplication::sendEvent(tela.BtnIncluir, &entrada);
-    EXPECT_EQ(tela.StsBr1->text(), "F2 - Incluir|Inclui um novo registro") << "the whole hint in the status bar";
+    EXPECT_EQ(tela.StsBr1->text(), "Inclui um novo registro") << "the hint's long part in the status bar";
     EXPECT_EQ(tela.BtnIncluir->toolTip(), "F2 - Incluir");
     QEvent saida(QEvent::Leave);
     QApplication::sendEvent(tela.BtnIncluir, &saida);
@@ -523,7 +527,10 @@ TEST_F(CadastroPaiTest, FiltrarAppliesOnlyWhatTheUserApplied)
             titulo = f->LblTitulo->text();
             f->findChild<QComboBox *>(QStringLiteral("cbColunas0"))->setCurrentIndex(1);
             f->findChild<QComboBox *>(QStringLiteral("cbOperacoes0"))->setCurrentIndex(2);
-            f->findChild<QLineEdit *>(QStringLiteral("edPesquisar0"))->setText(QStringLiteral("Lon"));
+            auto *valor = f->findChild<QLineEdit *>(QStringLiteral("edPesquisar0"));
+            // A code as long as 4294967297 reads whole in the value box.
+            EXPECT_GE(valor->contentsRect().width(), valor->fontMetrics().horizontalAdvance(QStringLiteral("4294967297")));
+            valor->setText(QStringLiteral("Lon"));
             c.saida(*f);
         });
         quandoAberto.start();

@@ -220,6 +220,43 @@ TEST(ComandoPreparado, ResultsCountsAndRefusalsAsTheDriverGivesThem)
     EXPECT_GT(ComandoPreparado::Guardados(db), 10) << "the statements of its own types ran as kept ones";
 }
 
+// A number an INTEGER or SMALLINT parameter (scaled or not) cannot hold is
+// refused, named, on the engine's path and on the driver's alike: written
+// cut it would be another number, another record's code.
+TEST(ComandoPreparado, NumbersThatDoNotFitTheParameterAreRefusedNotCut)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table k (id integer, s smallint, n9 numeric(9,2))");
+    SqlQuery::executarDireto(db, "insert into k (id, s, n9) values (1, 1, 1)");
+    SqlQuery::executarDireto(db, "insert into k (id, s, n9) values (2147483647, -32768, 0)");
+    const QVector<Passo> passos = {
+        {"select id from k where id = :ID", {{"ID", qint64(4294967297)}}, true},
+        {"select id from k where id = :ID", {{"ID", QStringLiteral("4294967297")}}, true},
+        {"select id from k where id = :ID", {{"ID", qint64(-2147483649)}}, true},
+        {"select id from k where id = :ID", {{"ID", qint64(2147483648)}}, true},
+        {"select id from k where id = :ID", {{"ID", qint64(2147483647)}}, true},
+        {"select id from k where s = :S", {{"S", 65537}}, true},
+        {"select id from k where s = :S", {{"S", -32768}}, true},
+        {"update k set n9 = :N where id = 1", {{"N", QStringLiteral("21474836.48")}}, false},
+    };
+    const QStringList esperado = {
+        QStringLiteral("erro 0: O valor 4294967297 não é válido."),
+        QStringLiteral("erro 0: O valor 4294967297 não é válido."),
+        QStringLiteral("erro 0: O valor -2147483649 não é válido."),
+        QStringLiteral("erro 0: O valor 2147483648 não é válido."),
+        QStringLiteral("ID 1/0/0/0/K"),
+        QStringLiteral("int 2147483647"),
+        QStringLiteral("erro 0: O valor 65537 não é válido."),
+        QStringLiteral("ID 1/0/0/0/K"),
+        QStringLiteral("int 2147483647"),
+        QStringLiteral("erro 0: O valor 21474836.48 não é válido."),
+    };
+    const QStringList driver = Rodar(db, passos, false);
+    EXPECT_EQ(driver, esperado);
+    EXPECT_EQ(Rodar(db, passos, true), driver);
+}
+
 namespace comandopreparado_teste {
 
 QList<int> Ids(SqlQuery &q)
