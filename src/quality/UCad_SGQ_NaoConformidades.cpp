@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/report/Saidas.h"
+#include "quality/CaixasTexto.h"
 #include "quality/URelSGQNaoConformidades.h"
 
 #include <QButtonGroup>
@@ -122,6 +123,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarCadastro()
     f->addRow(QStringLiteral("Código"), DBTCodigo);
     EdtData = Edit(TSCadastro, "EdtData", DtSrc, "SN_DATA");
     EdtData->setMaximumWidth(110);
+    SelecionarAoFocar(EdtData);
     f->addRow(QStringLiteral("Data"), EdtData);
     v->addLayout(f);
     RGTipo = Opcoes(TSCadastro, v, "RGTipo", QStringLiteral("Não Conformidade"), {QStringLiteral("&Interna"), QStringLiteral("&Externa")});
@@ -153,6 +155,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarCausa()
     f->addRow(QStringLiteral("Descrição Investigação"), MemoCausa);
     EdtDataCausa = Edit(TSCausa, "EdtDataCausa", DtSrc, "SN_DATA_CAUSA");
     EdtDataCausa->setMaximumWidth(110);
+    SelecionarAoFocar(EdtDataCausa);
     f->addRow(QStringLiteral("Data"), EdtDataCausa);
     EdtResponsavelCausa = Edit(TSCausa, "EdtResponsavelCausa", DtSrc, "SN_RESPONSAVEL_CAUSA");
     f->addRow(QStringLiteral("Responsável"), EdtResponsavelCausa);
@@ -189,6 +192,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarAcoes()
     f->addRow(QStringLiteral("Responsável"), EdtAcaoResponsavel);
     EdtAcaoData = Edit(TSAcoes, "EdtAcaoData", dsInconformidadeAcao, "SNA_DATA");
     EdtAcaoData->setMaximumWidth(110);
+    SelecionarAoFocar(EdtAcaoData);
     f->addRow(QStringLiteral("Data"), EdtAcaoData);
     EdtAcaoSituacao = Edit(TSAcoes, "EdtAcaoSituacao", dsInconformidadeAcao, "SNA_SITUACAO");
     f->addRow(QStringLiteral("Situação"), EdtAcaoSituacao);
@@ -223,6 +227,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarEficacia()
     f->addRow(QStringLiteral("Observações"), MemoEficacia);
     EdtDataEficacia = Edit(TSEficacia, "EdtDataEficacia", DtSrc, "SN_DATA_EFICACIA");
     EdtDataEficacia->setMaximumWidth(110);
+    SelecionarAoFocar(EdtDataEficacia);
     f->addRow(QStringLiteral("Data"), EdtDataEficacia);
     EdtResponsavelEficacia = Edit(TSEficacia, "EdtResponsavelEficacia", DtSrc, "SN_USUARIO_EFICACIA");
     f->addRow(QStringLiteral("Responsável"), EdtResponsavelEficacia);
