@@ -456,6 +456,39 @@ TEST_F(Protocolos, GrupoInexistenteRecusadoSemPerderODigitado)
     }
 }
 
+// At the size it opens with and maximised on a 1366×768 screen, every box
+// and button of the record page is shown whole: the parties' names, phones
+// and e-mails at their full height, nothing cut by its panel.
+TEST_F(Protocolos, CadastroInteiroNoTamanhoDeAberturaEMaximizado)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    QTest::keyClick(&t, Qt::Key_F2);
+    digitar(t.Remetente.aba[0].nome, QStringLiteral("Maria José da Silva"));
+    for (const bool maximizada : {false, true}) {
+        SCOPED_TRACE(maximizada ? "maximised" : "opening size");
+        if (maximizada)
+            t.showMaximized();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        capturar(t, maximizada ? "protocolos_cadastro_maximizado" : "protocolos_cadastro_abertura");
+        EXPECT_LE(t.minimumSizeHint().height(), t.height()) << "nothing squeezed";
+        EXPECT_LE(t.minimumSizeHint().width(), t.width()) << "nothing squeezed";
+        for (QWidget *w : t.TSCadastro->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w)))
+                continue;
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_GE(w->height(), w->minimumSizeHint().height());
+            const QRect r(w->mapTo(t.TSCadastro, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(t.TSCadastro->rect().contains(r));
+        }
+        const QLineEdit *nome = t.Remetente.aba[0].nome;
+        EXPECT_GE(nome->width(), nome->fontMetrics().horizontalAdvance(nome->text()) + 8) << "the name whole";
+    }
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
+    t.close();
+}
+
 TEST_F(Protocolos, FecharEReabrirPerguntamComDescricaoEData)
 {
     TFrm_Cad_Protocolos &t = abrir();
