@@ -3,6 +3,7 @@
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/forms/ControlesFiltro.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
@@ -172,6 +173,11 @@ void TFrm_Cad_SGQ_NaoConformidades::montarAcoes()
     GridAcoes->setObjectName(QStringLiteral("GridAcoes"));
     GridAcoes->setDataSource(dsInconformidadeAcao);
     GridAcoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The list of actions shows what the user typed, not the keys.
+    connect(dsInconformidadeAcao, &ds::DataSource::dataSetChanged, GridAcoes, [this] {
+        ::MostrarSoColunas(*GridAcoes, {QStringLiteral("SNA_TIPO"), QStringLiteral("SNA_DESCRICAO"), QStringLiteral("SNA_USUARIO"),
+                                        QStringLiteral("SNA_DATA"), QStringLiteral("SNA_SITUACAO")});
+    });
     v->addWidget(GridAcoes, 1);
     auto *botoes = new QHBoxLayout;
     BtnNovoAtend = BotaoAcao(TSAcoes, "BtnNovoAtend", QStringLiteral("Novo"), QStringLiteral("Novo Atendimento"));

@@ -9,6 +9,7 @@
 #include "LeituraArquivos.h"
 #include "OutraConexao.h"
 #include "RelogioTeste.h"
+#include "TitulosGrade.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSource.h"
@@ -197,6 +198,8 @@ TEST_F(NaoConformidades, AcoesSobrevivemAEdicaoEChavesNaoColidem)
     EXPECT_FALSE(t.BtnGravaAtend->isEnabled());
 
     novaAcao(QStringLiteral("Treinar a equipe"), 1);
+    EXPECT_EQ(TitulosVisiveis(*t.GridAcoes), (QStringList{QStringLiteral("Tipo"), QStringLiteral("Descrição"), QStringLiteral("Responsável"),
+                                                          QStringLiteral("Data"), QStringLiteral("Situação")}));
     EXPECT_EQ(acoes().field(QStringLiteral("SNA_USUARIO")).asString(), QStringLiteral("BETO"));
     capturarEmTelaPequena(t, "nc_acoes");
     EXPECT_TRUE(t.BtnGravaAtend->isEnabled());
