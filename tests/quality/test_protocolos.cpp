@@ -862,6 +862,7 @@ TEST_F(Protocolos, GrupoEmUsoNaoEExcluido)
     EXPECT_FALSE(tela.BtnGravar->isEnabled());
     EXPECT_FALSE(tela.BtnCancelar->isEnabled());
     EXPECT_TRUE(tela.BtnExcluir->isEnabled());
+    capturar(tela, "protocolos_grupos_exclusao_recusada");
     EXPECT_EQ(noBanco(QStringLiteral("select GP_DESCRICAO from GRUPPROT where GP_CODIGO = 4")), QStringLiteral("CHAVES DO IMOVEL"));
     EXPECT_EQ(noBanco(QStringLiteral("select count(*) from PROTOCOLOS where PR_GRUPO = 4")), QStringLiteral("3"));
 

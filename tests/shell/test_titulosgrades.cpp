@@ -434,6 +434,7 @@ TEST_F(TitulosGrades, BairrosECorretoresNomeiamCidadeEAgencia)
         tela->BtnExecutaPesquisa->click();
         QApplication::processEvents();
         const QStringList titulos = TitulosVisiveis(*tela->DBGridLista);
+        capturar(*tela, acao);
         p.MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return titulos;
