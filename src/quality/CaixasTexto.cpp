@@ -49,3 +49,9 @@ void ConferirAoSair(QLineEdit *caixa, std::function<void()> conferir)
 {
     caixa->installEventFilter(new FiltroCaixa(caixa, std::move(conferir)));
 }
+
+void MarcarCaixa(QLineEdit *caixa, const QString &motivo)
+{
+    caixa->setToolTip(motivo);
+    caixa->setStyleSheet(motivo.isEmpty() ? QString() : QStringLiteral("QLineEdit { background-color: #ffe0e0; border: 1px solid #d00000; }"));
+}

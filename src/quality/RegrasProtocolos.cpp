@@ -79,11 +79,13 @@ PesquisaRapida MontarPesquisa(const QString &texto, const QString &de, const QSt
 {
     PesquisaRapida p;
     const QString t = texto.trimmed();
-    if (const auto numero = NumeroInteiro(t)) {
+    // A number beyond the code's 32 bits is no code: it is looked for in the situation.
+    if (const auto numero = CodigoDeChave(t)) {
         p.condicao = QStringLiteral(" (PR_CODIGO = :PPR_CODIGO) AND ");
         p.parametros.append({QStringLiteral("PPR_CODIGO"), *numero});
     } else if (!t.isEmpty()) {
-        p.condicao = QStringLiteral(" (PR_SITUACAO LIKE :PPR_SITUACAO ESCAPE '\\') AND ");
+        // Cast: a text longer than the column is looked for, not refused by the parameter's size.
+        p.condicao = QStringLiteral(" (cast(PR_SITUACAO as varchar(100)) LIKE :PPR_SITUACAO ESCAPE '\\') AND ");
         p.parametros.append({QStringLiteral("PPR_SITUACAO"), PadraoContem(t.toUpper())});
     }
     p.condicao += QStringLiteral(" (PR_DATA >= :PDATAINI AND PR_DATA <= :PDATAFIM)");
@@ -172,7 +174,7 @@ PesquisaRapida CondicoesRelatorio(const FiltroRelatorio &f)
     if (f.usuario.isValid())
         condicao(QStringLiteral("PR.PR_USUARIO = :PUSUARIO"), QStringLiteral("PUSUARIO"), f.usuario.toInt());
     const auto codigo = [](const QString &texto) {
-        const auto n = NumeroInteiro(texto.trimmed());
+        const auto n = CodigoDeChave(texto.trimmed());
         if (!n)
             throw std::runtime_error(QStringLiteral("'%1' não é um código de protocolo.").arg(texto).toStdString());
         return *n;

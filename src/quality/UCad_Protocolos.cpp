@@ -13,6 +13,7 @@
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -89,6 +90,8 @@ TFrm_Cad_Protocolos::TFrm_Cad_Protocolos(QWidget *owner, TDM &dm)
             atualizarEventos();
             mostrarTipos();
         });
+    // Another record: the group box's mark was the last one's.
+    connect(DtSrc, &ds::DataSource::scrolled, this, [this] { MarcarCaixa(EdtGrupo, {}); });
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
         atualizarEventos();
         mostrarTipos();
@@ -106,6 +109,13 @@ TFrm_Cad_Protocolos::TFrm_Cad_Protocolos(QWidget *owner, TDM &dm)
     protocolos().beforePost = [this](ds::DataSet &d) {
         if (const QString falta = protocolos::FaltaParaGravar(d); !falta.isEmpty()) {
             Dialogos::MessageBox(falta, QStringLiteral("Gravar PROTOCOLO"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+            Abort();
+        }
+        // The table's key would refuse it: nothing is written, nothing typed is lost.
+        if (const QString grupo = GrupoProtocoloInexistente(protocolos().dst().database(), d.field(QStringLiteral("PR_GRUPO")).value());
+            !grupo.isEmpty()) {
+            Dialogos::MessageBox(grupo, QStringLiteral("Gravar PROTOCOLO"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+            focarGrupo();
             Abort();
         }
         if (m_antesDeGravar)
@@ -242,6 +252,7 @@ void TFrm_Cad_Protocolos::montarCadastro()
     BtnGrupo->setFixedWidth(30);
     BtnGrupo->setFocusPolicy(Qt::NoFocus);
     connect(BtnGrupo, &QPushButton::clicked, this, [this] { consultarGrupo(); });
+    ConferirAoSair(EdtGrupo, [this] { conferirGrupo(); });
     LigarTeclasConsulta({EdtGrupo, EdtGrupoDescricao}, {EdtGrupoDescricao}, [this] { consultarGrupo(); });
     auto *grupo = new QHBoxLayout;
     grupo->addWidget(EdtGrupo);
@@ -362,18 +373,19 @@ void TFrm_Cad_Protocolos::montarEventos()
 
 void TFrm_Cad_Protocolos::conferirDataDoPeriodo(QLineEdit *caixa)
 {
-    // Told once for a date: leaving the box again with the same text (to
-    // search anyway, which says why it lists everything) is not nagged.
-    const char *const avisada = "dataAvisada";
-    if (protocolos::DataDoPeriodoEmBranco(caixa->text()) || protocolos::DataValidaDoPeriodo(caixa->text())
-        || caixa->property(avisada).toString() == caixa->text()) {
-        caixa->setProperty(avisada, QVariant());
-        return;
-    }
-    caixa->setProperty(avisada, caixa->text());
-    Dialogos::MessageDlg(QStringLiteral("Data inválida, proceda a correção."), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-    caixa->setFocus();
-    caixa->selectAll();
+    const QString texto = caixa->text();
+    const bool valida = protocolos::DataDoPeriodoEmBranco(texto) || protocolos::DataValidaDoPeriodo(texto);
+    marcar(caixa, valida ? QString() : QStringLiteral("Data inválida, proceda a correção."));
+}
+
+void TFrm_Cad_Protocolos::marcar(QLineEdit *caixa, const QString &motivo)
+{
+    const bool marcada = !caixa->toolTip().isEmpty();
+    MarcarCaixa(caixa, motivo);
+    if (!motivo.isEmpty())
+        StsBr1->setText(motivo);
+    else if (marcada)
+        StsBr1->clear();
 }
 
 // ---- opening and search ----
@@ -494,8 +506,14 @@ void TFrm_Cad_Protocolos::btnGravarClick()
     const int codigo = c.field(QStringLiteral("PR_CODIGO")).asInteger();
     c.post();
     if (c.state() != DataSetState::Browse || (c.changeCount() > 0 && c.applyUpdates(0) > 0)) {
-        if (c.state() == DataSetState::Browse && !c.isEmpty())
-            c.edit();
+        // The refused protocol comes back as typed, a new one still new.
+        if (c.state() == DataSetState::Browse && c.changeCount() > 0)
+            c.reeditarAlteracao();
+        // A group deleted meanwhile: the data module has told it.
+        if (!GrupoProtocoloInexistente(c.dst().database(), c.field(QStringLiteral("PR_GRUPO")).value()).isEmpty()) {
+            focarGrupo();
+            return;
+        }
         Dialogos::MessageBox(QStringLiteral("Não Foi Possível Completar o Cadastro, Verifique os dados informados e tente novamente!"),
                              QStringLiteral("Gravar PROTOCOLO"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;
@@ -631,6 +649,36 @@ void TFrm_Cad_Protocolos::abrirCadastroParte(const Bloco &bloco, int tipo)
 {
     const ColunasParte &col = &bloco == &Remetente ? ColRemetente : ColDestinatario;
     AbrirRegistroModal(this, QString::fromLatin1(Registros[tipo].janela), Ler(protocolos(), col.codigo));
+}
+
+// The group typed is shown by its description, or its box marked when there
+// is no such group; the save refuses it then.
+void TFrm_Cad_Protocolos::conferirGrupo()
+{
+    Cadeia &c = protocolos();
+    if (!EmEdicao(c))
+        return;
+    const QVariant grupo = c.field(QStringLiteral("PR_GRUPO")).value();
+    if (grupo.isNull()) {
+        marcar(EdtGrupo, {});
+        return;
+    }
+    const QString motivo = GrupoProtocoloInexistente(c.dst().database(), grupo);
+    marcar(EdtGrupo, motivo);
+    if (!motivo.isEmpty())
+        return;
+    SqlQuery q(c.dst().database());
+    q.setSql(QStringLiteral("select GP_DESCRICAO from GRUPPROT where GP_CODIGO = :PGRUPO"));
+    q.setParam(QStringLiteral("PGRUPO"), grupo);
+    q.open();
+    EdtGrupoDescricao->setText(q.eof() ? QString() : q.value(0).toString().trimmed());
+}
+
+void TFrm_Cad_Protocolos::focarGrupo()
+{
+    PageControl1->setCurrentWidget(TSCadastro);
+    EdtGrupo->setFocus();
+    EdtGrupo->selectAll();
 }
 
 // Searches at once for the description box's text (empty: every group),

@@ -75,9 +75,11 @@ protected:
 
 private:
     void montarConsulta();
-    // A period date that is no date is told when its box is left, and the
-    // box keeps the focus with its text selected for the correction.
+    // A period date that is no date marks its box when the box is left (its
+    // reason as tooltip and in the status bar); the focus goes on.
     void conferirDataDoPeriodo(QLineEdit *caixa);
+    // The box marked for `motivo` (empty: unmarked), the reason in the status bar.
+    void marcar(QLineEdit *caixa, const QString &motivo);
     void montarCadastro();
     void montarEventos();
     Bloco montarBloco(const QString &titulo, bool remetente);
@@ -99,6 +101,8 @@ private:
     void consultarParte(Bloco &bloco, int tipo);
     void abrirCadastroParte(const Bloco &bloco, int tipo);
     void consultarGrupo();
+    void conferirGrupo();
+    void focarGrupo();
     void FecharProtClick();
     void imprimirFicha(bool fechamento);
     void reabrirEm(int codigo);

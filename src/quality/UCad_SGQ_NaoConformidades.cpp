@@ -3,12 +3,14 @@
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/forms/ControlesFiltro.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/report/Saidas.h"
+#include "quality/CaixasTexto.h"
 #include "quality/URelSGQNaoConformidades.h"
 
 #include <QButtonGroup>
@@ -122,6 +124,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarCadastro()
     f->addRow(QStringLiteral("Código"), DBTCodigo);
     EdtData = Edit(TSCadastro, "EdtData", DtSrc, "SN_DATA");
     EdtData->setMaximumWidth(110);
+    SelecionarAoFocar(EdtData);
     f->addRow(QStringLiteral("Data"), EdtData);
     v->addLayout(f);
     RGTipo = Opcoes(TSCadastro, v, "RGTipo", QStringLiteral("Não Conformidade"), {QStringLiteral("&Interna"), QStringLiteral("&Externa")});
@@ -153,6 +156,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarCausa()
     f->addRow(QStringLiteral("Descrição Investigação"), MemoCausa);
     EdtDataCausa = Edit(TSCausa, "EdtDataCausa", DtSrc, "SN_DATA_CAUSA");
     EdtDataCausa->setMaximumWidth(110);
+    SelecionarAoFocar(EdtDataCausa);
     f->addRow(QStringLiteral("Data"), EdtDataCausa);
     EdtResponsavelCausa = Edit(TSCausa, "EdtResponsavelCausa", DtSrc, "SN_RESPONSAVEL_CAUSA");
     f->addRow(QStringLiteral("Responsável"), EdtResponsavelCausa);
@@ -169,6 +173,11 @@ void TFrm_Cad_SGQ_NaoConformidades::montarAcoes()
     GridAcoes->setObjectName(QStringLiteral("GridAcoes"));
     GridAcoes->setDataSource(dsInconformidadeAcao);
     GridAcoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The list of actions shows what the user typed, not the keys.
+    connect(dsInconformidadeAcao, &ds::DataSource::dataSetChanged, GridAcoes, [this] {
+        ::MostrarSoColunas(*GridAcoes, {QStringLiteral("SNA_TIPO"), QStringLiteral("SNA_DESCRICAO"), QStringLiteral("SNA_USUARIO"),
+                                        QStringLiteral("SNA_DATA"), QStringLiteral("SNA_SITUACAO")});
+    });
     v->addWidget(GridAcoes, 1);
     auto *botoes = new QHBoxLayout;
     BtnNovoAtend = BotaoAcao(TSAcoes, "BtnNovoAtend", QStringLiteral("Novo"), QStringLiteral("Novo Atendimento"));
@@ -189,6 +198,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarAcoes()
     f->addRow(QStringLiteral("Responsável"), EdtAcaoResponsavel);
     EdtAcaoData = Edit(TSAcoes, "EdtAcaoData", dsInconformidadeAcao, "SNA_DATA");
     EdtAcaoData->setMaximumWidth(110);
+    SelecionarAoFocar(EdtAcaoData);
     f->addRow(QStringLiteral("Data"), EdtAcaoData);
     EdtAcaoSituacao = Edit(TSAcoes, "EdtAcaoSituacao", dsInconformidadeAcao, "SNA_SITUACAO");
     f->addRow(QStringLiteral("Situação"), EdtAcaoSituacao);
@@ -223,6 +233,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarEficacia()
     f->addRow(QStringLiteral("Observações"), MemoEficacia);
     EdtDataEficacia = Edit(TSEficacia, "EdtDataEficacia", DtSrc, "SN_DATA_EFICACIA");
     EdtDataEficacia->setMaximumWidth(110);
+    SelecionarAoFocar(EdtDataEficacia);
     f->addRow(QStringLiteral("Data"), EdtDataEficacia);
     EdtResponsavelEficacia = Edit(TSEficacia, "EdtResponsavelEficacia", DtSrc, "SN_USUARIO_EFICACIA");
     f->addRow(QStringLiteral("Responsável"), EdtResponsavelEficacia);

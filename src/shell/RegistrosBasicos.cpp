@@ -100,7 +100,7 @@ QList<DefRegistro> Montar()
          N::Maiusculas};
     d.atualizaConsulta = false;
     d.campos = nome("BA_NOME");
-    d.colunasLista = "BA_CODIGO;BA_NOME;BA_CIDADE;CI_NOME";
+    d.colunasLista = "BA_CODIGO;BA_NOME;CI_NOME;BA_CIDADE";
     r.append(d);
 
     d = {"TFrm_Cad_Bancos", "BANCOS - Cadastro", "Cadastro de Bancos", "cds_bancos", "BN_CODIGO", "BN_DESCRICAO", "US_CADBANCOS"};

@@ -10,6 +10,7 @@
 #include "GravadorDialogos.h"
 #include "LinhasLog.h"
 #include "ReceptorUrl.h"
+#include "RegistroPreservado.h"
 #include "RelogioTeste.h"
 #include "bank_return/UApropriaRetorno.h"
 #include "collection/UCobrancaBancaria.h"
@@ -93,6 +94,9 @@ class ApropriaRetornoTelaTest : public ::testing::Test
 protected:
     ApropriaRetornoTelaTest()
     {
+        // What the e-mail centre saw is this test's alone.
+        CentralTeste::linhas.clear();
+        CentralTeste::tipoVisto.clear();
         PrepararContasQuitacao(m);
         m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_CONTABANCARIA) "
                                   "values (5, 'S', '237', 3)"));
@@ -104,11 +108,7 @@ protected:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "abrir");
         RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EMail"), [](QWidget *dono) { return new CentralTeste(dono); });
     }
-    ~ApropriaRetornoTelaTest() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail"));
-    }
+    ~ApropriaRetornoTelaTest() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     QString gravar(const QString &nome, const QList<QByteArray> &linhas)
     {
@@ -139,6 +139,7 @@ protected:
 
     void escolher(TFrm_ApropriaRetorno &f, const QString &caminho) { EscolherArquivoRetorno(f, caminho); }
 
+    RegistroPreservado registro;  // first: put back after the windows are gone
     DataModuloTeste m;
     RelogioTeste relogio{QDate(2025, 7, 14)};
     GravadorDialogos dialogos;

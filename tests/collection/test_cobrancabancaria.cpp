@@ -8,6 +8,8 @@
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "PastaTemporariaPropria.h"
+#include "RegistroPreservado.h"
 #include "RelogioTeste.h"
 #include "ServidorHttpTeste.h"
 
@@ -1318,6 +1320,9 @@ TEST(RemessaCobranca, NothingChangesWhenTheFileCannotBeWrittenOrNothingIsPending
 // homonym. The provider title, of rental 2, has its PDF stored.
 struct Emails : Boletos
 {
+    // The attachments' folder starts empty: a second run finds none of the first's.
+    PastaTemporariaPropria temporaria;
+    RegistroPreservado registro;
     GravadorAreaTrabalho desktop;
     QTemporaryDir pasta;
     QString pdfProvedor = pasta.filePath(QStringLiteral("cobranca-880001.pdf"));
@@ -1344,7 +1349,6 @@ struct Emails : Boletos
                    "CF_CONTASRECEBERASSUNTO = 'Sua conta', CF_CONTASRECEBERMENSAGEM = 'Segue a conta'");
         relogio.definir(QDateTime(QDate(2025, 3, 10), QTime(14, 30, 5)));
     }
-    ~Emails() { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail")); }
 
     // Runs an e-mail entry and gives the rows the e-mail centre showed, as
     // "e-mail|attachment file|subject|kind|rental|reference|client".

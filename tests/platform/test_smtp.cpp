@@ -150,7 +150,8 @@ TEST(Smtp, FalhasDizemPorQueSemASenha)
     struct Caso { const char *nome; Mail::Conta conta; Mail::Mensagem mensagem; const char *mensagemUsuario; const char *log; };
     Caso casos[] = {
         {"senha errada", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem,
-         "O servidor de e-mail recusou o usuário ou a senha. Verifique o usuário e a senha da conta de e-mail.", "535"},
+         "O servidor de e-mail recusou o usuário ou a senha. Verifique o usuário e a senha da conta de e-mail.",
+         "resposta do servidor: 535 "},
         {"certificado desconhecido", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem,
          "A conexão segura com o servidor de e-mail \"127.0.0.1\" falhou. Verifique o tipo de conexão segura (STARTTLS ou "
          "SSL), a porta e se o certificado do servidor é válido.", "SSL"},
@@ -169,7 +170,11 @@ TEST(Smtp, FalhasDizemPorQueSemASenha)
         {"destinatário recusado", ContaDe(servidor, Mail::Seguranca::StartTls),
          {QStringLiteral("um@teste.local;") + QString::fromLatin1(ServidorSmtpTeste::Recusado), QStringLiteral("s"),
           QStringLiteral("t"), {}},
-         "O servidor de e-mail recusou um destinatário. Verifique os endereços de e-mail informados.", "550"},
+         "O servidor de e-mail recusou um destinatário. Verifique os endereços de e-mail informados.",
+         "resposta do servidor: 550 5.1.1 Destinatario recusado"},
+        {"remetente recusado", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem,
+         "O servidor de e-mail recusou o remetente. Verifique o e-mail do remetente na configuração de e-mail.",
+         "resposta do servidor: 553 5.7.1 Remetente recusado"},
         {"senha sem TLS", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem,
          "A senha não é enviada sem conexão segura: escolha STARTTLS ou SSL.", nullptr},
         {"servidor vazio", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "Servidor SMTP não configurado.", nullptr},
@@ -181,8 +186,9 @@ TEST(Smtp, FalhasDizemPorQueSemASenha)
     casos[3].conta.porta = PortaFechada();
     casos[4].conta.servidor = QStringLiteral("smtp.nao-existe.invalid");
     casos[5].conta.porta = estranho.porta();
-    casos[7].conta.seguranca = Mail::Seguranca::Nenhuma;
-    casos[8].conta.servidor = QStringLiteral("  ");
+    casos[7].conta.remetente = QString::fromLatin1(ServidorSmtpTeste::RemetenteRecusado);
+    casos[8].conta.seguranca = Mail::Seguranca::Nenhuma;
+    casos[9].conta.servidor = QStringLiteral("  ");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         LinhasLog log("velq.correio");
@@ -200,6 +206,8 @@ TEST(Smtp, FalhasDizemPorQueSemASenha)
             EXPECT_TRUE(linhas.first().contains(QStringLiteral("%1:%2").arg(c.conta.servidor).arg(c.conta.porta)));
             EXPECT_TRUE(linhas.first().contains(QString::fromUtf8(c.log), Qt::CaseInsensitive)) << linhas.first().toStdString();
             EXPECT_FALSE(linhas.first().contains(c.conta.senha));
+            // A refusal is logged with its own reply, not with the QUIT that follows it.
+            EXPECT_FALSE(linhas.first().contains(QStringLiteral("resposta do servidor: 221"))) << linhas.first().toStdString();
         }
         for (const QString &texto : {r.erro, r.resposta}) {
             EXPECT_FALSE(texto.contains(c.conta.senha));

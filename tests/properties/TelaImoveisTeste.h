@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RegistroPreservado.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
 #include "TelaAtiva.h"
@@ -68,6 +69,8 @@ protected:
         return valor;
     }
 
+    // First, so the windows a test registers go only after its own are gone.
+    RegistroPreservado registro;
     DataModuloTeste m;
     TDM_2 dm2{m.dm};
     TDMSearch busca{m.dm};

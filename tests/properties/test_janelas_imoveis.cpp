@@ -116,14 +116,11 @@ protected:
             if (w)
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString &c : std::as_const(registradas))
-            RegistroJanelas::Principal().RemoverJanela(c);
         ExecucaoAcoes::DefinirExecutor({});
     }
 
-    void registrar(const QString &classe, RegistroJanelas::Fabrica fabrica)
+    static void registrar(const QString &classe, RegistroJanelas::Fabrica fabrica)
     {
-        registradas << classe;
         RegistroJanelas::Principal().RegistrarJanela(classe, std::move(fabrica));
     }
 
@@ -143,7 +140,6 @@ protected:
 
     QStringList acoes;
     QList<QPointer<QWidget>> abertas;
-    QStringList registradas;
     const QHash<QString, QString> classes{{QStringLiteral("Cad_Locacoes"), QStringLiteral("TFrm_Cad_Locacoes")},
                                           {QStringLiteral("Cad_Vendas"), QStringLiteral("TFrm_Cad_Vendas")},
                                           {QStringLiteral("Cad_Reservas"), QStringLiteral("TFrm_Cad_Reservas")},
@@ -254,8 +250,6 @@ TEST_F(JanelasImoveis, GruposEMapaDoImovel)
 TEST_F(JanelasImoveis, GruposPelaJanelaRegistrada)
 {
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Grupos_Imoveis") << QStringLiteral("TFrm_Arq_Imoveis") << QStringLiteral("TFrm_IntegracaoSiteTodos")
-                << QStringLiteral("TFrmPesquisaImoveis");
     usar([&](TFrm_Cad_Imoveis &t) {
         pesquisar(t, QStringLiteral("1"));
         ASSERT_TRUE(t.BtnGrupos->isEnabled());
@@ -274,8 +268,6 @@ TEST_F(JanelasImoveis, GruposPelaJanelaRegistrada)
 TEST_F(JanelasImoveis, IntegracaoPelaJanelaRegistrada)
 {
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Grupos_Imoveis") << QStringLiteral("TFrm_Arq_Imoveis") << QStringLiteral("TFrm_IntegracaoSiteTodos")
-                << QStringLiteral("TFrmPesquisaImoveis");
     usar([&](TFrm_Cad_Imoveis &t) {
         pesquisar(t, QStringLiteral("1"));
         ASSERT_TRUE(t.SpeedButton10->isEnabled());
@@ -292,7 +284,6 @@ TEST_F(JanelasImoveis, LocacaoEReajustesAbremNoContratoDoImovel)
     RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [this] { return ModulosLocacoes{&m.dm, nullptr}; });
     registrar(QStringLiteral("TFrm_ReajusteHistorico"), [this](QWidget *dono) -> QWidget * { return new TFrm_ReajusteHistorico(dono, m.dm); });
     m.executar(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO) values (1, 7)"));
-    registradas << QStringLiteral("TFrm_Cad_Locacoes") << QStringLiteral("TFrm_DadosLocacao");
     usar([&](TFrm_Cad_Imoveis &t) {
         pesquisar(t, QStringLiteral("1"));
         t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
@@ -321,7 +312,6 @@ TEST_F(JanelasImoveis, LocacaoEReajustesAbremNoContratoDoImovel)
 TEST_F(JanelasImoveis, LocarComecaUmContratoNoImovel)
 {
     RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [this] { return ModulosLocacoes{&m.dm, nullptr}; });
-    registradas << QStringLiteral("TFrm_Cad_Locacoes") << QStringLiteral("TFrm_DadosLocacao");
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
         pesquisar(t, QStringLiteral("2"));
@@ -349,7 +339,6 @@ TEST_F(JanelasImoveis, LocarComecaUmContratoNoImovel)
 TEST_F(JanelasImoveis, ReservarComecaUmaReservaNoImovel)
 {
     RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Cad_Reservas") << QStringLiteral("TFrm_FiltroReservas");
     m.dm.AtualizarStatusImovel = [](int) {};
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
@@ -392,7 +381,6 @@ TEST_F(JanelasImoveis, ReservarComecaUmaReservaNoImovel)
 TEST_F(JanelasImoveis, VisitarComecaUmaVisitaNoImovel)
 {
     RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Cad_Reservas") << QStringLiteral("TFrm_Cad_Visitas") << QStringLiteral("TFrm_FiltroReservas");
     int statusRecalculado = 0;
     m.dm.AtualizarStatusImovel = [&statusRecalculado](int) { ++statusRecalculado; };
     GravadorDialogos dialogos;
@@ -435,8 +423,6 @@ TEST_F(JanelasImoveis, VisitarComecaUmaVisitaNoImovel)
 TEST_F(JanelasImoveis, PropostaAbreAJanelaDePropostasDoImovel)
 {
     RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Cad_Reservas") << QStringLiteral("TFrm_Cad_Visitas") << QStringLiteral("TFrm_FiltroReservas")
-                << QStringLiteral("TFrm_Proposta") << QStringLiteral("TFrm_PropostaConsulta");
     m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (5, 'PEDRO')"));
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
@@ -608,8 +594,6 @@ TEST_F(JanelasImoveis, VenderAbreOCadastroDeVendasNoImovel)
 {
     m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_VENDA = 'S', IM_VALORESPVENDA = 300000 where IM_CODIGO = 2"));
     RegistrarJanelasVendas(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Cad_Vendas") << QStringLiteral("TFrm_Cad_Corretores") << QStringLiteral("TFrm_Arq_Vendas")
-                << QStringLiteral("TFrm_Venda_Comissao") << QStringLiteral("TFrm_FiltroVendas") << QStringLiteral("Tfrm_RelVendaCreditoRecebido");
     direitos.insert(QStringLiteral("US_CADVENDAS"), QStringLiteral("S"));
     GravadorDialogos dialogos;
     dialogos.responder(Dialogos::Sim);

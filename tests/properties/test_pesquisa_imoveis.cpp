@@ -4,6 +4,7 @@
 #include "prospects/RegrasPropostas.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "RegistroPreservado.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
@@ -135,6 +136,7 @@ protected:
         });
     }
 
+    RegistroPreservado registro;  // first: put back after the windows are gone
     DataModuloTeste m;
     TDMSearch busca{m.dm};
     QHash<QString, QString> direitos;

@@ -3,6 +3,7 @@
 // search, rights, the reminders' prospect, attendances, places, phones, the
 // client link, and the buttons that wait for later windows.
 #include "DataModuloTeste.h"
+#include "RegistroPreservado.h"
 #include "EscolhaConsulta.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -170,6 +171,7 @@ protected:
         return d->isActive() ? d->recordCount() : 0;
     }
 
+    RegistroPreservado registro;  // first: put back after the windows are gone
     DataModuloTeste m;
     TDMSearch busca{m.dm};
     TDM_2 dm2{m.dm};

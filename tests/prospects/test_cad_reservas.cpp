@@ -3,6 +3,7 @@
 // registries, the priority dialog, the date rule typed, rights "C", the quick
 // search and the report pop-up.
 #include "DataModuloTeste.h"
+#include "RegistroPreservado.h"
 #include "EscolhaConsulta.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -81,6 +82,7 @@ protected:
     }
 
     QHash<QString, QString> direitos;
+    RegistroPreservado registro;  // first: put back after the windows are gone
     DataModuloTeste m;
     TDM_2 dm2{m.dm};
     TDMSearch busca{m.dm};

@@ -6,6 +6,7 @@
 // rights "C" and the quick search.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "RegistroPreservado.h"
 #include "EscolhaConsulta.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -116,6 +117,7 @@ protected:
     ds::DataSet &novo() const { return *aberta->DtSrc->dataSet(); }
 
     QHash<QString, QString> direitos;
+    RegistroPreservado registro;  // first: put back after the windows are gone
     DataModuloTeste m;
     TDM_2 dm2{m.dm};
     TDMSearch busca{m.dm};

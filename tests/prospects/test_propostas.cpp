@@ -4,6 +4,7 @@
 // broker user's view, and both windows driven by clicks and keys.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "RegistroPreservado.h"
 #include "EscolhaConsulta.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -125,6 +126,7 @@ protected:
     }
 
     QHash<QString, QString> direitos;
+    RegistroPreservado registro;  // first: put back after the windows are gone
     DataModuloTeste m;
     TDMSearch busca{m.dm};
     RelogioTeste relogio{QDateTime(QDate(2025, 3, 10), QTime(14, 30))};

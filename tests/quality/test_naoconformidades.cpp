@@ -7,7 +7,9 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
+#include "OutraConexao.h"
 #include "RelogioTeste.h"
+#include "TitulosGrade.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSource.h"
@@ -196,6 +198,8 @@ TEST_F(NaoConformidades, AcoesSobrevivemAEdicaoEChavesNaoColidem)
     EXPECT_FALSE(t.BtnGravaAtend->isEnabled());
 
     novaAcao(QStringLiteral("Treinar a equipe"), 1);
+    EXPECT_EQ(TitulosVisiveis(*t.GridAcoes), (QStringList{QStringLiteral("Tipo"), QStringLiteral("Descrição"), QStringLiteral("Responsável"),
+                                                          QStringLiteral("Data"), QStringLiteral("Situação")}));
     EXPECT_EQ(acoes().field(QStringLiteral("SNA_USUARIO")).asString(), QStringLiteral("BETO"));
     capturarEmTelaPequena(t, "nc_acoes");
     EXPECT_TRUE(t.BtnGravaAtend->isEnabled());
@@ -239,6 +243,57 @@ TEST_F(NaoConformidades, AcoesSobrevivemAEdicaoEChavesNaoColidem)
     QTest::mouseClick(t.BtnExcluirAtend, Qt::LeftButton);
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
     EXPECT_EQ(ler(QStringLiteral("select count(*) from SGQ_NAOCONFORMIDADE_ACAO where SNA_CODIGONC = 2")), QStringLiteral("0"));
+}
+
+// A click anywhere in one of the window's four date boxes selects the whole
+// date, so the digits typed replace it: mid-box and at its end.
+TEST_F(NaoConformidades, DatasDigitadasAposUmCliqueSubstituemAData)
+{
+    relogio.definir(QDateTime(QDate(2026, 12, 17), QTime(10, 30)));
+    TFrm_Cad_SGQ_NaoConformidades &t = abrir();
+    incluir(QStringLiteral("Chave perdida"));
+    GravadorDialogos dialogos;
+    const struct
+    {
+        QLineEdit *caixa;
+        QWidget *pagina;
+        const char *coluna;
+    } caixas[] = {
+        {t.EdtData, t.TSCadastro, "SN_DATA"},
+        {t.EdtDataCausa, t.TSCausa, "SN_DATA_CAUSA"},
+        {t.EdtAcaoData, t.TSAcoes, "SNA_DATA"},
+        {t.EdtDataEficacia, t.TSEficacia, "SN_DATA_EFICACIA"},
+    };
+    int acoesFeitas = 0;
+    for (const auto &c : caixas) {
+        for (const bool noFim : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, click %2").arg(QLatin1String(c.coluna), noFim ? u"at the end" : u"mid-box").toStdString());
+            const bool acao = c.caixa == t.EdtAcaoData;
+            QString ler;
+            if (acao) {
+                const QString descricao = QStringLiteral("Acao %1").arg(++acoesFeitas);
+                novaAcao(descricao, 1);
+                ler = QStringLiteral("select SNA_DATA from SGQ_NAOCONFORMIDADE_ACAO where SNA_DESCRICAO = '%1'").arg(descricao);
+            } else {
+                m.executar(QStringLiteral("update SGQ_NAOCONFORMIDADE set %1 = '2026-12-17' where SN_CODIGO = 1").arg(QLatin1String(c.coluna)));
+                dados().refresh();
+                t.PageControl1->setCurrentWidget(c.pagina);
+                ler = QStringLiteral("select %1 from SGQ_NAOCONFORMIDADE where SN_CODIGO = 1").arg(QLatin1String(c.coluna));
+            }
+            ASSERT_EQ(c.caixa->text(), QStringLiteral("17/12/2026"));
+            t.setFocus();  // the click gives the box the focus, as the user's does
+            const QPoint ponto = noFim ? QPoint(c.caixa->width() - 4, c.caixa->height() / 2) : c.caixa->rect().center();
+            QTest::mouseClick(c.caixa, Qt::LeftButton, {}, ponto);
+            QTest::qWait(10);
+            QTest::keyClicks(c.caixa, QStringLiteral("20122026"));
+            if (acao)
+                QTest::mouseClick(t.BtnGravaAtend, Qt::LeftButton);
+            else
+                QTest::keyClick(&t, Qt::Key_F5);
+            EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+            EXPECT_EQ(LerNaOutraConexao(m.db(), ler).toDate(), QDate(2026, 12, 20)) << "the box shows " << c.caixa->text().toStdString();
+        }
+    }
 }
 
 TEST_F(NaoConformidades, RelatorioComAcoesEEficaciaDeCada)

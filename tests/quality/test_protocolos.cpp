@@ -9,6 +9,8 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
+#include "OutraConexao.h"
+#include "RegistroPreservado.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
@@ -18,6 +20,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/report/JanelaVisualizacao.h"
 #include "platform/ui/DbGrid.h"
+#include "quality/RegrasProtocolos.h"
 #include "quality/UCad_Protocolos.h"
 #include "quality/UFiltroProtocolos.h"
 #include "shell/RegistrosBasicos.h"
@@ -27,6 +30,7 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -145,6 +149,7 @@ protected:
         return previa.executou() ? leitura::TextoPdf(arquivo) : QString();
     }
 
+    RegistroPreservado registro;
     DataModuloTeste m;
     RelogioTeste relogio{QDate(2026, 3, 10)};
     TDMSearch busca{m.dm};
@@ -171,7 +176,7 @@ TEST_F(Protocolos, ListaDoPeriodoPorNumeroOuSituacaoComValoresLigados)
     const struct
     {
         const char *texto, *codigos;
-    } casos[] = {{"12", "12"}, {"aber", "12"}, {"fech", "3"}, {"'", ""}, {"%", ""}, {"40", ""}, {"", "3,12"}};
+    } casos[] = {{"12", "12"}, {"aber", "12"}, {"fech", "3"}, {"'", ""}, {"%", ""}, {"40", ""}, {"4294967308", ""}, {"", "3,12"}};
     for (const auto &c : casos) {
         pesquisar(QString::fromUtf8(c.texto));
         EXPECT_EQ(listados(), QLatin1String(c.codigos)) << c.texto;
@@ -188,22 +193,25 @@ TEST_F(Protocolos, ListaDoPeriodoPorNumeroOuSituacaoComValoresLigados)
     }
 }
 
-// A period date that is no date: told when its box is left, and a search run
-// with it anyway says why in Portuguese and lists the whole table; the
-// search box keeps every key typed into it.
-TEST_F(Protocolos, DataInvalidaDoPeriodoAvisadaEAListaInteira)
+// A period date that is no date marks its box when the box is left (no
+// dialog: the keys typed at once in the next box stay there), and a search
+// run with it anyway says why in Portuguese and lists the whole table.
+TEST_F(Protocolos, DataInvalidaDoPeriodoMarcadaEAListaInteira)
 {
     TFrm_Cad_Protocolos &t = abrir();
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
+    const QString invalida = QStringLiteral("Data inválida, proceda a correção.");
     const struct
     {
         const char *digitado, *mensagem, *codigos;
+        bool marcada;
     } casos[] = {
-        {"31022026", "Erro ao tentar aplicar o filtro! \"31/02/2026\" não é uma data válida.", "3,12,40"},
-        {"ab/cd/efgh", "Erro ao tentar aplicar o filtro! A data do período está em branco.", "3,12,40"},
-        {"", "Erro ao tentar aplicar o filtro! A data do período está em branco.", "3,12,40"},
-        {"01032026", nullptr, "12"},
+        {"31022026", "Erro ao tentar aplicar o filtro! \"31/02/2026\" não é uma data válida.", "3,12,40", true},
+        {"ab/cd/efgh", "Erro ao tentar aplicar o filtro! A data do período está em branco.", "3,12,40", false},
+        {"31022026", "Erro ao tentar aplicar o filtro! \"31/02/2026\" não é uma data válida.", "3,12,40", true},
+        {"", "Erro ao tentar aplicar o filtro! A data do período está em branco.", "3,12,40", false},
+        {"01032026", nullptr, "12", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -216,20 +224,19 @@ TEST_F(Protocolos, DataInvalidaDoPeriodoAvisadaEAListaInteira)
         EXPECT_EQ(t.EdtDataIni->selectedText().size(), t.EdtDataIni->displayText().size());
         QTest::keyClick(t.EdtDataIni, Qt::Key_Delete);
         QTest::keyClicks(t.EdtDataIni, QString::fromLatin1(c.digitado));
-        // Leaving the box checks the date; the focus comes back to it.
-        QTest::keyClick(t.EdtDataIni, Qt::Key_Tab);
+        // A click into "Protocolo" and "aber" typed at once.
+        QTest::mouseClick(t.EdtPesquisa, Qt::LeftButton);
         QTest::qWait(10);
-        const bool invalida = QString::fromLatin1(c.digitado) == QLatin1String("31022026");
-        EXPECT_EQ(dialogos.textos(), invalida ? QStringList{QStringLiteral("Data inválida, proceda a correção.")} : QStringList{})
-            << "the box shows " << t.EdtDataIni->displayText().toStdString();
-        EXPECT_EQ(t.EdtDataIni->hasFocus(), invalida);
-
-        t.EdtPesquisa->setFocus();
-        QTest::qWait(10);
-        dialogos.limpar();
-        QTest::keyClicks(t.EdtPesquisa, QStringLiteral("aber"));
+        EXPECT_EQ(t.EdtDataIni->toolTip(), c.marcada ? invalida : QString()) << "the box shows " << t.EdtDataIni->displayText().toStdString();
+        if (c.marcada)
+            EXPECT_EQ(t.StsBr1->text(), invalida);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("aber"));
         EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
         EXPECT_EQ(t.EdtPesquisa->text(), QStringLiteral("aber")) << "every key kept";
+        if (c.marcada)
+            capturarEmTelaPequena(t, "protocolos_data_invalida");
+
         QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
         EXPECT_EQ(dialogos.textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
         EXPECT_EQ(listados(), QLatin1String(c.codigos));
@@ -237,8 +244,6 @@ TEST_F(Protocolos, DataInvalidaDoPeriodoAvisadaEAListaInteira)
         EXPECT_TRUE(t.PageControl1->isTabVisible(t.PageControl1->indexOf(t.TSCadastro)));
         EXPECT_FALSE(t.StsBr1->text().isEmpty());
         EXPECT_EQ(t.EdtPesquisa->text(), QStringLiteral("aber"));
-        if (invalida)
-            capturarEmTelaPequena(t, "protocolos_data_invalida");
     }
 }
 
@@ -357,6 +362,130 @@ TEST_F(Protocolos, GravarExigeDescricaoRemetenteEDestinatarioNestaOrdem)
         QStringLiteral("Não Foi Possível Completar o Cadastro, Verifique os dados informados e tente novamente!")))
         << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(ler(QStringLiteral("select PR_DESCRICAO from PROTOCOLOS where PR_CODIGO = 42")), QStringLiteral("LAUDO"));
+    t.close();
+}
+
+// "Grupo" must name an existing group or none: leaving the box shows the
+// group's description or marks the box; an unknown group (a deleted one,
+// one deleted by another workstation before "Gravar" too) is refused naming
+// it, the typed protocol kept in insert; nothing else goes into edit.
+TEST_F(Protocolos, GrupoInexistenteRecusadoSemPerderODigitado)
+{
+    m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (1, 'DOCUMENTOS PESSOAIS')"));
+    m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (7, 'APAGADO')"));
+    m.executar(QStringLiteral("delete from GRUPPROT where GP_CODIGO = 7"));
+    m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (8, 'APAGADO POR OUTRA ESTACAO')"));
+    TFrm_Cad_Protocolos &t = abrir();
+    GravadorDialogos dialogos;
+    const auto naOutraEstacao = [this](const QString &sql) {
+        {
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO_GRUPO"));
+            ASSERT_TRUE(outra.open());
+            SqlQuery::executarDireto(outra, sql);
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO_GRUPO"));
+    };
+    const auto contar = [this] { return LerNaOutraConexao(m.db(), QStringLiteral("select count(*) from PROTOCOLOS")).toInt(); };
+    const struct
+    {
+        const char *grupo, *descricao;  // the description the box shows on leaving; null: marked
+        bool apagadoAoGravar, gravado;
+    } casos[] = {
+        {"9", nullptr, false, false},
+        {"7", nullptr, false, false},
+        {"8", "APAGADO POR OUTRA ESTACAO", true, false},
+        {"1", "DOCUMENTOS PESSOAIS", false, true},
+        {"", "", false, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.grupo);
+        dialogos.limpar();
+        const int antes = contar();
+        QTest::keyClick(&t, Qt::Key_F2);
+        ASSERT_EQ(dados().state(), DataSetState::Insert);
+        const QString codigo = campo("PR_CODIGO");
+        digitar(t.EdtGrupo, QString::fromLatin1(c.grupo));
+        QTest::keyClick(t.EdtGrupo, Qt::Key_Tab);
+        QTest::qWait(10);
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << "no dialog on leaving the box: " << dialogos.textos().join(u'|').toStdString();
+        const QString recusa = QStringLiteral("O grupo %1 não existe. Escolha um grupo da lista (\"...\") ou deixe o campo em branco.")
+                                   .arg(QString::fromLatin1(c.grupo));
+        if (c.descricao) {
+            EXPECT_EQ(t.EdtGrupoDescricao->text(), QString::fromUtf8(c.descricao));
+            EXPECT_TRUE(t.EdtGrupo->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(t.EdtGrupo->toolTip(), recusa);
+            EXPECT_EQ(t.StsBr1->text(), recusa);
+        }
+        digitar(t.EdtDescricao, QStringLiteral("Grupo inexistente"));
+        t.Remetente.tipos->button(3)->click();
+        digitar(t.Remetente.aba[3].nome, QStringLiteral("Rita Nove"));
+        t.MemoObservacao->setFocus();
+        DigitarTeclas(t.MemoObservacao, QStringLiteral("obs importante"));
+        if (c.apagadoAoGravar) {
+            // Deleted by another workstation after the checks, before the insert.
+            m.dm.cds_protocolos.afterPost = [&](ds::DataSet &) {
+                naOutraEstacao(QStringLiteral("delete from GRUPPROT where GP_CODIGO = %1").arg(QString::fromLatin1(c.grupo)));
+            };
+        }
+        dialogos.aceitarTodos();
+        QTest::keyClick(&t, Qt::Key_F5);
+        m.dm.cds_protocolos.afterPost = {};
+        if (c.gravado) {
+            EXPECT_EQ(dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+            EXPECT_EQ(contar(), antes + 1);
+            const QVariant grupo = LerNaOutraConexao(m.db(), QStringLiteral("select PR_GRUPO from PROTOCOLOS where PR_CODIGO = %1").arg(codigo));
+            EXPECT_EQ(grupo.isNull() ? QString() : grupo.toString(), QString::fromLatin1(c.grupo));
+            continue;
+        }
+        EXPECT_EQ(dialogos.textos(), QStringList{recusa});
+        EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Gravar PROTOCOLO"));
+        EXPECT_EQ(dados().state(), DataSetState::Insert) << "the typed protocol, still new";
+        EXPECT_EQ(campo("PR_CODIGO"), codigo);
+        EXPECT_EQ(t.EdtDescricao->text(), QStringLiteral("Grupo inexistente"));
+        EXPECT_EQ(campo("PR_NOMEREMETENTE"), QStringLiteral("Rita Nove"));
+        EXPECT_EQ(campo("PR_OBSERVACAO"), QStringLiteral("obs importante"));
+        EXPECT_EQ(campo("PR_TIPOREMETENTE"), QStringLiteral("O"));
+        EXPECT_TRUE(t.EdtGrupo->hasFocus());
+        EXPECT_EQ(contar(), antes) << "nothing stored";
+        // Cancelled, every listed protocol is as it was read, none in edit.
+        QTest::mouseClick(t.BtnCancelar, Qt::LeftButton);
+        EXPECT_EQ(dados().state(), DataSetState::Browse);
+        EXPECT_EQ(m.dm.cds_protocolos.changeCount(), 0);
+    }
+}
+
+// At the size it opens with and maximised on a 1366×768 screen, every box
+// and button of the record page is shown whole: the parties' names, phones
+// and e-mails at their full height, nothing cut by its panel.
+TEST_F(Protocolos, CadastroInteiroNoTamanhoDeAberturaEMaximizado)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    QTest::keyClick(&t, Qt::Key_F2);
+    digitar(t.Remetente.aba[0].nome, QStringLiteral("Maria José da Silva"));
+    for (const bool maximizada : {false, true}) {
+        SCOPED_TRACE(maximizada ? "maximised" : "opening size");
+        if (maximizada)
+            t.showMaximized();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        capturar(t, maximizada ? "protocolos_cadastro_maximizado" : "protocolos_cadastro_abertura");
+        EXPECT_LE(t.minimumSizeHint().height(), t.height()) << "nothing squeezed";
+        EXPECT_LE(t.minimumSizeHint().width(), t.width()) << "nothing squeezed";
+        for (QWidget *w : t.TSCadastro->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w)))
+                continue;
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_GE(w->height(), w->minimumSizeHint().height());
+            const QRect r(w->mapTo(t.TSCadastro, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(t.TSCadastro->rect().contains(r));
+        }
+        const QLineEdit *nome = t.Remetente.aba[0].nome;
+        EXPECT_GE(nome->width(), nome->fontMetrics().horizontalAdvance(nome->text()) + 8) << "the name whole";
+    }
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
     t.close();
 }
 
@@ -605,6 +734,24 @@ TEST_F(Protocolos, RelatorioDeProtocolosPorCadaCondicao)
     f.EdtDataIni->setText(QStringLiteral("99/99/2026"));
     EXPECT_EQ(listados(), QStringLiteral("nada"));
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("\"99/99/2026\" não é uma data válida."));
+    // A code beyond 32 bits is no code, never the protocol it would wrap to:
+    // the box keeps nine digits, and the range refuses a longer number.
+    reiniciar();
+    f.EdtCodigoIni->setFocus();
+    QTest::keyClicks(f.EdtCodigoIni, QStringLiteral("4294967308"));
+    EXPECT_EQ(listados(), QString()) << "none";
+    protocolos::FiltroRelatorio faixa;
+    faixa.de = QStringLiteral("01/01/2026");
+    faixa.ate = QStringLiteral("31/12/2026");
+    for (const char *codigo : {"4294967297", "-4294967284"}) {
+        faixa.codigoIni = QString::fromLatin1(codigo);
+        try {
+            protocolos::CondicoesRelatorio(faixa);
+            ADD_FAILURE() << codigo << " taken as a code";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'%1' não é um código de protocolo.").arg(QLatin1String(codigo)));
+        }
+    }
 }
 
 // The remarks print whole in both copies, however long, with the declaration
@@ -697,34 +844,25 @@ TEST_F(Protocolos, GrupoEmUsoNaoEExcluido)
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
     const auto excluir = [&](int codigo) {
-        // A refused deletion leaves its row in edit, as every refusal does.
-        if (grupos.state() != DataSetState::Browse)
-            grupos.cancel();
         ASSERT_TRUE(grupos.locate(QStringLiteral("GP_CODIGO"), codigo));
         dialogos.limpar();
         dialogos.responder(Dialogos::Sim);
         QTest::mouseClick(tela.BtnExcluir, Qt::LeftButton);
     };
-    const auto noBanco = [&](const QString &sql) {
-        QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO"));
-        QString valor;
-        if (outra.open()) {
-            SqlQuery q(outra);
-            q.setSql(sql);
-            q.open();
-            valor = q.value(0).toString();
-            outra.close();
-        }
-        outra = {};
-        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO"));
-        return valor;
-    };
+    const auto noBanco = [&](const QString &sql) { return LerNaOutraConexao(m.db(), sql).toString(); };
 
     excluir(4);
     EXPECT_TRUE(dialogos.textos().contains(
         QStringLiteral("O grupo \"0004 - CHAVES DO IMOVEL\" está em uso em 3 protocolos e não pode ser excluído.")))
         << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(grupos.field(QStringLiteral("GP_CODIGO")).asInteger(), 4) << "the row is back in the list";
+    // Back to browsing: the group is as it was, nothing to save or cancel.
+    EXPECT_EQ(grupos.state(), DataSetState::Browse);
+    EXPECT_EQ(tela.StsBr0->text(), QStringLiteral("Consultando"));
+    EXPECT_FALSE(tela.BtnGravar->isEnabled());
+    EXPECT_FALSE(tela.BtnCancelar->isEnabled());
+    EXPECT_TRUE(tela.BtnExcluir->isEnabled());
+    capturar(tela, "protocolos_grupos_exclusao_recusada");
     EXPECT_EQ(noBanco(QStringLiteral("select GP_DESCRICAO from GRUPPROT where GP_CODIGO = 4")), QStringLiteral("CHAVES DO IMOVEL"));
     EXPECT_EQ(noBanco(QStringLiteral("select count(*) from PROTOCOLOS where PR_GRUPO = 4")), QStringLiteral("3"));
 

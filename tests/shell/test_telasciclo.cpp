@@ -214,12 +214,12 @@ TEST_F(TelasCiclo, CadaJanelaCabeNaTelaMaximizadaEEmCascata)
     }
 }
 
-// The money registries at the size they open with and maximised: every
-// required control of the record page (the books' "Entrada"/"Saída") is
-// shown whole, nothing is cut.
+// The money registries and the protocols at the size they open with and
+// maximised: every required control of the record page (the books'
+// "Entrada"/"Saída", the protocol's parties) is shown whole, nothing is cut.
 TEST_F(TelasCiclo, AsJanelasDeDinheiroCabemNaTelaNoTamanhoEmQueAbrem)
 {
-    for (const char *acao : {"Cad_Caixa", "FContaCorrente", "FiContasReceber", "FiContasPagar"}) {
+    for (const char *acao : {"Cad_Caixa", "FContaCorrente", "FiContasReceber", "FiContasPagar", "Cad_Protocolos"}) {
         SCOPED_TRACE(acao);
         TFrm_Cad_Pai *tela = abrir(acao);
         ASSERT_TRUE(tela);
@@ -238,6 +238,11 @@ TEST_F(TelasCiclo, AsJanelasDeDinheiroCabemNaTelaNoTamanhoEmQueAbrem)
             for (QAbstractButton *b : tela->TSCadastro->findChildren<QAbstractButton *>()) {
                 if (!b->isHidden()) {
                     EXPECT_GE(b->height(), b->minimumSizeHint().height()) << Nome(b).toStdString();
+                }
+            }
+            for (QLineEdit *e : tela->TSCadastro->findChildren<QLineEdit *>()) {
+                if (e->isVisible()) {
+                    EXPECT_GE(e->height(), e->minimumSizeHint().height()) << Nome(e).toStdString();
                 }
             }
             tela->PageControl1->setCurrentWidget(tela->TSConsulta);

@@ -4,6 +4,7 @@
 #include "BancoIniciado.h"
 #include "Captura.h"
 #include "GravadorDialogos.h"
+#include "TitulosGrade.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/data/UDMReport.h"
@@ -11,6 +12,7 @@
 #include "common/data/UDM_2.h"
 #include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCad_Pai.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/data/DataSource.h"
@@ -409,4 +411,50 @@ TEST_F(TitulosGrades, Consultas)
         lista->close();
     }
     relatar(naoAbertas);
+}
+
+// The lists that join a city or an agency to their own rows name whose code
+// and name each column holds: no two shown columns of one list alike.
+TEST_F(TitulosGrades, BairrosECorretoresNomeiamCidadeEAgencia)
+{
+    const auto repetidos = [](const QStringList &titulos) {
+        QStringList r;
+        for (const QString &t : titulos)
+            if (titulos.count(t) > 1 && !r.contains(t))
+                r << t;
+        return r;
+    };
+    const auto lista = [this](const char *acao) {
+        p.findChild<QAction *>(QString::fromLatin1(acao))->trigger();
+        QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+        auto *tela = sub ? qobject_cast<TFrm_Cad_Pai *>(sub->widget()) : nullptr;
+        if (!tela)
+            return QStringList{QStringLiteral("não abriu")};
+        tela->EdtPesquisa->clear();
+        tela->BtnExecutaPesquisa->click();
+        QApplication::processEvents();
+        const QStringList titulos = TitulosVisiveis(*tela->DBGridLista);
+        capturar(*tela, acao);
+        p.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return titulos;
+    };
+
+    EXPECT_EQ(lista("Cad_Bairros"),
+              (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Nome Cidade"), QStringLiteral("Código Cidade")}));
+
+    const QStringList corretores = lista("Cad_Corretores");
+    EXPECT_EQ(repetidos(corretores), QStringList{}) << corretores.join(u',').toStdString();
+    for (const char *t : {"Código Cidade", "Nome Cidade", "Nome Agência"})
+        EXPECT_TRUE(corretores.contains(QString::fromUtf8(t))) << t << ": " << corretores.join(u',').toStdString();
+
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(&p, *busca.cds_procura_bairros));
+    consulta->show();
+    consulta->BtnExecutaPesquisaClick();
+    const QStringList bairros = TitulosVisiveis(*consulta->DBGridLista);
+    EXPECT_EQ(repetidos(bairros), QStringList{}) << bairros.join(u',').toStdString();
+    EXPECT_EQ(bairros.mid(0, 3), (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade")}));
+    EXPECT_TRUE(bairros.contains(QStringLiteral("Nome Cidade"))) << bairros.join(u',').toStdString();
+    consulta.reset();
+    busca.cds_procura_bairros->close();
 }

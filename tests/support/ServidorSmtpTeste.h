@@ -9,8 +9,9 @@
 // The local SMTP server of servidor_smtp_teste.py (Debian's python3 and
 // python3-aiosmtpd) on a free loopback port: plain, STARTTLS required or
 // implicit TLS; AUTH for "teste"/"segredo" in the TLS modes; a certificate
-// made for this run; recusado@teste.local refused with 550; accepted
-// messages in a Maildir. Stopped by its process id on destruction.
+// made for this run; recusado@teste.local refused with 550 as a recipient,
+// remetente-recusado@teste.local with 553 as the sender; accepted messages
+// in a Maildir. Stopped by its process id on destruction.
 class ServidorSmtpTeste
 {
 public:
@@ -29,6 +30,7 @@ public:
     static constexpr const char *Usuario = "teste";
     static constexpr const char *Senha = "segredo";
     static constexpr const char *Recusado = "recusado@teste.local";
+    static constexpr const char *RemetenteRecusado = "remetente-recusado@teste.local";
 
 private:
     QTemporaryDir m_pasta;

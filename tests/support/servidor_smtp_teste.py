@@ -4,7 +4,8 @@
       Listens on a free 127.0.0.1 port and prints it on the first line. In the
       TLS modes a certificate for 127.0.0.1 is made in DIR (cert.pem) and AUTH
       is required (user "teste", password "segredo"). RCPT of
-      recusado@teste.local is refused with 550. Accepted messages go to the
+      recusado@teste.local is refused with 550, MAIL FROM
+      remetente-recusado@teste.local with 553. Accepted messages go to the
       Maildir DIR/maildir.
   servidor_smtp_teste.py --ler FILE
       Prints a message as JSON: headers decoded, text, attachments in Base64.
@@ -24,6 +25,7 @@ import sys
 
 USUARIO, SENHA = b"teste", b"segredo"
 RECUSADO = "recusado@teste.local"
+REMETENTE_RECUSADO = "remetente-recusado@teste.local"
 
 
 def ler(arquivo):
@@ -68,6 +70,13 @@ def servir(modo, pasta):
     caixa = mailbox.Maildir(os.path.join(pasta, "maildir"), create=True)
 
     class Manipulador:
+        async def handle_MAIL(self, server, session, envelope, address, mail_options):
+            if address.lower() == REMETENTE_RECUSADO:
+                return "553 5.7.1 Remetente recusado"
+            envelope.mail_from = address
+            envelope.mail_options.extend(mail_options)
+            return "250 OK"
+
         async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
             if address.lower() == RECUSADO:
                 return "550 5.1.1 Destinatario recusado"

@@ -9,6 +9,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 
 #include <stdexcept>
@@ -85,6 +86,19 @@ void senhaDigitada(ds::Field &campo, const QString &texto)
 }
 
 } // namespace
+
+QString GrupoProtocoloInexistente(const QSqlDatabase &db, const QVariant &grupo)
+{
+    if (grupo.isNull() || grupo.toString().trimmed().isEmpty())
+        return {};
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select count(*) from GRUPPROT where GP_CODIGO = :PGRUPO"));
+    q.setParam(QStringLiteral("PGRUPO"), grupo);
+    q.open();
+    if (q.value(0).toInt() > 0)
+        return {};
+    return QStringLiteral("O grupo %1 não existe. Escolha um grupo da lista (\"...\") ou deixe o campo em branco.").arg(grupo.toString());
+}
 
 QString DescricaoEvento(const QString &evento)
 {
@@ -187,6 +201,24 @@ void TDM::ligarUsuarios()
     // The registry applies the protocols' changes itself.
     cds_protocolos.afterPost = {};
     cds_protocolos.afterDelete = {};
+    // A refused save keeps what was typed: the registry puts it back into
+    // editing. A group deleted by another workstation since it was chosen
+    // is told as the registry tells an unknown group.
+    cds_protocolos.onReconcileError = [this, comum = cds_protocolos.onReconcileError](ds::ClientDataSet &d, const ds::UpdateError &e) {
+        if (e.delta.kind == ds::UpdateKind::Delete)
+            return comum(d, e);
+        const QString grupo = e.erro.codigo() == -530 ? GrupoProtocoloInexistente(SQLConnect(), e.delta.newValue(QStringLiteral("PR_GRUPO")))
+                                                      : QString();
+        if (grupo.isEmpty()) {
+            comum(d, e);
+        } else {
+            RegistrarRecusaBanco(QStringLiteral("Gravação em PROTOCOLOS"), e.erro);
+            RegistroTransacoes::QuandoLivre([grupo] {
+                Dialogos::MessageBox(grupo, QStringLiteral("Gravar PROTOCOLO"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+            });
+        }
+        return ds::ReconcileAction::Skip;
+    };
 
     // The protocol groups' registry finds its chain by name on the module.
     Cadeia &cds_grupprot = *findChild<Cadeia *>(QStringLiteral("cds_grupprot"), Qt::FindDirectChildrenOnly);
@@ -217,6 +249,13 @@ void TDM::ligarUsuarios()
                      protocolos == 1 ? QStringLiteral("1 protocolo") : QStringLiteral("%1 protocolos").arg(protocolos));
         RegistroTransacoes::QuandoLivre([texto] { Dialogos::ShowMessage(texto); });
         return ds::ReconcileAction::Cancel;
+    };
+    // The group a refused deletion brings back is as it was: nothing to edit.
+    cds_grupprot.afterDelete = [&cds_grupprot, aplicar = cds_grupprot.afterDelete](DataSet &d) {
+        if (aplicar)
+            aplicar(d);
+        if (cds_grupprot.state() == ds::DataSetState::Edit && !cds_grupprot.modified())
+            cds_grupprot.cancel();
     };
 
     cds_SGQAtas.declarar({

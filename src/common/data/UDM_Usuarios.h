@@ -2,6 +2,8 @@
 
 #include "common/data/Cadeia.h"
 
+#include <QSqlDatabase>
+
 // The data module's chains of users, the audit log, protocols, quality
 // records (minutes, non-conformities and their actions), property types and
 // sub-types, contact types, capture channels and inspection templates with
@@ -26,6 +28,10 @@ struct CadeiasUsuarios
     Cadeia cds_vistoriamod;
     Cadeia cds_vistoriamoditem;
 };
+
+// Why a protocol cannot name the group `grupo`: no such group (the text
+// names the code as typed); empty for an existing group or none.
+QString GrupoProtocoloInexistente(const QSqlDatabase &db, const QVariant &grupo);
 
 // The word shown for a log row's event letter ("I", "A", "E"); empty for any other.
 QString DescricaoEvento(const QString &evento);

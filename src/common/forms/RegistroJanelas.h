@@ -31,11 +31,15 @@ public:
     void RegistrarRotina(const QString &acao, Rotina rotina);
     // A window whose data module is gone.
     void RemoverJanela(const QString &classe) { m_fabricas.remove(classe); }
+    void RemoverRotina(const QString &acao) { m_rotinas.remove(acao); }
 
     Fabrica FabricaDe(const QString &classe) const { return m_fabricas.value(classe); }
     Rotina RotinaDe(const QString &acao) const { return m_rotinas.value(acao); }
     bool TemJanela(const QString &classe) const { return m_fabricas.contains(classe); }
     bool TemRotina(const QString &acao) const { return m_rotinas.contains(acao); }
+    // Everything registered, by name.
+    const QHash<QString, Fabrica> &Janelas() const { return m_fabricas; }
+    const QHash<QString, Rotina> &Rotinas() const { return m_rotinas; }
 
 signals:
     void registrado();

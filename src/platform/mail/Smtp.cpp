@@ -70,6 +70,9 @@ struct Respostas
 {
     QByteArray ultima;
     bool completa = false;
+    // The last reply that refused something (4xx, 5xx): after it the
+    // session still ends with QUIT and its "221".
+    QByteArray recusa;
 };
 
 int GuardarResposta(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *contexto)
@@ -87,6 +90,8 @@ int GuardarResposta(CURL *, curl_infotype tipo, char *dados, size_t tamanho, voi
     r->ultima += linha;
     // "250-…" continues a reply, "250 …" ends it.
     r->completa = linha.size() < 4 || linha.at(3) == ' ';
+    if (r->completa && (r->ultima.startsWith('4') || r->ultima.startsWith('5')))
+        r->recusa = r->ultima;
     return 0;
 }
 
@@ -300,7 +305,8 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
 
     const CURLcode codigo = curl_easy_perform(c);
-    resultado.resposta = MascararSegredos(QString::fromUtf8(respostas.ultima), {conta.senha});
+    const QByteArray &resposta = codigo != CURLE_OK && !respostas.recusa.isEmpty() ? respostas.recusa : respostas.ultima;
+    resultado.resposta = MascararSegredos(QString::fromUtf8(resposta), {conta.senha});
     if (codigo == CURLE_OK) {
         resultado.enviado = true;
         return resultado;

@@ -246,6 +246,7 @@ TEST_F(LocacoesTest, TheTransferOfPendingEntriesGoesWithTheContractsInsert)
     for (const char *sql : {"insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_LANCIMOVEL) values (1, 1, 'S')",
                             "insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_LANCIMOVEL) values (2, 1, 'S')"})
         m.executar(QString::fromLatin1(sql));
+    TransferenciaTeste::mostrada = 0;
     QString resultado = QStringLiteral("NÃO_EFETUADO");
     QList<std::pair<int, int>> criadas;
     dm().CriarTransferenciaLancamentos = [&](int locacao, int imovel, bool perguntar) {
