@@ -228,8 +228,9 @@ TEST_F(Protocolos, DataInvalidaDoPeriodoMarcadaEAListaInteira)
         QTest::mouseClick(t.EdtPesquisa, Qt::LeftButton);
         QTest::qWait(10);
         EXPECT_EQ(t.EdtDataIni->toolTip(), c.marcada ? invalida : QString()) << "the box shows " << t.EdtDataIni->displayText().toStdString();
-        if (c.marcada)
+        if (c.marcada) {
             EXPECT_EQ(t.StsBr1->text(), invalida);
+        }
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("aber"));
         EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
