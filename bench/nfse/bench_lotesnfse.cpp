@@ -51,8 +51,9 @@ void preparar(DataModuloTeste &m)
     QSqlQuery nota(banco);
     nota.prepare(QStringLiteral("insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_VALORTOTALSERVICOS, NF_BASECALCULO, "
                                 "NF_ALIQUOTA, NF_ITEMLISTASERVICO, NF_DISCRIMINACAO, NF_TOMADORCPF, NF_TOMADORRAZAOSOCIAL, "
-                                "NF_TOTALLIQUIDONFSE) values (?, 1, 'AGUARDANDO', CURRENT_DATE, 1350.75, 1350.75, 5, '10.05', "
-                                "?, '12345678909', ?, 1350.75)"));
+                                "NF_TOMADORENDERECO, NF_TOMADORNUMERO, NF_TOMADORBAIRRO, NF_TOMADORCODIGOMUNICIPIO, NF_TOMADORUF, "
+                                "NF_TOMADORCEP, NF_TOTALLIQUIDONFSE) values (?, 1, 'AGUARDANDO', CURRENT_DATE, 1350.75, 1350.75, 5, "
+                                "'10.05', ?, '12345678909', ?, 'Rua das Flores', '10', 'Centro', '3501608', 'SP', '13465100', 1350.75)"));
     for (int i = 1; i <= Notas; ++i) {
         nota.addBindValue(i);
         nota.addBindValue(QStringLiteral("Corretagem na locação do imóvel da Rua das Flores, %1 - comissão de administração do mês").arg(i));

@@ -11,6 +11,7 @@ QString XmlIndentado(const QString &resposta)
     // Indentation grows with the depth on every line: a large or deep reply is shown as received.
     if (resposta.size() > LimiteTamanhoIndentado)
         return resposta;
+    const qsizetype teto = CrescimentoMaximoIndentado * resposta.size();
     QString saida;
     QXmlStreamReader leitor(resposta.trimmed());
     QXmlStreamWriter escritor(&saida);
@@ -27,15 +28,48 @@ QString XmlIndentado(const QString &resposta)
         if (leitor.isWhitespace() || leitor.isStartDocument() || leitor.isEndDocument())
             continue;
         escritor.writeCurrentToken(leitor);
+        // Many shallow leaves each take their whole indentation: past the ceiling, as received.
+        if (saida.size() > teto)
+            return resposta;
     }
     return leitor.hasError() ? resposta : saida.trimmed();
+}
+
+QString LinhasExibidas(const QString &texto, qsizetype limite)
+{
+    qsizetype linha = 0;
+    bool longa = false;
+    for (const QChar c : texto) {
+        linha = c == u'\n' ? 0 : linha + 1;
+        if (linha > limite) {
+            longa = true;
+            break;
+        }
+    }
+    if (!longa)
+        return texto;
+    QString saida;
+    saida.reserve(texto.size() + texto.size() / limite + 1);
+    linha = 0;
+    for (const QChar c : texto) {
+        if (c == u'\n') {
+            linha = 0;
+        } else if (linha == limite) {
+            saida += u'\n';
+            linha = 1;
+        } else {
+            ++linha;
+        }
+        saida += c;
+    }
+    return saida;
 }
 
 void MostrarRespostaXml(QPlainTextEdit &vista, const QString &resposta)
 {
     vista.setReadOnly(true);
     vista.setLineWrapMode(QPlainTextEdit::NoWrap);
-    vista.setPlainText(XmlIndentado(resposta));
+    vista.setPlainText(LinhasExibidas(XmlIndentado(resposta)));
 }
 
 void MostrarNotaEmArvore(QTreeWidget &arvore, const QString &arquivo)
