@@ -437,6 +437,7 @@ TEST_F(CadNFSETeste, LookUpsFillTheNoteAndTheOperationsWaitForTheirProvider)
         consulta->BtnExecutaPesquisaClick();
         cruas = NomesNosTitulos(*consulta->DBGridLista);
         titulos = TitulosVisiveis(*consulta->DBGridLista);
+        capturar(*consulta, "nfse_consulta_cidades");
         consulta->BtnSelecionar->click();
     };
     QTimer::singleShot(0, olhar);

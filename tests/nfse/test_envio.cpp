@@ -951,6 +951,7 @@ TEST_F(EnvioNFSeTeste, TheDanfseFollowsItsStoredNoteWhenAFullerCopyReplacesIt)
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_TRUE(arquivo.readAll().contains("<NfseCancelamento>"));
         const QString pdf = leitura::TextoPdf(NomeArquivoPdf(xml));
+        guardarPdf(NomeArquivoPdf(xml), "danfse_substituida_cancelada");
         for (const char *trecho : {"José da Conceição Ltda", "1.434,56", "CANCELADA"})
             EXPECT_TRUE(pdf.contains(QString::fromUtf8(trecho))) << trecho << "\n" << pdf.toStdString();
     }
@@ -1055,6 +1056,10 @@ TEST_F(EnvioNFSeTeste, CommunicationPagesShowTheWholeReplyInLinesOfAtMost4096Cha
         EXPECT_LE(maior, 4096) << pagina->objectName().toStdString();
         EXPECT_GT(pagina->document()->characterCount(), 1000) << pagina->objectName().toStdString();
     }
+    auto *comunicacao = qobject_cast<QTabWidget *>(t.MemoRespostas->parentWidget()->parentWidget());
+    t.PageControl1->setCurrentWidget(comunicacao);
+    comunicacao->setCurrentWidget(t.MemoRespostas);
+    capturarEmTelaPequena(t, "nfse_comunicacao_funda");
     // Broken for display only: the saved reply is the one received.
     EXPECT_EQ(t.MemoRetornoWS->toPlainText().remove(u'\n'), QString::fromUtf8(fundo));
 }
