@@ -17,6 +17,11 @@
 #include <QDateTime>
 #include <QFile>
 
+namespace benchrespostanfse {
+// The module the "Comunicação" pages' registry is built on (bench_respostanfse.cpp).
+extern DataModuloTeste *moduloComunicacao;
+} // namespace benchrespostanfse
+
 namespace benchlotesnfse {
 
 constexpr int Notas = 1000;
@@ -126,12 +131,19 @@ int main(int argc, char **argv)
     RelatorioRazao relatorio({{"BareAssinatura", "LotesAssinados", 1.5, "nfse"},
                               {"BareNotasRecibos", "NotasDosRecibos", 2.0, "nfse-recibos"},
                               {"BareResposta", "LeituraResposta", 3.0, "nfse-resposta"},
-                              {"BareVista", "VistaResposta", 3.0, "nfse-resposta-vista"}});
+                              {"BareVista", "VistaResposta", 3.0, "nfse-resposta-vista"},
+                              {"BarePrefixoRepetido", "LeituraPrefixoRepetido", 3.0, "nfse-prefixos-repetido"},
+                              {"BarePrefixosDistintos", "LeituraPrefixosDistintos", 3.0, "nfse-prefixos-distintos"},
+                              {"BareDezPorNivel", "LeituraDezPorNivel", 3.0, "nfse-prefixos-dez-por-nivel"},
+                              {"BareVistaLarga", "VistaLargaIndentada", 3.0, "nfse-vista-larga"},
+                              {"BareComunicacaoEmLinha", "ComunicacaoEmLinhaMostrada", 3.0, "nfse-comunicacao-em-linha"},
+                              {"BareComunicacaoEscapada", "ComunicacaoEscapadaMostrada", 3.0, "nfse-comunicacao-escapada"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {
             auto m = std::make_shared<DataModuloTeste>();
             modulo = m.get();
+            benchrespostanfse::moduloComunicacao = m.get();
             preparar(*m);
             return std::static_pointer_cast<void>(m);
         },

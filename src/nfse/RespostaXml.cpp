@@ -12,8 +12,35 @@ QString XmlIndentado(const QString &resposta)
     if (resposta.size() > LimiteTamanhoIndentado)
         return resposta;
     const qsizetype teto = CrescimentoMaximoIndentado * resposta.size();
+    const QString texto = resposta.trimmed();
+    // The layout's length counted before anything is written: many shallow
+    // leaves each take their whole indentation, and such a reply is shown as
+    // received at the cost of reading up to where it passes the ceiling.
+    {
+        QXmlStreamReader contagem(texto);
+        qsizetype previsto = texto.size();
+        QList<bool> comFilhos;
+        while (!contagem.atEnd()) {
+            contagem.readNext();
+            if (contagem.isStartElement()) {
+                if (comFilhos.size() >= LimiteProfundidadeIndentada)
+                    return resposta;
+                if (!comFilhos.isEmpty())
+                    comFilhos.last() = true;
+                previsto += 2 * comFilhos.size() + 1;
+                comFilhos.append(false);
+            } else if (contagem.isEndElement() && !comFilhos.isEmpty()) {
+                if (comFilhos.takeLast())
+                    previsto += 2 * comFilhos.size() + 1;
+            }
+            if (previsto > teto)
+                return resposta;
+        }
+        if (contagem.hasError())
+            return resposta;
+    }
     QString saida;
-    QXmlStreamReader leitor(resposta.trimmed());
+    QXmlStreamReader leitor(texto);
     QXmlStreamWriter escritor(&saida);
     escritor.setAutoFormatting(true);
     escritor.setAutoFormattingIndent(2);
@@ -28,7 +55,6 @@ QString XmlIndentado(const QString &resposta)
         if (leitor.isWhitespace() || leitor.isStartDocument() || leitor.isEndDocument())
             continue;
         escritor.writeCurrentToken(leitor);
-        // Many shallow leaves each take their whole indentation: past the ceiling, as received.
         if (saida.size() > teto)
             return resposta;
     }
