@@ -17,6 +17,11 @@
 #include <QDateTime>
 #include <QFile>
 
+namespace benchrespostanfse {
+// The module the "Comunicação" pages' registry is built on (bench_respostanfse.cpp).
+extern DataModuloTeste *moduloComunicacao;
+} // namespace benchrespostanfse
+
 namespace benchlotesnfse {
 
 constexpr int Notas = 1000;
@@ -51,8 +56,9 @@ void preparar(DataModuloTeste &m)
     QSqlQuery nota(banco);
     nota.prepare(QStringLiteral("insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_VALORTOTALSERVICOS, NF_BASECALCULO, "
                                 "NF_ALIQUOTA, NF_ITEMLISTASERVICO, NF_DISCRIMINACAO, NF_TOMADORCPF, NF_TOMADORRAZAOSOCIAL, "
-                                "NF_TOTALLIQUIDONFSE) values (?, 1, 'AGUARDANDO', CURRENT_DATE, 1350.75, 1350.75, 5, '10.05', "
-                                "?, '12345678909', ?, 1350.75)"));
+                                "NF_TOMADORENDERECO, NF_TOMADORNUMERO, NF_TOMADORBAIRRO, NF_TOMADORCODIGOMUNICIPIO, NF_TOMADORUF, "
+                                "NF_TOMADORCEP, NF_TOTALLIQUIDONFSE) values (?, 1, 'AGUARDANDO', CURRENT_DATE, 1350.75, 1350.75, 5, "
+                                "'10.05', ?, '12345678909', ?, 'Rua das Flores', '10', 'Centro', '3501608', 'SP', '13465100', 1350.75)"));
     for (int i = 1; i <= Notas; ++i) {
         nota.addBindValue(i);
         nota.addBindValue(QStringLiteral("Corretagem na locação do imóvel da Rua das Flores, %1 - comissão de administração do mês").arg(i));
@@ -125,12 +131,19 @@ int main(int argc, char **argv)
     RelatorioRazao relatorio({{"BareAssinatura", "LotesAssinados", 1.5, "nfse"},
                               {"BareNotasRecibos", "NotasDosRecibos", 2.0, "nfse-recibos"},
                               {"BareResposta", "LeituraResposta", 3.0, "nfse-resposta"},
-                              {"BareVista", "VistaResposta", 3.0, "nfse-resposta-vista"}});
+                              {"BareVista", "VistaResposta", 3.0, "nfse-resposta-vista"},
+                              {"BarePrefixoRepetido", "LeituraPrefixoRepetido", 3.0, "nfse-prefixos-repetido"},
+                              {"BarePrefixosDistintos", "LeituraPrefixosDistintos", 3.0, "nfse-prefixos-distintos"},
+                              {"BareDezPorNivel", "LeituraDezPorNivel", 3.0, "nfse-prefixos-dez-por-nivel"},
+                              {"BareVistaLarga", "VistaLargaIndentada", 3.0, "nfse-vista-larga"},
+                              {"BareComunicacaoEmLinha", "ComunicacaoEmLinhaMostrada", 3.0, "nfse-comunicacao-em-linha"},
+                              {"BareComunicacaoEscapada", "ComunicacaoEscapadaMostrada", 3.0, "nfse-comunicacao-escapada"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {
             auto m = std::make_shared<DataModuloTeste>();
             modulo = m.get();
+            benchrespostanfse::moduloComunicacao = m.get();
             preparar(*m);
             return std::static_pointer_cast<void>(m);
         },

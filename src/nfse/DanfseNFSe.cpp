@@ -11,6 +11,7 @@
 #include "platform/report/Saidas.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -390,7 +391,11 @@ void MontarPagina(rel::Relatorio &r, rel::FonteMemoria &itens, const DadosDanfse
             const qreal x = (i % porLinha) * w;
             const qreal y = 20 + (i / porLinha) * 28;
             p.moldura(x, y, w, 28);
-            p.texto(x + 2, y + 2, w - 4, rotulo);
+            // A caption wider than its cell is printed smaller, whole.
+            int pixels = fonte.pixelSize();
+            for (QFont f = fonte; pixels > 6 && QFontMetricsF(f).horizontalAdvance(rotulo) > w - 4; f.setPixelSize(--pixels)) {
+            }
+            p.texto(x + 2, y + 2, w - 4, rotulo, false, pixels == fonte.pixelSize() ? 0 : pixels);
             p.texto(x + 2, y + 13, w - 4, valor, true, 11, Qt::AlignRight | Qt::AlignTop);
             ++i;
         }

@@ -175,16 +175,34 @@ void Log(TFrm_Cad_NFSE &tela, const QString &linha)
 
 } // namespace
 
+QString ProblemaNotaNFSe(const QVariantMap &nota, const ConfiguracaoNFSe &configuracao, const ProvedorNFSe &provedor)
+{
+    return ProblemaRps(MontarRps(nota, configuracao, 0, provedor.peculiaridades()),
+                       nota.value(QStringLiteral("NF_ITEMLISTASERVICO")).toString());
+}
+
+QList<int> SeparaNotasProntas(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, const ProvedorNFSe &provedor,
+                              const QList<int> &codigos, QStringList &recusas)
+{
+    QList<int> prontas;
+    for (int codigo : codigos) {
+        if (const QString problema = ProblemaNotaNFSe(LerNota(db, codigo), configuracao, provedor); !problema.isEmpty())
+            recusas << problema;
+        else
+            prontas << codigo;
+    }
+    return prontas;
+}
+
 std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, ProvedorNFSe &provedor,
                                         const QList<int> &codigos, QString *erro)
 {
     QList<QVariantMap> notas;
     for (int codigo : codigos) {
         notas << LerNota(db, codigo);
-        const QString item = notas.last().value(QStringLiteral("NF_ITEMLISTASERVICO")).toString();
-        if (ItemListaNacional(item, provedor.peculiaridades()).isEmpty()) {
+        if (const QString problema = ProblemaNotaNFSe(notas.last(), configuracao, provedor); !problema.isEmpty()) {
             if (erro)
-                *erro = RecusaItemLista(item, codigo);
+                *erro = problema;
             return std::nullopt;
         }
     }
@@ -218,6 +236,14 @@ std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const Configurac
             q.setParam(QStringLiteral("C"), r.codigoNota);
             q.execSql();
         }
+        // The state the batch sent for a taker without one stays on the record.
+        q.setSql(QStringLiteral("update NFSE set NF_TOMADORUF = :UF where NF_CODIGO = :C"));
+        for (const RpsAbrasf &r : lote.rps)
+            if (r.tomadorUfDoMunicipio) {
+                q.setParam(QStringLiteral("UF"), r.tomadorUf);
+                q.setParam(QStringLiteral("C"), r.codigoNota);
+                q.execSql();
+            }
         t.commit();
         return lote;
     }
@@ -236,13 +262,18 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
     if (!r.respondeu() || r.resposta.protocolo.trimmed().isEmpty()) {
         MarcarErro(db, lote.codigos);
         envio.erro = true;
+        envio.semProtocolo = r.respondeu() && r.texto().trimmed().isEmpty();
+        if (envio.semProtocolo)
+            envio.resultado.mensagem = QStringLiteral("A prefeitura respondeu ao lote %1 sem protocolo e sem mensagem; as NFS-e ficaram em ERRO "
+                                                      "e serão conferidas pelo RPS antes de novo envio.")
+                                           .arg(lote.lote);
         return envio;
     }
     QList<NotaRetornoNFSe> notas;
     if (consultarAposEnvio) {
         ResultadoNFSe consulta = provedor.ConsultarLote(r.resposta.protocolo);
         if (consulta.respondeu() && consulta.resposta.situacao == 4) {
-            provedor.GuardarNotas(consulta);
+            envio.arquivosNotas = provedor.GuardarNotas(consulta);
             notas = consulta.resposta.notas;
         }
     }
@@ -258,14 +289,11 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
                                                                                    : QVariant());
             q.setParam(QStringLiteral("C"), rps.codigoNota);
             q.execSql();
-            if (const NotaRetornoNFSe *nota = NotaDoRps(notas, rps.numero); nota && !nota->numero.trimmed().isEmpty()) {
+            if (const NotaRetornoNFSe *nota = NotaDoRps(notas, rps.numero); nota && !nota->numero.trimmed().isEmpty())
                 GravarNotaEmitida(q, rps.codigoNota, *nota);
-                envio.arquivosNotas << nota->arquivo;
-            }
         }
         t.commit();
     } catch (const std::exception &e) {
-        envio.arquivosNotas.clear();
         MarcarErro(db, lote.codigos);
         envio.erro = true;
         envio.resultado.motivo = MotivoNFSe::Ilegivel;
@@ -288,7 +316,9 @@ bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<
             continue;
         }
         ResultadoNFSe r = provedor.ConsultarNotaPorRps(rps.toInt(), QStringLiteral("UNICA"), 1);
-        provedor.GuardarNotas(r);
+        for (const QString &arquivo : provedor.GuardarNotas(r))
+            if (!arquivosNotas.contains(arquivo))
+                arquivosNotas << arquivo;
         if (!r.respondeu()) {
             if (erro)
                 *erro = QStringLiteral("Não foi possível confirmar na prefeitura se o RPS %1 já foi recebido: %2").arg(rps.toInt()).arg(r.texto());
@@ -303,38 +333,21 @@ bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<
         SqlQuery q(db);
         GravarNotaEmitida(q, codigo, *emitida);
         t.commit();
-        arquivosNotas << emitida->arquivo;
     }
     codigos = restantes;
     return true;
 }
 
-// The municipality's own message inside the envelope: many send it escaped as
-// the text of one element.
-static QString ConteudoResposta(const QByteArray &bruto)
-{
-    QXmlStreamReader x(bruto);
-    QString texto;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isCharacters()) {
-            texto += x.text();
-        } else {
-            if (texto.trimmed().startsWith(u'<'))
-                return texto.trimmed();
-            texto.clear();
-        }
-    }
-    return QString::fromUtf8(bruto);
-}
-
 void MostrarComunicacaoNFSe(TFrm_Cad_NFSE &tela, const ResultadoNFSe &resultado)
 {
-    const QString resposta = ConteudoResposta(resultado.respostaBruta);
-    tela.MemoRespostas->setPlainText(resposta.isEmpty() ? resultado.texto() : resposta);
+    // The municipality's message as the reader takes it: a carrier's text, else the whole reply.
+    QString resposta = ConteudoPortadora(resultado.respostaBruta);
+    if (resposta.isEmpty())
+        resposta = QString::fromUtf8(resultado.respostaBruta);
+    tela.MemoRespostas->setPlainText(LinhasExibidas(resposta.isEmpty() ? resultado.texto() : resposta));
     MostrarRespostaXml(*tela.MemoXmlResposta, resposta);
-    tela.MemoRetornoWS->setPlainText(QString::fromUtf8(resultado.respostaBruta));
-    tela.MemoDados->setPlainText(QString::fromUtf8(resultado.pedido));
+    tela.MemoRetornoWS->setPlainText(LinhasExibidas(QString::fromUtf8(resultado.respostaBruta)));
+    tela.MemoDados->setPlainText(LinhasExibidas(QString::fromUtf8(resultado.pedido)));
 }
 
 void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
@@ -362,10 +375,20 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     QList<int> codigos = CodigosDaLista(tela, lote);
     QStringList arquivosNotas;
     QString erro;
-    if (!ConferirNotasComErro(db, provedor, codigos, arquivosNotas, &erro)) {
+    const qsizetype listadas = codigos.size();
+    const bool conferiu = ConferirNotasComErro(db, provedor, codigos, arquivosNotas, &erro);
+    const bool achouEmitidas = codigos.size() < listadas;
+    if (!conferiu) {
+        GerarPdfDanfse(*configuracao, arquivosNotas);
         Erro(erro);
         return;
     }
+    // Each note alone before any number is taken: one that cannot go stays as
+    // it was, and the others go without it.
+    QStringList recusas;
+    codigos = SeparaNotasProntas(db, *configuracao, provedor, codigos, recusas);
+    if (!recusas.isEmpty())
+        Erro(recusas.join(u'\r'));
     const int tamanho = lote ? configuracao->quantidadeRpsLote() : 1;
     const int lotes = int((codigos.size() + tamanho - 1) / tamanho);
     tela.PbLote->setRange(0, lotes);
@@ -379,7 +402,7 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
         const std::optional<LoteNFSe> numerado = NumerarLoteNFSe(db, *configuracao, provedor, parte, &erro);
         if (!numerado) {
             tela.PnAguarde->hide();
-            Erro(QStringLiteral("Erro ao criar/imprimir NFSe!\rMensagem: ") + erro);
+            Erro(ComMensagem(QStringLiteral("Erro ao criar/imprimir NFSe!\r"), erro));
             ultimo = false;
             break;
         }
@@ -392,11 +415,13 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
         MostrarComunicacaoNFSe(tela, envio.resultado);
         // No message stands behind the waiting panel.
         tela.PnAguarde->hide();
+        arquivosNotas << envio.arquivosNotas;
         if (envio.aceito) {
             Log(tela, QStringLiteral("passou envio"));
-            arquivosNotas << envio.arquivosNotas;
+        } else if (envio.semProtocolo) {
+            Erro(envio.resultado.mensagem);
         } else if (envio.erro) {
-            Erro(QStringLiteral("Erro ao criar/imprimir NFSe!\rMensagem: ") + envio.resultado.texto());
+            Erro(ComMensagem(QStringLiteral("Erro ao criar/imprimir NFSe!\r"), envio.resultado.texto()));
         } else if (!envio.resultado.texto().isEmpty()) {
             Informar(envio.resultado.texto());
         }
@@ -408,7 +433,7 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
                    != Dialogos::Sim)
             break;
     }
-    if (!ultimo && !arquivosNotas.isEmpty())
+    if (!ultimo && achouEmitidas && codigos.isEmpty() && recusas.isEmpty())
         ultimo = true;  // every note found already issued
     GerarPdfDanfse(*configuracao, arquivosNotas);
     enviando.terminar();
@@ -521,7 +546,7 @@ void ExecutarNFSeIPM(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &cfg, OperacaoI
         MostrarComunicacaoNFSe(tela, exibido);
         if (!envio.erro.isEmpty()) {
             // The request failed: what went before stands.
-            Erro(QStringLiteral("Erro ao enviar NFSe!\rMensagem: ") + envio.erro);
+            Erro(ComMensagem(QStringLiteral("Erro ao enviar NFSe!\r"), envio.erro));
             break;
         }
         if (!envio.resposta.legivel) {

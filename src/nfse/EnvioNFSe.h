@@ -21,11 +21,21 @@ struct LoteNFSe
     QByteArray xml;      // signed and schema-checked
 };
 
+// Why the note (an NFSE row by column) cannot go in a batch: its service item
+// or an element the schema requires of its taker (ProblemaRps); empty when it can.
+QString ProblemaNotaNFSe(const QVariantMap &nota, const ConfiguracaoNFSe &configuracao, const ProvedorNFSe &provedor);
+// The notes of `codigos` that can go, in their order; a line in `recusas` for
+// each of the others.
+QList<int> SeparaNotasProntas(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, const ProvedorNFSe &provedor,
+                              const QList<int> &codigos, QStringList &recusas);
+
 // Builds and signs the batch of `codigos` with the agency's next numbers and,
 // only when that succeeded, moves NC_PROXIMORPS / NC_PROXIMOLOTE and writes
 // NF_RPS / NF_LOTE in one transaction. Another workstation that took the
-// numbers meanwhile makes it build again with the new ones. Empty with
-// `erro` when the batch could not be made: then no number was taken.
+// numbers meanwhile makes it build again with the new ones; a taker's UF taken
+// from its municipality code is written with the numbers. Empty with `erro`
+// when the batch could not be made (a note that cannot go refuses the whole
+// batch here): then no number was taken.
 std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, ProvedorNFSe &provedor,
                                         const QList<int> &codigos, QString *erro);
 
@@ -34,8 +44,9 @@ struct EnvioLoteNFSe
 {
     bool aceito = false;   // every note recorded as sent
     bool erro = false;     // the notes were marked "ERRO"
+    bool semProtocolo = false;  // answered with neither protocol nor message: `resultado.mensagem` says so
     ResultadoNFSe resultado;
-    QStringList arquivosNotas;  // the issued notes' files, for the DANFSE
+    QStringList arquivosNotas;  // the note files the batch query wrote or replaced, for the DANFSE
 };
 
 // Sends the numbered batch and records the reply in one transaction: accepted
@@ -46,8 +57,10 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
 
 // Notes in "ERRO" that already carry an RPS number may have reached the
 // municipality before a time-out: each is asked for by its RPS, and one the
-// municipality issued is recorded as sent (and leaves `codigos`). False with
-// `erro` when the municipality could not be asked.
+// municipality issued is recorded as sent (and leaves `codigos`). Each note
+// file the answers wrote or replaced goes into `arquivosNotas`, for its
+// DANFSE, whether or not a record took it. False with `erro` when the
+// municipality could not be asked.
 bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<int> &codigos, QStringList &arquivosNotas,
                           QString *erro);
 

@@ -176,8 +176,8 @@ void RegistrarEmailNFSe(const QSqlDatabase &db, int nota, const QString &email)
     q.execSql();
 }
 
-MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &corpo, const QString &arquivoXml, const QString &link,
-                                   bool cancelada)
+MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, int codigoNota, const QString &corpo, const QString &arquivoXml,
+                                   const QString &link, bool cancelada)
 {
     MensagemNotaNFSe m;
     if (cfg.layoutProprio()) {
@@ -187,12 +187,19 @@ MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &c
     m.texto = corpo;
     const QString xml = AjustarCaminhoArquivo(arquivoXml);
     const QString pdf = NomeArquivoPdf(xml);
-    if (cancelada && QFileInfo::exists(xml))
-        RefazerPdfDanfseCancelada(cfg, xml);
-    else if (!QFileInfo::exists(pdf) && QFileInfo::exists(xml))
-        GerarPdfDanfse(cfg, {xml});
-    if (!QFileInfo::exists(pdf)) {
-        m.erro = QStringLiteral("PDF da nota não foi encontrado");
+    const QFileInfo arquivoNota(xml), arquivoPdf(pdf);
+    // The PDF goes as the stored note now is: one made before the note was
+    // replaced by a fuller copy, or before the note was cancelled, is made again.
+    QString motivo;
+    if (!arquivoNota.isFile())
+        motivo = QStringLiteral("Arquivo XML da NFS-e não encontrado: %1").arg(xml);
+    else if (cancelada || !arquivoPdf.isFile() || arquivoPdf.lastModified() < arquivoNota.lastModified()) {
+        OpcoesDanfse opcoes = OpcoesDanfseDaConfiguracao(cfg);
+        opcoes.cancelada = cancelada;
+        SalvarPdfDanfse(xml, pdf, opcoes, &motivo);
+    }
+    if (!motivo.isEmpty()) {
+        m.erro = QStringLiteral("PDF da nota não foi encontrado\r\rNFS-e %1: %2").arg(codigoNota).arg(motivo);
         return m;
     }
     m.anexos << pdf;
@@ -291,7 +298,7 @@ void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
     }
     const int codigo = nf.field(QStringLiteral("NF_CODIGO")).asInteger();
     const QString para = Campo(tela, "NF_TOMADOREMAIL");
-    const MensagemNotaNFSe m = PrepararEmailNota(*cfg, cfg->texto(QStringLiteral("NC_EMAILMENSAGEM")), Campo(tela, "NF_XML"),
+    const MensagemNotaNFSe m = PrepararEmailNota(*cfg, codigo, cfg->texto(QStringLiteral("NC_EMAILMENSAGEM")), Campo(tela, "NF_XML"),
                                                  Campo(tela, "NF_LINKNFSE"), Cancelada(tela));
     if (!m.erro.isEmpty()) {
         Erro(m.erro, QStringLiteral("Velq"));
@@ -302,7 +309,7 @@ void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
     const EnvioEmailNFSe envio = EnviarEmailNFSe(*cfg, para, cfg->texto(QStringLiteral("NC_EMAILASSUNTO")), m.texto, m.anexos);
     if (!envio.enviado) {
         if (!envio.avisado)
-            Erro(QStringLiteral("Erro ao enviar NFSe!\rMensagem: ") + envio.motivo, QStringLiteral("Erro"));
+            Erro(ComMensagem(QStringLiteral("Erro ao enviar NFSe!\r"), envio.motivo), QStringLiteral("Erro"));
         return;
     }
     RegistrarEmailNFSe(tela.dm().SQLConnect(), codigo, para);

@@ -44,15 +44,17 @@ EnvioEmailNFSe EnviarEmailNFSe(const ConfiguracaoNFSe &configuracao, const QStri
 void RegistrarEmailNFSe(const QSqlDatabase &db, int nota, const QString &email);
 
 // What the e-mail of a note carries: the own layout's link in the body and no
-// file; otherwise its DANFSE PDF, made when missing. Empty `erro` when ready.
+// file; otherwise the DANFSE PDF of the stored note as it is, made again when
+// missing, older than the note's file, or the note cancelled (with its mark).
+// Empty `erro` when ready; else it names the note (NF_CODIGO `codigoNota`)
+// and why its PDF could not be made.
 struct MensagemNotaNFSe
 {
     QString texto;
     QStringList anexos;
     QString erro;
 };
-// A cancelled note's PDF is made again with its mark.
-MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &configuracao, const QString &corpo, const QString &arquivoXml,
+MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &configuracao, int codigoNota, const QString &corpo, const QString &arquivoXml,
                                    const QString &link, bool cancelada);
 
 // Opens the note's link in the browser; one that is no http or https address

@@ -34,3 +34,11 @@ OperacoesNFSe &OperacoesRegistroNFSe();
 // Fills the provider's operations (sending, queries, refresh, cancellation,
 // batch deletion) into OperacoesRegistroNFSe().
 void InstalarOperacoesProvedorNFSe();
+
+// An error message's "Mensagem: " line never left empty: a failure that gave
+// no reason says so.
+inline QString ComMensagem(const QString &inicio, const QString &mensagem)
+{
+    return inicio + QStringLiteral("Mensagem: ")
+           + (mensagem.trimmed().isEmpty() ? QStringLiteral("a falha não trouxe nenhuma mensagem.") : mensagem);
+}

@@ -11,8 +11,36 @@ QString XmlIndentado(const QString &resposta)
     // Indentation grows with the depth on every line: a large or deep reply is shown as received.
     if (resposta.size() > LimiteTamanhoIndentado)
         return resposta;
+    const qsizetype teto = CrescimentoMaximoIndentado * resposta.size();
+    const QString texto = resposta.trimmed();
+    // The layout's length counted before anything is written: many shallow
+    // leaves each take their whole indentation, and such a reply is shown as
+    // received at the cost of reading up to where it passes the ceiling.
+    {
+        QXmlStreamReader contagem(texto);
+        qsizetype previsto = texto.size();
+        QList<bool> comFilhos;
+        while (!contagem.atEnd()) {
+            contagem.readNext();
+            if (contagem.isStartElement()) {
+                if (comFilhos.size() >= LimiteProfundidadeIndentada)
+                    return resposta;
+                if (!comFilhos.isEmpty())
+                    comFilhos.last() = true;
+                previsto += 2 * comFilhos.size() + 1;
+                comFilhos.append(false);
+            } else if (contagem.isEndElement() && !comFilhos.isEmpty()) {
+                if (comFilhos.takeLast())
+                    previsto += 2 * comFilhos.size() + 1;
+            }
+            if (previsto > teto)
+                return resposta;
+        }
+        if (contagem.hasError())
+            return resposta;
+    }
     QString saida;
-    QXmlStreamReader leitor(resposta.trimmed());
+    QXmlStreamReader leitor(texto);
     QXmlStreamWriter escritor(&saida);
     escritor.setAutoFormatting(true);
     escritor.setAutoFormattingIndent(2);
@@ -27,15 +55,47 @@ QString XmlIndentado(const QString &resposta)
         if (leitor.isWhitespace() || leitor.isStartDocument() || leitor.isEndDocument())
             continue;
         escritor.writeCurrentToken(leitor);
+        if (saida.size() > teto)
+            return resposta;
     }
     return leitor.hasError() ? resposta : saida.trimmed();
+}
+
+QString LinhasExibidas(const QString &texto, qsizetype limite)
+{
+    qsizetype linha = 0;
+    bool longa = false;
+    for (const QChar c : texto) {
+        linha = c == u'\n' ? 0 : linha + 1;
+        if (linha > limite) {
+            longa = true;
+            break;
+        }
+    }
+    if (!longa)
+        return texto;
+    QString saida;
+    saida.reserve(texto.size() + texto.size() / limite + 1);
+    linha = 0;
+    for (const QChar c : texto) {
+        if (c == u'\n') {
+            linha = 0;
+        } else if (linha == limite) {
+            saida += u'\n';
+            linha = 1;
+        } else {
+            ++linha;
+        }
+        saida += c;
+    }
+    return saida;
 }
 
 void MostrarRespostaXml(QPlainTextEdit &vista, const QString &resposta)
 {
     vista.setReadOnly(true);
     vista.setLineWrapMode(QPlainTextEdit::NoWrap);
-    vista.setPlainText(XmlIndentado(resposta));
+    vista.setPlainText(LinhasExibidas(XmlIndentado(resposta)));
 }
 
 void MostrarNotaEmArvore(QTreeWidget &arvore, const QString &arquivo)

@@ -73,7 +73,10 @@ ResumoSituacaoNFSe AtualizarSituacaoLotesNFSe(const QSqlDatabase &db, const QLis
         if (progresso)
             progresso(QStringLiteral("Aguarde. Consultando Situação do Lote %1...").arg(l.lote));
         ResultadoNFSe r = carregado.provedor->ConsultarLote(l.protocolo);
-        carregado.provedor->GuardarNotas(r);
+        // A note file written or replaced has its DANFSE made again, whether or
+        // not one of the batch's open records takes it now.
+        const QStringList guardados = carregado.provedor->GuardarNotas(r);
+        GerarPdfDanfse(*cfg, guardados);
         resumo.ultimaResposta = QString::fromUtf8(r.respostaBruta);
         ++resumo.lotes;
         if (!r.respondeu() || r.resposta.situacao < 1 || r.resposta.situacao > 4) {
@@ -96,7 +99,6 @@ ResumoSituacaoNFSe AtualizarSituacaoLotesNFSe(const QSqlDatabase &db, const QLis
         default: {
             if (progresso)
                 progresso(QStringLiteral("Lote %1 processado. Buscando informações das NFS-e...").arg(l.lote));
-            QStringList arquivos;
             Transacao t(db);
             SqlQuery q(db);
             q.setSql(QStringLiteral("update NFSE set NF_XML = :XML, NF_RETORNO_CODIGOVERIFICACAO = :CV, NF_RETORNO_SITUACAO = '4', "
@@ -115,13 +117,10 @@ ResumoSituacaoNFSe AtualizarSituacaoLotesNFSe(const QSqlDatabase &db, const QLis
                 q.setParam(QStringLiteral("A"), l.agencia);
                 q.setParam(QStringLiteral("L"), l.lote);
                 q.setParam(QStringLiteral("R"), rps);
-                if (q.execSql() > 0) {
+                if (q.execSql() > 0)
                     ++resumo.registros;
-                    arquivos << n.arquivo;
-                }
             }
             t.commit();
-            GerarPdfDanfse(*cfg, arquivos);
             ++resumo.lotesSucesso;
         }
         }

@@ -24,6 +24,7 @@
 #include "nfse/UCadNFSETotalizadores.h"
 #include "nfse/UIBPT.h"
 #include "nfse/ValoresNFSe.h"
+#include "nfse/provedor/RpsAbrasf.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
@@ -291,6 +292,10 @@ void TFrm_Cad_NFSE::montarCadastro()
 {
     QWidget *corpo = CorpoRolavel(TSCadastro, "SbCadastro");
     auto *v = new QVBoxLayout(corpo);
+    // Tight rows: the page fits a 1366×768 screen whole also under the main
+    // window's two button rows ("MENU").
+    v->setContentsMargins(6, 4, 6, 4);
+    v->setSpacing(4);
     const auto edit = [this](QWidget *pai, const char *campo, ds::DataSource *fonte = nullptr) {
         auto *e = new QLineEdit(pai);
         e->setObjectName(QString::fromLatin1(campo));
@@ -314,6 +319,7 @@ void TFrm_Cad_NFSE::montarCadastro()
 
     // Header.
     auto *cabecalho = new QGridLayout;
+    cabecalho->setVerticalSpacing(2);
     int c = 0;
     const auto par = [&](const QString &legenda, QWidget *w, int largura = 0) {
         cabecalho->addWidget(new QLabel(legenda, corpo), 0, c);
@@ -351,6 +357,7 @@ void TFrm_Cad_NFSE::montarCadastro()
     auto *relacionada = new QGroupBox(QStringLiteral("Relacionada a"), corpo);
     relacionada->setObjectName(QStringLiteral("DBRadioGroup1"));
     auto *rh = new QHBoxLayout(relacionada);
+    rh->setContentsMargins(6, 0, 6, 0);
     auto *tipos = new QButtonGroup(relacionada);
     tipos->setObjectName(QStringLiteral("RGTipoServico"));
     int id = 0;
@@ -371,6 +378,8 @@ void TFrm_Cad_NFSE::montarCadastro()
     // Taker.
     auto *tomador = new QGroupBox(QStringLiteral("CLIENTE (TOMADOR DOS SERVIÇOS)"), corpo);
     auto *gt = new QGridLayout(tomador);
+    gt->setContentsMargins(6, 2, 6, 4);
+    gt->setVerticalSpacing(3);
     CkClienteCadastrado = new QCheckBox(QStringLiteral("Cliente Cadastrado"), tomador);
     CkClienteCadastrado->setObjectName(QStringLiteral("CkClienteCadastrado"));
     ds::FieldBinding::ligar(CkClienteCadastrado, DtSrc, QStringLiteral("NF_CLIENTECADASTRADO"));
@@ -432,7 +441,10 @@ void TFrm_Cad_NFSE::montarCadastro()
     m_dsItens = dsItens;
     m_pilhaServicos = pilha;
     auto *gs = new QVBoxLayout(servicos);
+    gs->setContentsMargins(6, 2, 6, 4);
+    gs->setSpacing(3);
     auto *item = new QGridLayout;
+    item->setVerticalSpacing(2);
     EdtServico = edit(servicos, "NFI_SERVICO", dsItens);
     EdtServico->setFixedWidth(60);
     EdtServicoNome = new QLineEdit(servicos);
@@ -480,7 +492,9 @@ void TFrm_Cad_NFSE::montarCadastro()
 
     auto *valores = new QGroupBox(QStringLiteral("VALORES"), corpo);
     auto *gv = new QGridLayout(valores);
+    gv->setContentsMargins(6, 2, 6, 4);
     gv->setHorizontalSpacing(4);
+    gv->setVerticalSpacing(3);
     // Three columns of five amounts, the withheld ISS and the net total closing
     // the third; the codes in one row under them: the page fits a 1366×768
     // screen without scrolling.
@@ -541,9 +555,13 @@ void TFrm_Cad_NFSE::montarCadastro()
     gv->setRowStretch(Linhas + 2, 1);
     // Each box wide enough for its amount or code.
     for (QLineEdit *e : valores->findChildren<QLineEdit *>()) {
-        const bool codigo = e->objectName() == QLatin1String("NF_ITEMLISTASERVICO") || e->objectName() == QLatin1String("NF_CNAE")
-                            || e->objectName() == QLatin1String("NF_CODIGOTRIBUTACAOMUNICIPIO");
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(codigo ? QStringLiteral("99.99") : QStringLiteral("99.999,99")) + 12);
+        // A CNAE has seven digits ("6821801"), the service item five characters ("10.05").
+        const QString nome = e->objectName();
+        const QString modelo = nome == QLatin1String("NF_CNAE")                        ? QStringLiteral("9999999")
+                               : nome == QLatin1String("NF_ITEMLISTASERVICO")
+                                       || nome == QLatin1String("NF_CODIGOTRIBUTACAOMUNICIPIO") ? QStringLiteral("99.99")
+                                                                                                : QStringLiteral("99.999,99");
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(modelo) + 12);
     }
     baixo->addWidget(valores, 1);
     v->addLayout(baixo, 1);
@@ -568,6 +586,15 @@ void TFrm_Cad_NFSE::montarCadastro()
             nome = CidadesOficiais::NomeDoCodigo(m_dm.SQLConnect(), CidadesOficiais::Tabela::Receita, texto);
         EdtCidadeNome->setText(nome);
     });
+    // A typed code fills an empty UF, as the look-up does.
+    connect(EdtCodigoMunicipio, &QLineEdit::textEdited, this, Seguro([this] {
+        ds::DataSet &nf = m_dm.cds_NFSE;
+        if (!nf.isActive() || (nf.state() != ds::DataSetState::Edit && nf.state() != ds::DataSetState::Insert)
+            || !nf.field(QStringLiteral("NF_TOMADORUF")).asString().trimmed().isEmpty())
+            return;
+        if (const QString uf = UfDoMunicipioIbge(EdtCodigoMunicipio->text()); !uf.isEmpty())
+            nf.field(QStringLiteral("NF_TOMADORUF")).setValue(uf);
+    }));
 }
 
 void TFrm_Cad_NFSE::montarAbas()

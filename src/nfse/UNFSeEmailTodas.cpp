@@ -4,6 +4,7 @@
 #include "common/library/CaminhosArquivos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/ImpressaoNFSe.h"
+#include "nfse/OperacoesNFSe.h"
 #include "nfse/RespostaXml.h"
 #include "nfse/UCad_NFSE.h"
 #include "platform/data/SqlQuery.h"
@@ -259,7 +260,7 @@ bool TFrm_NFSeEmailTodas::enviarNota(const Nota &nota, bool &erro)
         if (!cfg)
             throw std::runtime_error(QStringLiteral("Não há configuração da NFS-e para a agência %1.").arg(nota.agencia).toStdString());
         PbRegistro->setValue(PbRegistro->value() + 33);
-        const MensagemNotaNFSe m = PrepararEmailNota(*cfg, MemoMensagem->toPlainText(), nota.xml, nota.link, nota.cancelada);
+        const MensagemNotaNFSe m = PrepararEmailNota(*cfg, nota.codigo, MemoMensagem->toPlainText(), nota.xml, nota.link, nota.cancelada);
         if (!m.erro.isEmpty()) {
             Dialogos::MessageBox(m.erro, QStringLiteral("Velq"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
             return false;
@@ -273,13 +274,13 @@ bool TFrm_NFSeEmailTodas::enviarNota(const Nota &nota, bool &erro)
             PbGeral->setValue(PbGeral->value() + 1);
         } else {
             if (!envio.avisado)
-                Dialogos::MessageBox(QStringLiteral("Erro ao enviar NFSe!\rMensagem: ") + envio.motivo, QStringLiteral("Erro"),
+                Dialogos::MessageBox(ComMensagem(QStringLiteral("Erro ao enviar NFSe!\r"), envio.motivo), QStringLiteral("Erro"),
                                      Dialogos::MB_OK | Dialogos::MB_ICONERROR);
             LstRecusados->addItem(nota.email);
             ++Recusados;
         }
     } catch (const std::exception &e) {
-        Dialogos::MessageBox(QStringLiteral("Erro ao enviar NFSe!\rMensagem: ") + QString::fromUtf8(e.what()), QStringLiteral("Erro"),
+        Dialogos::MessageBox(ComMensagem(QStringLiteral("Erro ao enviar NFSe!\r"), QString::fromUtf8(e.what())), QStringLiteral("Erro"),
                              Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         LstRecusados->addItem(nota.email);
         ++Recusados;

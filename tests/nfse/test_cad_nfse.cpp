@@ -15,6 +15,7 @@
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "nfse/JanelasNFSe.h"
 #include "nfse/OperacoesNFSe.h"
@@ -39,9 +40,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace cad_nfse {
@@ -421,9 +425,28 @@ TEST_F(CadNFSETeste, LookUpsFillTheNoteAndTheOperationsWaitForTheirProvider)
         EXPECT_EQ(nf.field(QString::fromLatin1(coluna)).asString(), QString::fromLatin1(valor)) << coluna;
 
     nf.field(QStringLiteral("NF_TOMADORUF")).clear();
-    EscolherNaConsulta(&titulo);
+    // The cities' look-up titles its columns in words.
+    QStringList cruas{QStringLiteral("-")}, titulos;
+    std::function<void()> olhar = [&] {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget());
+        if (!consulta) {
+            QTimer::singleShot(0, olhar);
+            return;
+        }
+        titulo = consulta->windowTitle();
+        consulta->BtnExecutaPesquisaClick();
+        cruas = NomesNosTitulos(*consulta->DBGridLista);
+        titulos = TitulosVisiveis(*consulta->DBGridLista);
+        capturar(*consulta, "nfse_consulta_cidades");
+        consulta->BtnSelecionar->click();
+    };
+    QTimer::singleShot(0, olhar);
     clicar(t.BtnCidade);
     EXPECT_EQ(titulo, "CIDADES IBGE - Consulta");
+    for (const char *crua : {"CODIGO", "CIDADE", "MUNICIPIO"})
+        EXPECT_FALSE(cruas.contains(QLatin1String(crua))) << crua;
+    for (const char *palavra : {"Código", "Cidade", "UF", "IBGE", "Município"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(palavra))) << palavra << titulos.join(u'|').toStdString();
     EXPECT_EQ(nf.field(QStringLiteral("NF_TOMADORUF")).asString(), "SP");
 
     EsperaModal<TFrm_IBPT> ibpt([](TFrm_IBPT &p) { QTest::mouseClick(p.BtnSelecionar, Qt::LeftButton); });
@@ -594,16 +617,32 @@ TEST_F(CadNFSETeste, TheRecordPageFitsTheSmallScreenWhole)
     auto *t = sub ? qobject_cast<TFrm_Cad_NFSE *>(sub->widget()) : nullptr;
     ASSERT_TRUE(t);
     sub->showMaximized();
+    m.executar(QStringLiteral("update NFSE set NF_CNAE = '6821801'"));
+    t->BtnExecutaPesquisa->click();
     ASSERT_TRUE(m.dm.cds_NFSE.locate(QStringLiteral("NF_CODIGO"), 1));
     t->PageControl1->setCurrentWidget(t->TSCadastro);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    capturar(p, "nfse_cadastro_1366");
-    EXPECT_TRUE(t->findChild<QStackedWidget *>(QStringLiteral("PilhaServicos"))->currentIndex() == 1) << "the services shown";
-    EXPECT_LE(sub->minimumSizeHint().height(), sub->height()) << "nothing squeezed";
-    EXPECT_LE(sub->minimumSizeHint().width(), sub->width()) << "nothing squeezed";
-    EXPECT_EQ(Cortados(t->TSCadastro, t), QStringList{});
-    EXPECT_TRUE(t->CkManualTributacao->isVisible());
+    // With "MENU" showing the window's two button rows and without them.
+    auto *menu = p.findChild<QWidget *>(QStringLiteral("btnMenu"));
+    ASSERT_TRUE(menu);
+    for (const bool botoes : {true, false}) {
+        SCOPED_TRACE(botoes ? "com as fileiras de botões" : "sem as fileiras de botões");
+        if (p.findChild<QWidget *>(QStringLiteral("pnMenuSuperior"))->isVisible() != botoes)
+            QTest::mouseClick(menu, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(p.findChild<QWidget *>(QStringLiteral("pnMenuSuperior"))->isVisible(), botoes);
+        capturar(p, botoes ? "nfse_cadastro_1366_botoes" : "nfse_cadastro_1366");
+        EXPECT_TRUE(t->findChild<QStackedWidget *>(QStringLiteral("PilhaServicos"))->currentIndex() == 1) << "the services shown";
+        EXPECT_LE(sub->minimumSizeHint().height(), sub->height()) << "nothing squeezed";
+        EXPECT_LE(sub->minimumSizeHint().width(), sub->width()) << "nothing squeezed";
+        EXPECT_EQ(Cortados(t->TSCadastro, t), QStringList{});
+        auto *rolagem = t->findChild<QScrollArea *>(QStringLiteral("SbCadastro"));
+        ASSERT_TRUE(rolagem);
+        EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible());
+        EXPECT_TRUE(t->CkManualTributacao->isVisible());
+        auto *cnae = t->findChild<QLineEdit *>(QStringLiteral("NF_CNAE"));
+        EXPECT_GE(cnae->contentsRect().width() - 4, cnae->fontMetrics().horizontalAdvance(QStringLiteral("6821801")));
+    }
     p.MdiArea->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace danfse_teste {
@@ -95,6 +96,20 @@ TEST_F(DanfseTeste, PdfLidoDeVoltaComOsDadosDoXml)
           "123.456.789-09", "jose@cliente.local", "Taxa de administração - novembro/2026", "Aluguel Rua A, 10", "IPTU 11/2026",
           "1.250,50", "62,53", "1.187,97", "5,00", "10.05", "6821801", "0401"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    // Each caption of the values is printed whole in its cell.
+    const std::optional<NotaNFSeXml> lida = CarregarXmlNota(xml);
+    ASSERT_TRUE(lida);
+    const rel::Documento documento = MontarDanfse({*LerDadosDanfse(*lida)}, {o});
+    int legendas = 0;
+    for (const rel::Pagina &pagina : documento.paginas)
+        for (const auto &banda : pagina.bandas)
+            for (const rel::ItemImpresso &item : banda.itens)
+                if (item.tipo == rel::ItemImpresso::Tipo::Texto
+                    && (item.texto == QStringLiteral("Desconto Incondicionado") || item.texto == QStringLiteral("Valor Líquido da NFS-e"))) {
+                    ++legendas;
+                    EXPECT_LE(QFontMetricsF(item.fonte).horizontalAdvance(item.texto), item.area.width()) << item.texto.toStdString();
+                }
+    EXPECT_EQ(legendas, 2);
     EXPECT_FALSE(texto.contains(QStringLiteral("CANCELADA")));
     // The description breaks at "|" and at line ends, each part a line of its own.
     const QStringList linhas = leitura::LinhasPdf(pdf);

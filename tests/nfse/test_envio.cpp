@@ -6,6 +6,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "LeituraArquivos.h"
 #include "ServidorNfseTeste.h"
 
 #include "common/data/UDMSearch.h"
@@ -13,6 +14,8 @@
 #include "common/library/Segredos.h"
 #include "nfse/DanfseNFSe.h"
 #include "nfse/EnvioNFSe.h"
+#include "nfse/ImpressaoNFSe.h"
+#include "nfse/UNFSeEmailTodas.h"
 #include "nfse/OperacoesNFSe.h"
 #include "nfse/UCadNFSECancelamento.h"
 #include "nfse/UCadNFSESituacao.h"
@@ -24,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QButtonGroup>
 #include <QListWidget>
 #include <QTabWidget>
@@ -32,6 +36,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -65,6 +70,21 @@ protected:
         f.write("Americana/3501608/SP\tABRASF\t" + marcas.toUtf8() + "\t" + servidor.endereco() + "\t\n");
     }
 
+    // Writes the folder's nfse_v2-04.xsd: `declaracoes` in the ABRASF namespace,
+    // with the batch and the lax type "qualquer" for what they leave open.
+    static void EscreverEsquema(const QTemporaryDir &pasta, const QByteArray &declaracoes)
+    {
+        QFile f(pasta.filePath(QStringLiteral("nfse_v2-04.xsd")));
+        f.open(QIODevice::WriteOnly);
+        f.write("<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                "targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\" "
+                "elementFormDefault=\"qualified\">"
+                "<xs:complexType name=\"qualquer\"><xs:sequence><xs:any processContents=\"lax\" minOccurs=\"0\" "
+                "maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType>"
+                "<xs:element name=\"EnviarLoteRpsEnvio\" type=\"qualquer\"/>"
+                + declaracoes + "</xs:schema>");
+    }
+
     // A stand-in of the published 2.04 schema where these tests need it: the
     // service item enumerates the dotted national list, and the period query
     // takes a period or a number, not both. Other elements are checked laxly.
@@ -72,14 +92,7 @@ protected:
     {
         static QTemporaryDir pasta;
         static const bool escrito = [] {
-            QFile f(pasta.filePath(QStringLiteral("nfse_v2-04.xsd")));
-            f.open(QIODevice::WriteOnly);
-            f.write("<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-                    "targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\" "
-                    "elementFormDefault=\"qualified\">"
-                    "<xs:complexType name=\"qualquer\"><xs:sequence><xs:any processContents=\"lax\" minOccurs=\"0\" "
-                    "maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType>"
-                    "<xs:element name=\"EnviarLoteRpsEnvio\" type=\"qualquer\"/>"
+            EscreverEsquema(pasta,
                     "<xs:element name=\"ItemListaServico\"><xs:simpleType><xs:restriction base=\"xs:string\">"
                     "<xs:enumeration value=\"10.01\"/><xs:enumeration value=\"10.05\"/><xs:enumeration value=\"17.01\"/>"
                     "</xs:restriction></xs:simpleType></xs:element>"
@@ -87,7 +100,40 @@ protected:
                     "<xs:element name=\"Prestador\" type=\"qualquer\"/>"
                     "<xs:choice><xs:element name=\"NumeroNfse\" type=\"xs:string\"/>"
                     "<xs:element name=\"PeriodoEmissao\" type=\"qualquer\"/></xs:choice>"
-                    "<xs:element name=\"Pagina\" type=\"xs:int\"/></xs:sequence></xs:complexType></xs:element></xs:schema>");
+                    "<xs:element name=\"Pagina\" type=\"xs:int\"/></xs:sequence></xs:complexType></xs:element>");
+            return true;
+        }();
+        (void)escrito;
+        return pasta;
+    }
+
+    // A stand-in of the published 2.04 schema's taker: tcDadosTomador and
+    // tcEndereco as published (every element but Complemento required, the
+    // municipality in seven digits, one of the 27 states, the CEP in eight
+    // digits); the rest of the batch is checked laxly.
+    static const QTemporaryDir &esquemaTomador()
+    {
+        static QTemporaryDir pasta;
+        static const bool escrito = [] {
+            QByteArray ufs;
+            for (const char *uf : {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI",
+                                   "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"})
+                ufs += "<xs:enumeration value=\"" + QByteArray(uf) + "\"/>";
+            EscreverEsquema(pasta,
+                    "<xs:simpleType name=\"texto\"><xs:restriction base=\"xs:string\"><xs:minLength value=\"1\"/></xs:restriction></xs:simpleType>"
+                    "<xs:simpleType name=\"tsUf\"><xs:restriction base=\"xs:string\">" + ufs + "</xs:restriction></xs:simpleType>"
+                    "<xs:simpleType name=\"tsCep\"><xs:restriction base=\"xs:string\"><xs:pattern value=\"[0-9]{8}\"/></xs:restriction></xs:simpleType>"
+                    "<xs:simpleType name=\"tsCodigoMunicipioIbge\"><xs:restriction base=\"xs:string\"><xs:pattern value=\"[0-9]{7}\"/>"
+                    "</xs:restriction></xs:simpleType>"
+                    "<xs:complexType name=\"tcEndereco\"><xs:sequence><xs:element name=\"Endereco\" type=\"texto\"/>"
+                    "<xs:element name=\"Numero\" type=\"texto\"/><xs:element name=\"Complemento\" type=\"texto\" minOccurs=\"0\"/>"
+                    "<xs:element name=\"Bairro\" type=\"texto\"/><xs:element name=\"CodigoMunicipio\" type=\"tsCodigoMunicipioIbge\"/>"
+                    "<xs:element name=\"Uf\" type=\"tsUf\"/><xs:element name=\"Cep\" type=\"tsCep\"/></xs:sequence></xs:complexType>"
+                    "<xs:complexType name=\"tcDadosTomador\"><xs:sequence>"
+                    "<xs:element name=\"IdentificacaoTomador\" type=\"qualquer\" minOccurs=\"0\"/>"
+                    "<xs:element name=\"RazaoSocial\" type=\"texto\"/><xs:element name=\"Endereco\" type=\"tcEndereco\"/>"
+                    "<xs:element name=\"Contato\" type=\"qualquer\" minOccurs=\"0\"/></xs:sequence></xs:complexType>"
+                    "<xs:element name=\"TomadorServico\" type=\"tcDadosTomador\"/>");
             return true;
         }();
         (void)escrito;
@@ -125,8 +171,10 @@ protected:
         for (int i = primeiro; i < primeiro + quantidade; ++i)
             m.executar(QStringLiteral("insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_VALORTOTALSERVICOS, NF_BASECALCULO, "
                                       "NF_ALIQUOTA, NF_ITEMLISTASERVICO, NF_DISCRIMINACAO, NF_TOMADORCPF, NF_TOMADORRAZAOSOCIAL, "
-                                      "NF_TOTALLIQUIDONFSE) values (%1, 1, 'AGUARDANDO', CURRENT_DATE, 100, 100, 5, '10.05', "
-                                      "'Corretagem', '12345678909', 'Tomador %1', 100)")
+                                      "NF_TOMADORENDERECO, NF_TOMADORNUMERO, NF_TOMADORBAIRRO, NF_TOMADORCODIGOMUNICIPIO, NF_TOMADORUF, "
+                                      "NF_TOMADORCEP, NF_TOTALLIQUIDONFSE) values (%1, 1, 'AGUARDANDO', CURRENT_DATE, 100, 100, 5, '10.05', "
+                                      "'Corretagem', '12345678909', 'Tomador %1', 'Rua Um', '10', 'Centro', '3501608', 'SP', "
+                                      "'13465100', 100)")
                            .arg(i));
     }
 
@@ -490,7 +538,8 @@ TEST_F(EnvioNFSeTeste, StatusRefreshWritesEachSituationAndClosesWhenNothingIsLef
     EXPECT_TRUE(textos[2].startsWith("Total de Lotes Processados: 1\rLotes Processados com Sucesso: 1\rRegistros Atualizados com Sucesso: 1"));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(nota(i, "NF_SITUACAO || '/' || NF_RETORNO_SITUACAO || '/' || NF_RETORNO_NUMERONFSE"), QStringLiteral("ENVIADA/4/80%1").arg(i));
-    EXPECT_EQ(danfse.size(), 4);
+    // Every note file written gets its DANFSE, also RPS 99's, which no record took.
+    EXPECT_EQ(danfse.size(), 5);
     EXPECT_EQ(ler("select count(*) from NFSE where NF_RETORNO_NUMERONFSE = '999'"), "0");
 
     // Nothing left to ask.
@@ -710,4 +759,327 @@ TEST_F(EnvioNFSeTeste, CancelAllCancelsTheIssuedNotesAndPutsBackAFailedUnissuedO
     for (const ServidorNfseTeste::Chamada &c : servidor.chamadas())
         cancelamentos += c.operacao == "CancelarNfse" && c.assinaturaValida;
     EXPECT_EQ(cancelamentos, 2);
+}
+
+TEST_F(EnvioNFSeTeste, EachNoteIsCheckedAloneForWhatTheSchemaRequiresOfItsTaker)
+{
+    struct Caso
+    {
+        const char *nome, *colunas;
+        const char *recusa;   // the message; empty: sent
+        const char *trecho;   // what the batch carries when sent
+        const char *uf;       // NF_TOMADORUF after the send
+    } casos[] = {
+        {"completo", "", nullptr, "<Bairro>Centro</Bairro><CodigoMunicipio>3501608</CodigoMunicipio><Uf>SP</Uf><Cep>13465100</Cep>", "SP"},
+        {"sem bairro", "NF_TOMADORBAIRRO = NULL", "A NFS-e 1 não foi enviada: falta o Bairro do tomador.", nullptr, "SP"},
+        {"sem número", "NF_TOMADORNUMERO = ' '", "A NFS-e 1 não foi enviada: falta o Número do tomador.", nullptr, "SP"},
+        {"sem UF, Americana", "NF_TOMADORUF = NULL", nullptr, "<Uf>SP</Uf>", "SP"},
+        {"sem UF, código de estado nenhum", "NF_TOMADORUF = NULL, NF_TOMADORCODIGOMUNICIPIO = '9999999'",
+         "A NFS-e 1 não foi enviada: falta a UF do tomador.", nullptr, ""},
+        {"UF inexistente", "NF_TOMADORUF = 'XX'",
+         "A NFS-e 1 não foi enviada: a UF do tomador (XX) não é uma das 27 unidades da federação.", nullptr, "XX"},
+        {"município curto", "NF_TOMADORCODIGOMUNICIPIO = '350160'",
+         "A NFS-e 1 não foi enviada: o Código do Município do tomador (350160) não tem sete dígitos.", nullptr, "SP"},
+        // The column holds eight characters: punctuation leaves fewer than eight digits.
+        {"CEP com hífen", "NF_TOMADORCEP = '13465-10'", nullptr, "<Cep>00000000</Cep>", "SP"},
+        {"CEP curto", "NF_TOMADORCEP = '1346'", nullptr, "<Cep>00000000</Cep>", "SP"},
+        {"CEP com letra", "NF_TOMADORCEP = '1346510A'",
+         "A NFS-e 1 não foi enviada: o CEP do tomador (1346510A) não tem oito dígitos.", nullptr, "SP"},
+        {"dois faltando", "NF_TOMADORENDERECO = NULL, NF_TOMADORBAIRRO = ''",
+         "A NFS-e 1 não foi enviada: falta o Endereço do tomador; falta o Bairro do tomador.", nullptr, "SP"},
+        {"item", "NF_ITEMLISTASERVICO = '10.5'",
+         "O item da lista de serviço \"10.5\" da NFS-e 1 não está na forma da lista nacional (ex.: 10.05).", nullptr, "SP"},
+    };
+    notas(1);
+    configurar({{"NC_SCHEMAS", esquemaTomador().path()}});
+    TFrm_Cad_NFSE &t = abrir();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        m.executar(QStringLiteral("delete from NFSE"));
+        notas(1);
+        if (*caso.colunas)
+            m.executar(QStringLiteral("update NFSE set %1").arg(QString::fromUtf8(caso.colunas)));
+        t.BtnExecutaPesquisa->click();
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        const QString antes = contadores();
+        const qsizetype chamadas = servidor.chamadas().size();
+        const int enviados = envios();
+        ServidorNfseTeste::Cenario recebido;
+        recebido.protocolo = QStringLiteral("P");
+        if (!caso.recusa)
+            servidor.roteiro(recebido);
+        clicar(t.BtnEnviarUnica);
+        EXPECT_EQ(nota(1, "coalesce(NF_TOMADORUF, '')"), QString::fromLatin1(caso.uf));
+        if (caso.recusa) {
+            ASSERT_FALSE(dialogos.textos().isEmpty());
+            EXPECT_EQ(dialogos.textos().first(), QString::fromUtf8(caso.recusa));
+            EXPECT_EQ(contadores(), antes);
+            EXPECT_EQ(servidor.chamadas().size(), chamadas);
+            EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RPS, 0)"), "AGUARDANDO/0");
+            continue;
+        }
+        // Numbered, signed and sent: the schema took the batch.
+        ASSERT_EQ(envios(), enviados + 1) << dialogos.textos().join(u'|').toStdString();
+        const QByteArray lote = servidor.chamadas()[chamadas].dados;
+        EXPECT_TRUE(lote.contains(caso.trecho)) << lote.toStdString();
+        const ValidacaoEsquema v = ValidarEsquemaXml(lote, esquemaTomador().path());
+        EXPECT_TRUE(v.verificado && v.ok()) << v.erro.toStdString();
+        EXPECT_EQ(nota(1, "NF_SITUACAO"), "ENVIADA");
+    }
+}
+
+TEST_F(EnvioNFSeTeste, ANoteThatCannotGoStaysAsItWasAndTheOthersGo)
+{
+    notas(3);
+    m.executar(QStringLiteral("update NFSE set NF_TOMADORBAIRRO = NULL where NF_CODIGO = 2"));
+    configurar({{"NC_SCHEMAS", esquemaTomador().path()}});
+    TFrm_Cad_NFSE &t = abrir();
+    ServidorNfseTeste::Cenario recebido;
+    recebido.protocolo = QStringLiteral("PT");
+    servidor.roteiro(recebido);
+    EsperaModal<TFrm_Cad_NFSESelecionaAgencia> escolha([](TFrm_Cad_NFSESelecionaAgencia &d) {
+        d.LBAgencias->setCurrentRow(0);
+        QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+    });
+    dialogos.responder(Dialogos::Sim);  // the agency dialog's own confirmation
+    dialogos.responder(Dialogos::Sim);  // send everything
+    dialogos.responder(Dialogos::Ok);   // the refused note
+    dialogos.responder(Dialogos::Nao);  // refresh now?
+    clicar(t.BtnEnviarTodos);
+    ASSERT_TRUE(escolha.executou());
+    ASSERT_EQ(dialogos.textos().size(), 4) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.textos()[2], "A NFS-e 2 não foi enviada: falta o Bairro do tomador.");
+    EXPECT_TRUE(dialogos.textos()[3].startsWith("Lote(s) de NFS-e enviado(s) com sucesso."));
+    EXPECT_EQ(envios(), 1);
+    EXPECT_TRUE(servidor.chamadas().last().assinaturaValida);
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<QuantidadeRps>2</QuantidadeRps>"));
+    EXPECT_EQ(ler("select list(NF_CODIGO || ':' || NF_SITUACAO || ':' || coalesce(NF_RPS, 0) || ':' || coalesce(NF_LOTE, 0), ' ') from "
+                  "(select * from NFSE order by NF_CODIGO)"),
+              "1:ENVIADA:51:1 2:AGUARDANDO:0:0 3:ENVIADA:52:1");
+    EXPECT_EQ(contadores(), "53/2");
+
+    // Alone, it numbers nothing either.
+    irPara(t, 2);
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_EQ(dialogos.textos().first(), "A NFS-e 2 não foi enviada: falta o Bairro do tomador.");
+    EXPECT_EQ(envios(), 1);
+    EXPECT_EQ(contadores(), "53/2");
+    EXPECT_EQ(nota(2, "NF_SITUACAO || '/' || coalesce(NF_RPS, 0)"), "AGUARDANDO/0");
+}
+
+TEST_F(EnvioNFSeTeste, ATypedMunicipalityCodeFillsAnEmptyUf)
+{
+    notas(1);
+    m.executar(QStringLiteral("update NFSE set NF_TOMADORUF = NULL, NF_TOMADORCODIGOMUNICIPIO = NULL"));
+    TFrm_Cad_NFSE &t = abrir();
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    QApplication::processEvents();
+    auto *uf = t.findChild<QLineEdit *>(QStringLiteral("NF_TOMADORUF"));
+    ASSERT_TRUE(uf);
+    t.EdtCodigoMunicipio->setFocus();
+    QTest::keyClicks(t.EdtCodigoMunicipio, QStringLiteral("3304557"));
+    EXPECT_EQ(uf->text(), "RJ");
+    dialogos.aceitarTodos();
+    clicar(t.BtnGravar);
+    EXPECT_EQ(nota(1, "NF_TOMADORCODIGOMUNICIPIO || '/' || NF_TOMADORUF"), "3304557/RJ");
+    // A UF already there stays.
+    QTest::keyClick(t.EdtCodigoMunicipio, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.EdtCodigoMunicipio, QStringLiteral("3501608"));
+    EXPECT_EQ(uf->text(), "RJ");
+}
+
+TEST_F(EnvioNFSeTeste, TheDanfseFollowsItsStoredNoteWhenAFullerCopyReplacesIt)
+{
+    // The first answer brings note 1005 thin; a later one, on another note's
+    // business, brings it whole and cancelled: the stored note is replaced and
+    // its DANFSE made again, whichever path brought it.
+    enum class Caminho { Atualizacao, Envio, ConferenciaRps };
+    const auto situacao4 = [this](QList<std::pair<int, QString>> emitidas, bool magra) {
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Situacao;
+        c.situacao = 4;
+        c.notas = std::move(emitidas);
+        c.magra = magra;
+        c.cancelamento = !magra;
+        servidor.roteiro(c);
+    };
+    const auto recebido = [this] {
+        ServidorNfseTeste::Cenario c;
+        c.protocolo = QStringLiteral("P1");
+        servidor.roteiro(c);
+    };
+    InstalarGeradorPdfDanfse();
+    InstalarOperacoesImpressaoNFSe();
+    TFrm_Cad_NFSE &t = abrir();
+    for (const auto &[nome, caminho] : {std::pair{"atualização da situação", Caminho::Atualizacao}, {"consulta após o envio", Caminho::Envio},
+                                        {"conferência pelo RPS", Caminho::ConferenciaRps}}) {
+        SCOPED_TRACE(nome);
+        m.executar(QStringLiteral("delete from NFSE"));
+        QDir(m.inst.caminho(QStringLiteral("xml"))).removeRecursively();
+        configurar({});
+        notas(2);
+        m.executar(QStringLiteral("update NFSE set NF_TOMADOREMAIL = 'tomador@cliente.local'"));
+        if (caminho == Caminho::Atualizacao)
+            m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_LOTE = 1, NF_RPS = 50 + NF_CODIGO, NF_RETORNO_PROTOCOLO = 'P1'"));
+        if (caminho == Caminho::ConferenciaRps)
+            m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ERRO', NF_LOTE = 1, NF_RPS = 50 + NF_CODIGO"));
+        t.BtnExecutaPesquisa->click();
+        dialogos.aceitarTodos();
+        const QList<std::pair<int, QString>> ambas{{51, QStringLiteral("1005")}, {52, QStringLiteral("1006")}};
+        for (int passo = 1; passo <= 2; ++passo) {
+            if (caminho == Caminho::Atualizacao) {
+                situacao4(passo == 1 ? QList<std::pair<int, QString>>{{51, QStringLiteral("1005")}} : ambas, passo == 1);
+                AtualizarSituacaoLotesNFSe(m.dm.SQLConnect(), LotesPendentesSituacao(m.dm.SQLConnect()));
+            } else {
+                if (caminho == Caminho::Envio)
+                    recebido();
+                situacao4(passo == 1 ? QList<std::pair<int, QString>>{{51, QStringLiteral("1005")}} : ambas, passo == 1);
+                t.BtnExecutaPesquisa->click();
+                irPara(t, passo);
+                clicar(t.BtnEnviarUnica);
+            }
+            if (passo == 1) {
+                EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RETORNO_NUMERONFSE"), "ENVIADA/1005") << dialogos.textos().join(u'|').toStdString();
+                EXPECT_FALSE(leitura::TextoPdf(NomeArquivoPdf(nota(1, "NF_XML"))).contains(QStringLiteral("CANCELADA")));
+            }
+        }
+        const QString xml = nota(1, "NF_XML");
+        QFile arquivo(xml);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(arquivo.readAll().contains("<NfseCancelamento>"));
+        const QString pdf = leitura::TextoPdf(NomeArquivoPdf(xml));
+        guardarPdf(NomeArquivoPdf(xml), "danfse_substituida_cancelada");
+        for (const char *trecho : {"José da Conceição Ltda", "1.434,56", "CANCELADA"})
+            EXPECT_TRUE(pdf.contains(QString::fromUtf8(trecho))) << trecho << "\n" << pdf.toStdString();
+    }
+
+    // Mailing attaches the stored note as it is: a PDF older than the note is made again.
+    const QString xml = nota(1, "NF_XML");
+    const QString pdf = NomeArquivoPdf(xml);
+    const auto pdfVelho = [&] {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 antigo");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QFileInfo(xml).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        f.close();
+    };
+    QStringList anexos;
+    ServicoEmailProgramaNFSe() = [&](const QString &, const QString &, const QString &, const QStringList &arquivos, QString *) {
+        for (const QString &a : arquivos)
+            if (a == pdf)
+                anexos << leitura::TextoPdf(a);
+        return true;
+    };
+    const auto semServico = qScopeGuard([] { ServicoEmailProgramaNFSe() = {}; });
+    t.BtnExecutaPesquisa->click();
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    pdfVelho();
+    irPara(t, 1);
+    clicar(t.BtnEnviarEmail);
+    pdfVelho();
+    t.PageControl1->setCurrentWidget(t.TSConsulta);
+    EsperaModal<TFrm_NFSeEmailTodas> todas([](TFrm_NFSeEmailTodas &w) {
+        QTest::mouseClick(w.BtnEnviar, Qt::LeftButton);
+        if (w.isVisible())
+            w.reject();
+    });
+    t.MenuEmailTodos->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(todas.executou());
+    ASSERT_EQ(anexos.size(), 2) << dialogos.textos().join(u'|').toStdString();
+    for (const QString &anexo : anexos)
+        EXPECT_TRUE(anexo.contains(QStringLiteral("José da Conceição Ltda")) && anexo.contains(QStringLiteral("CANCELADA")));
+
+    // One that cannot be made stops that note's mail, named.
+    QFile::remove(xml);
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    irPara(t, 1);
+    clicar(t.BtnEnviarEmail);
+    EXPECT_TRUE(dialogos.textos().value(0).startsWith(QStringLiteral("PDF da nota não foi encontrado\r\rNFS-e 1: ")))
+        << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(anexos.size(), 2);
+}
+
+TEST_F(EnvioNFSeTeste, CommunicationPagesShowTheWholeReplyInLinesOfAtMost4096Characters)
+{
+    notas(2);
+    emitida(1, 51, 1, "801");
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    const auto bruto = [this](const QByteArray &corpo) {
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Bruto;
+        c.bruto = corpo;
+        servidor.roteiro(c);
+    };
+    const auto paginas = [&t] {
+        return QList<QPlainTextEdit *>{t.MemoRespostas, t.MemoXmlResposta, t.MemoRetornoWS, t.MemoDados};
+    };
+
+    // Inline under a prefix, a text that begins with "<" is no reply of its own: the whole reply shows.
+    bruto("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ConsultarNfsePorRpsResponse "
+          "xmlns=\"http://nfse.abrasf.org.br\"><ns2:ConsultarNfseRpsResposta xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\"><ns2:CompNfse>"
+          "<ns2:Nfse><ns2:InfNfse><ns2:Numero>801</ns2:Numero><ns2:Discriminacao>&lt;&lt;Taxa&gt;&gt; jan/2026</ns2:Discriminacao>"
+          "</ns2:InfNfse></ns2:Nfse></ns2:CompNfse></ns2:ConsultarNfseRpsResposta></ConsultarNfsePorRpsResponse></soap:Body></soap:Envelope>");
+    irPara(t, 1);
+    clicar(t.BtnConsultarNFSe);
+    for (QPlainTextEdit *pagina : {t.MemoRespostas, t.MemoXmlResposta}) {
+        EXPECT_TRUE(pagina->toPlainText().contains("<ns2:Numero>801</ns2:Numero>")) << pagina->objectName().toStdString();
+        EXPECT_TRUE(pagina->toPlainText().contains("&lt;&lt;Taxa&gt;&gt; jan/2026")) << pagina->toPlainText().toStdString();
+    }
+
+    // A reply 140 000 levels deep in one line: refused, and no page holds a line past 4 096 characters.
+    QByteArray fundo;
+    fundo.reserve(1000000);
+    fundo += "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+    for (int i = 0; i < 140000; ++i)
+        fundo += "<a>";
+    for (int i = 0; i < 140000; ++i)
+        fundo += "</a>";
+    fundo += "</soap:Body></soap:Envelope>";
+    bruto(fundo);
+    irPara(t, 2);
+    dialogos.limpar();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_TRUE(dialogos.textos().join(u'|').contains("mais de 10000 níveis de elementos")) << dialogos.textos().join(u'|').left(300).toStdString();
+    EXPECT_EQ(nota(2, "NF_SITUACAO"), "ERRO");
+    for (QPlainTextEdit *pagina : paginas()) {
+        qsizetype maior = 0;
+        for (QTextBlock b = pagina->document()->firstBlock(); b.isValid(); b = b.next())
+            maior = std::max<qsizetype>(maior, b.length() - 1);
+        EXPECT_LE(maior, 4096) << pagina->objectName().toStdString();
+        EXPECT_GT(pagina->document()->characterCount(), 1000) << pagina->objectName().toStdString();
+    }
+    auto *comunicacao = qobject_cast<QTabWidget *>(t.MemoRespostas->parentWidget()->parentWidget());
+    t.PageControl1->setCurrentWidget(comunicacao);
+    comunicacao->setCurrentWidget(t.MemoRespostas);
+    capturarEmTelaPequena(t, "nfse_comunicacao_funda");
+    // Broken for display only: the saved reply is the one received.
+    EXPECT_EQ(t.MemoRetornoWS->toPlainText().remove(u'\n'), QString::fromUtf8(fundo));
+}
+
+TEST_F(EnvioNFSeTeste, ABatchAnsweredWithNeitherProtocolNorMessageSaysSo)
+{
+    notas(1);
+    TFrm_Cad_NFSE &t = abrir();
+    ServidorNfseTeste::Cenario c;
+    c.tipo = ServidorNfseTeste::Tipo::Bruto;
+    c.bruto = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><RecepcionarLoteRpsResponse "
+              "xmlns=\"http://nfse.abrasf.org.br\"><outputXML>&lt;Resposta/&gt;</outputXML></RecepcionarLoteRpsResponse></soap:Body>"
+              "</soap:Envelope>";
+    servidor.roteiro(c);
+    configurar({{"NC_PROXIMOLOTE", 3}});
+    dialogos.aceitarTodos();
+    clicar(t.BtnEnviarUnica);
+    ASSERT_FALSE(dialogos.textos().isEmpty());
+    EXPECT_EQ(dialogos.textos().first(), "A prefeitura respondeu ao lote 3 sem protocolo e sem mensagem; as NFS-e ficaram em ERRO e serão "
+                                         "conferidas pelo RPS antes de novo envio.");
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_LOTE"), "ERRO/3");
+    EXPECT_EQ(t.MemoRespostas->toPlainText(), "<Resposta/>");
 }

@@ -314,7 +314,8 @@ TEST_F(ImpressaoNFSeTeste, EmailDeUmaNotaPeloServidorDaAgencia)
     // No XML, so no PDF.
     irPara(t, 3);
     clicar(t.BtnEnviarEmail);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("PDF da nota não foi encontrado"));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("PDF da nota não foi encontrado\r\rNFS-e 3: Arquivo XML da NFS-e não encontrado: ")
+                                           + pasta.filePath(QStringLiteral("3-nfse.xml")));
     EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Velq"));
     EXPECT_EQ(servidor.mensagens().size(), 2);
     EXPECT_EQ(t.Modo, QStringLiteral("TSCONSULTA"));

@@ -167,6 +167,15 @@ TEST(RpsNFSe, RecordBecomesTheRpsByTheMappingRules)
              EXPECT_TRUE(r.optanteSimples);
          }},
         {"CEP de 7", {{"NF_TOMADORCEP", "1346500"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorCep, "00000000"); }},
+        {"CEP pontuado", {{"NF_TOMADORCEP", "13465-100"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorCep, "13465100"); }},
+        {"sem UF, do código", {{"NF_TOMADORUF", " "}, {"NF_TOMADORCODIGOMUNICIPIO", "3304557"}}, {}, {},
+         [](const RpsAbrasf &r) {
+             EXPECT_EQ(r.tomadorUf, "RJ");
+             EXPECT_TRUE(r.tomadorUfDoMunicipio);
+         }},
+        {"sem UF, só o estado do código", {{"NF_TOMADORUF", ""}, {"NF_TOMADORCODIGOMUNICIPIO", "4399999"}}, {}, {},
+         [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorUf, "RS"); }},
+        {"UF digitada fica", {{"NF_TOMADORUF", "MG"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_FALSE(r.tomadorUfDoMunicipio); }},
         {"fone de 10", {{"NF_TOMADORTELEFONE", "1934567890"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorTelefone, "01934567890"); }},
         {"fone vazio", {{"NF_TOMADORTELEFONE", "  "}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_TRUE(r.tomadorTelefone.isEmpty()); }},
         {"e-mail sem arroba", {{"NF_TOMADOREMAIL", "ana.exemplo.com"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_TRUE(r.tomadorEmail.isEmpty()); }},
@@ -309,4 +318,56 @@ TEST(EsquemaNFSe, SchemaFolderDecidesAndAFailureNamesElementAndLine)
     EXPECT_TRUE(tres.erro.contains("QuantidadeRps")) << tres.erro.toStdString();
     EXPECT_TRUE(tres.erro.contains("linha 1")) << tres.erro.toStdString();
     EXPECT_TRUE(tres.erro.contains("nfse_v2-04.xsd"));
+}
+
+TEST(EsquemaNFSe, EachSchemaFindingIsToldInPortuguese)
+{
+    QTemporaryDir pasta;
+    gravar(pasta.path() + QStringLiteral("/nfse_v2-04.xsd"),
+           "<?xml version=\"1.0\"?>"
+           "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\""
+           " xmlns=\"http://www.abrasf.org.br/nfse.xsd\" elementFormDefault=\"qualified\">"
+           "<xs:element name=\"Endereco\"><xs:complexType><xs:sequence>"
+           "<xs:element name=\"Endereco\"><xs:simpleType><xs:restriction base=\"xs:string\"><xs:maxLength value=\"10\"/>"
+           "</xs:restriction></xs:simpleType></xs:element>"
+           "<xs:element name=\"Complemento\" type=\"xs:string\" minOccurs=\"0\"/>"
+           "<xs:element name=\"Bairro\" type=\"xs:string\"/>"
+           "<xs:element name=\"CodigoMunicipio\" type=\"xs:int\"/>"
+           "<xs:element name=\"Uf\"><xs:simpleType><xs:restriction base=\"xs:string\"><xs:enumeration value=\"SP\"/>"
+           "<xs:enumeration value=\"RJ\"/></xs:restriction></xs:simpleType></xs:element>"
+           "<xs:element name=\"Cep\"><xs:simpleType><xs:restriction base=\"xs:string\"><xs:pattern value=\"[0-9]{8}\"/>"
+           "</xs:restriction></xs:simpleType></xs:element>"
+           "<xs:element name=\"Valor\"><xs:simpleType><xs:restriction base=\"xs:decimal\"><xs:totalDigits value=\"4\"/>"
+           "</xs:restriction></xs:simpleType></xs:element>"
+           "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    const auto endereco = [](const char *trocar, const char *por) {
+        QByteArray x = "<?xml version=\"1.0\"?>\n<Endereco xmlns=\"http://www.abrasf.org.br/nfse.xsd\">\n<Endereco>Rua Um</Endereco>\n"
+                       "<Bairro>Centro</Bairro>\n<CodigoMunicipio>3501608</CodigoMunicipio>\n<Uf>SP</Uf>\n<Cep>13465100</Cep>\n"
+                       "<Valor>10.5</Valor>\n</Endereco>";
+        return x.replace(trocar, por);
+    };
+    struct Caso
+    {
+        const char *nome;
+        QByteArray xml;
+        const char *erro;
+    } casos[] = {
+        {"fora de ordem", endereco("<Bairro>Centro</Bairro>\n", ""),
+         "linha 4: o elemento CodigoMunicipio veio fora de ordem; era esperado Complemento ou Bairro."},
+        {"faltando", endereco("<Uf>SP</Uf>\n<Cep>13465100</Cep>\n<Valor>10.5</Valor>\n", ""),
+         "linha 2: falta o elemento Uf dentro do elemento Endereco."},
+        {"fora da lista", endereco("<Uf>SP</Uf>", "<Uf>XX</Uf>"), "linha 6: o valor \"XX\" do elemento Uf não está entre os valores aceitos."},
+        {"padrão", endereco("13465100", "13465-10"), "linha 7: o valor \"13465-10\" do elemento Cep não está no formato exigido."},
+        {"tamanho", endereco("Rua Um", "Rua Um Dois Tres"), "linha 3: o valor \"Rua Um Dois Tres\" do elemento Endereco não tem o tamanho exigido."},
+        {"dígitos", endereco("10.5", "10.505"), "linha 8: o valor \"10.505\" do elemento Valor tem dígitos demais."},
+        {"tipo", endereco("3501608", "Americana"), "linha 5: o valor \"Americana\" do elemento CodigoMunicipio não é do tipo exigido."},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const ValidacaoEsquema v = ValidarEsquemaXml(caso.xml, pasta.path());
+        EXPECT_EQ(v.erro, QStringLiteral("Falha na validação do schema (nfse_v2-04.xsd), ") + QString::fromUtf8(caso.erro));
+        for (const char *ingles : {"Expected", "Element", "not ", "value", "facet"})
+            EXPECT_FALSE(v.erro.contains(QLatin1String(ingles))) << v.erro.toStdString();
+    }
+    EXPECT_TRUE(ValidarEsquemaXml(endereco("", ""), pasta.path()).ok());
 }

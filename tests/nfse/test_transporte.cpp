@@ -5,6 +5,7 @@
 #include "ServidorNfseTeste.h"
 
 #include "common/library/Instalacao.h"
+#include "nfse/RespostaXml.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/UStatusNFSe.h"
 #include "nfse/provedor/AssinaturaXml.h"
@@ -23,7 +24,70 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace transporte_nfse {
+
+// How far `passo` grows the peak resident size, run in a forked child: wait4's
+// ru_maxrss less the resident size the child had at the fork (its peak first
+// set back to that, the size handed back through a pipe). -1 when the child failed.
+qint64 CrescimentoMemoria(const std::function<void()> &passo)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return -1;
+    const pid_t filho = fork();
+    if (filho == 0) {
+        close(tubo[0]);
+        if (FILE *f = fopen("/proc/self/clear_refs", "w")) {
+            fputs("5", f);
+            fclose(f);
+        }
+        qint64 residente = -1;
+        if (FILE *f = fopen("/proc/self/statm", "r")) {
+            long paginas = 0, presentes = 0;
+            if (fscanf(f, "%ld %ld", &paginas, &presentes) == 2)
+                residente = qint64(presentes) * sysconf(_SC_PAGESIZE);
+            fclose(f);
+        }
+        if (write(tubo[1], &residente, sizeof residente) != sizeof residente)
+            _exit(2);
+        close(tubo[1]);
+        passo();
+        _exit(0);
+    }
+    close(tubo[1]);
+    qint64 inicio = -1;
+    const bool leu = filho > 0 && read(tubo[0], &inicio, sizeof inicio) == sizeof inicio;
+    close(tubo[0]);
+    int estado = 0;
+    rusage uso{};
+    if (filho < 0 || wait4(filho, &estado, 0, &uso) != filho || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leu || inicio < 0)
+        return -1;
+    return qint64(uso.ru_maxrss) * 1024 - inicio;
+}
+
+// What may grow besides the limit: nothing, but under AddressSanitizer, whose
+// quarantine keeps every block freed, the growth of a bare QXmlStreamReader
+// pass over the same text.
+template<typename Texto>
+qint64 FolgaSanitizador(const Texto &texto)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return CrescimentoMemoria([&texto] {
+        QXmlStreamReader x(texto);
+        while (!x.atEnd())
+            x.readNext();
+    });
+#else
+    (void)texto;
+    return 0;
+#endif
+}
 
 CertificadoA1 ler(const QString &arquivo)
 {
@@ -256,6 +320,98 @@ RpsAbrasf rps(int numero)
 }
 
 } // namespace transporte_nfse
+
+TEST(RespostaNFSe, NamespaceDeclarationsCostThePrefixesInScopeNotTheDepth)
+{
+    const QByteArray nota = "<CompNfse><Nfse><InfNfse><Numero>91</Numero></InfNfse></Nfse></CompNfse>";
+    const auto aninhada = [](int niveis, const std::function<QByteArray(int)> &declaracoes, const QByteArray &fundo) {
+        QByteArray x;
+        x.reserve(niveis * 64 + fundo.size());
+        for (int i = 0; i < niveis; ++i)
+            x += "<n" + declaracoes(i) + ">";
+        x += fundo;
+        for (int i = 0; i < niveis; ++i)
+            x += "</n>";
+        return x;
+    };
+    struct Caso
+    {
+        const char *nome;
+        QByteArray corpo;
+        const char *ilegivel;  // empty: read
+        int notas;
+    } casos[] = {
+        {"um prefixo declarado de novo em 9 990 níveis",
+         aninhada(9990, [](int) { return QByteArray(" xmlns:p=\"urn:velquora:prefixo:repetido\""); }, nota), nullptr, 1},
+        {"9 990 prefixos distintos", aninhada(9990, [](int i) { return " xmlns:p" + QByteArray::number(i) + "=\"urn:p\""; }, nota),
+         "declarações de namespace demais na NFS-e (9990 em escopo; o limite é 100)", 0},
+        {"5 000 níveis de dez, sem nota",
+         aninhada(5000,
+                  [](int i) {
+                      QByteArray d;
+                      for (int j = 0; j < 10; ++j)
+                          d += " xmlns:q" + QByteArray::number(j) + "=\"urn:q" + QByteArray::number(i) + "\"";
+                      return d;
+                  },
+                  "<Protocolo>7</Protocolo>"),
+         nullptr, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const RespostaAbrasf r = LerRespostaAbrasf(caso.corpo, QStringLiteral("lote-9-ret.xml"));
+        if (caso.ilegivel) {
+            EXPECT_TRUE(r.ilegivel.contains(QString::fromUtf8(caso.ilegivel))) << r.ilegivel.toStdString();
+            EXPECT_TRUE(r.notas.isEmpty());
+        } else {
+            EXPECT_TRUE(r.lida()) << r.ilegivel.toStdString();
+        }
+        ASSERT_EQ(r.notas.size(), caso.notas);
+        if (caso.notas) {  // the one binding in scope, once
+            EXPECT_EQ(r.notas[0].xml.count("xmlns"), 1) << r.notas[0].xml.left(200).toStdString();
+        }
+        const qint64 crescimento = CrescimentoMemoria([&caso] { LerRespostaAbrasf(caso.corpo, QStringLiteral("lote-9-ret.xml")); });
+        EXPECT_GE(crescimento, 0);
+        EXPECT_LE(crescimento, (64LL << 20) + FolgaSanitizador(caso.corpo)) << caso.corpo.size();
+    }
+}
+
+TEST(RespostaNFSe, TheIndentedViewNeverPassesFourTimesTheReply)
+{
+    const auto aninhado = [](int niveis, const QByteArray &meio) {
+        QByteArray x;
+        for (int i = 0; i < niveis; ++i)
+            x += "<a>";
+        x += meio;
+        for (int i = 0; i < niveis; ++i)
+            x += "</a>";
+        return QString::fromUtf8(x);
+    };
+    // 198 levels and as many leaves as keep it under the size limit: 398 spaces before each.
+    const qsizetype folhas = (LimiteTamanhoIndentado - 198 * 7) / 4;
+    const QString larga = aninhado(198, QByteArray("<b/>").repeated(folhas));
+    ASSERT_LE(larga.size(), LimiteTamanhoIndentado);
+    struct Caso
+    {
+        const char *nome;
+        QString resposta;
+        bool indentada;
+    } casos[] = {
+        {"nota real", QString::fromUtf8(ServidorNfseTeste::NotaCompleta(7, QStringLiteral("501"), true)), true},
+        {"larga e funda", larga, false},
+        {"200 níveis", aninhado(200, "<b>1</b><c/>"), false},
+        {"escapada", QStringLiteral("<r>") + QStringLiteral("<a>&lt;b&gt;&amp;</a>").repeated(5000) + QStringLiteral("</r>"), true},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString vista = XmlIndentado(caso.resposta);
+        EXPECT_LE(vista.size(), 4 * caso.resposta.size());
+        EXPECT_EQ(vista != caso.resposta, caso.indentada);
+    }
+    const qint64 crescimento = CrescimentoMemoria([&larga] { XmlIndentado(larga); });
+
+    EXPECT_GE(crescimento, 0);
+    EXPECT_LE(crescimento, (64LL << 20) + FolgaSanitizador(larga));
+}
 
 TEST(ProvedorAbrasf, SettingsLoadTheProviderOrNameWhatIsMissing)
 {

@@ -109,10 +109,11 @@ public:
         return chamar("ConsultarNfseServicoPrestado", dados, QStringLiteral("periodo"));
     }
 
-    void GuardarNotas(ResultadoNFSe &r) override
+    QStringList GuardarNotas(ResultadoNFSe &r) override
     {
+        QStringList gravados;
         if (!r.respondeu())
-            return;
+            return gravados;
         for (NotaRetornoNFSe &n : r.resposta.notas) {
             if (n.numero.trimmed().isEmpty() || n.xml.isEmpty())
                 continue;
@@ -121,13 +122,20 @@ public:
             if (guardado.open(QIODevice::ReadOnly)) {
                 const QByteArray atual = guardado.readAll();
                 guardado.close();
-                if (SubstituiNotaGuardada(atual, n.xml) && !GravarArquivoNFSe(arquivo, n.xml))
-                    continue;
+                if (SubstituiNotaGuardada(atual, n.xml)) {
+                    if (!GravarArquivoNFSe(arquivo, n.xml))
+                        continue;
+                    if (!gravados.contains(arquivo))
+                        gravados << arquivo;
+                }
                 n.arquivo = arquivo;
             } else if (GravarArquivoNFSe(arquivo, n.xml)) {
                 n.arquivo = arquivo;
+                if (!gravados.contains(arquivo))
+                    gravados << arquivo;
             }
         }
+        return gravados;
     }
 
     ResultadoNFSe CancelarNota(const QString &numeroNfse, const QString &codigoCancelamento) override

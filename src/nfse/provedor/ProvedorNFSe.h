@@ -84,8 +84,9 @@ public:
     // Keeps each issued note of a reply as its file and names it in `arquivo`:
     // written when the number has none yet, then replaced only by a fuller copy
     // (`SubstituiNotaGuardada`). Called where a record gets its note; a query
-    // from the screen only shows its reply.
-    virtual void GuardarNotas(ResultadoNFSe &resultado) = 0;
+    // from the screen only shows its reply. Returns each file it wrote or
+    // replaced, whose DANFSE is then out of date.
+    virtual QStringList GuardarNotas(ResultadoNFSe &resultado) = 0;
 };
 
 // Whether `nova` may replace the stored note `guardada`: another text of the

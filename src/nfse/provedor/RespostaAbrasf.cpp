@@ -1,8 +1,12 @@
 #include "nfse/provedor/RespostaAbrasf.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -46,6 +50,75 @@ struct Abertos
     }
 };
 
+// Far beyond any note's own: more bindings in scope at a note make the reply unreadable.
+constexpr int DeclaracoesMaximasNota = 100;
+
+// The namespace bindings in scope, as plain text (the reader's own views of its
+// declarations share its buffer, and keeping them copies it at each read): each
+// prefix's URI now, and per open level what its declarations replaced, put back
+// at its end tag. What a note inherits costs the prefixes in scope, not the depth.
+class Escopo
+{
+public:
+    void abrir(const QXmlStreamNamespaceDeclarations &declaracoes)
+    {
+        QList<std::pair<QString, std::optional<Vinculo>>> anteriores;
+        const int nivel = int(m_niveis.size());
+        int posicao = 0;
+        for (const QXmlStreamNamespaceDeclaration &d : declaracoes) {
+            const QString prefixo = d.prefix().toString();
+            const auto i = m_vinculos.constFind(prefixo);
+            anteriores.append({prefixo, i == m_vinculos.cend() ? std::nullopt : std::optional<Vinculo>(*i)});
+            m_vinculos.insert(prefixo, Vinculo{d.namespaceUri().toString(), nivel, posicao++});
+        }
+        m_niveis.append(std::move(anteriores));
+    }
+
+    void fechar()
+    {
+        if (m_niveis.isEmpty())
+            return;
+        const auto anteriores = m_niveis.takeLast();
+        for (auto i = anteriores.crbegin(); i != anteriores.crend(); ++i) {
+            if (i->second)
+                m_vinculos.insert(i->first, *i->second);
+            else
+                m_vinculos.remove(i->first);
+        }
+    }
+
+    qsizetype tamanho() const { return m_vinculos.size(); }
+
+    // The bindings the open element inherited, written as attributes for its
+    // start tag, the nearest ancestor's first (its own declarations are left to it).
+    QString herdadas() const
+    {
+        const int proprio = int(m_niveis.size()) - 1;
+        QList<std::pair<QString, Vinculo>> herdados;
+        for (auto i = m_vinculos.cbegin(); i != m_vinculos.cend(); ++i)
+            if (i->nivel < proprio && !(i.key().isEmpty() && i->uri.isEmpty()))
+                herdados.append({i.key(), *i});
+        std::sort(herdados.begin(), herdados.end(), [](const auto &a, const auto &b) {
+            return a.second.nivel != b.second.nivel ? a.second.nivel > b.second.nivel : a.second.posicao < b.second.posicao;
+        });
+        QString s;
+        for (const auto &[prefixo, v] : std::as_const(herdados))
+            s += (prefixo.isEmpty() ? QStringLiteral(" xmlns") : QStringLiteral(" xmlns:") + prefixo) + QStringLiteral("=\"")
+                 + EscapadoAtributo(v.uri) + u'"';
+        return s;
+    }
+
+private:
+    struct Vinculo
+    {
+        QString uri;
+        int nivel = 0;    // of the element that declared it
+        int posicao = 0;  // among that element's declarations
+    };
+    QHash<QString, Vinculo> m_vinculos;
+    QList<QList<std::pair<QString, std::optional<Vinculo>>>> m_niveis;
+};
+
 struct Leitor
 {
     RespostaAbrasf &r;
@@ -64,7 +137,7 @@ struct Leitor
         QString decodificado;
         bool temDecodificado = desescapado;
         QStringList caminho;
-        QList<QXmlStreamNamespaceDeclarations> declaracoes;
+        Escopo escopo;
         Abertos abertos;
         MensagemRetornoNFSe mensagem;
         NotaRetornoNFSe nota;
@@ -81,7 +154,7 @@ struct Leitor
                     break;
                 }
                 caminho << x.name().toString();
-                declaracoes << x.namespaceDeclarations();
+                escopo.abrir(x.namespaceDeclarations());
                 texto.clear();
                 if (int *c = abertos.contador(x.name()))
                     ++*c;
@@ -95,7 +168,13 @@ struct Leitor
                     }
                     const QString &fonte = desescapado ? payload : decodificado;
                     inicioNota = fonte.lastIndexOf(u'<', x.characterOffset() - 1);
-                    declaracoesNota = DeclaracoesHerdadas(declaracoes);
+                    if (escopo.tamanho() > DeclaracoesMaximasNota) {
+                        x.raiseError(QStringLiteral("declarações de namespace demais na NFS-e (%1 em escopo; o limite é %2)")
+                                         .arg(escopo.tamanho())
+                                         .arg(DeclaracoesMaximasNota));
+                        break;
+                    }
+                    declaracoesNota = escopo.herdadas();
                 }
             } else if (x.isCharacters()) {
                 texto += x.text();
@@ -114,8 +193,7 @@ struct Leitor
                 aplicar(nome, caminho, valor, abertos, mensagem, nota);
                 if (int *c = abertos.contador(nome))
                     --*c;
-                if (!declaracoes.isEmpty())
-                    declaracoes.removeLast();
+                escopo.fechar();
             }
         }
         if (x.hasError()) {
@@ -133,29 +211,6 @@ struct Leitor
         const QByteArray nome = codificacao.isEmpty() ? QByteArrayLiteral("UTF-8") : codificacao;
         QStringDecoder d(nome.constData());
         return d.isValid() ? QString(d(bytes)) : QString::fromUtf8(bytes);
-    }
-
-    // The declarations of the ancestors, the nearest for each prefix, written as
-    // attributes for the note's start tag (its own come after them and win).
-    static QString DeclaracoesHerdadas(const QList<QXmlStreamNamespaceDeclarations> &declaracoes)
-    {
-        QStringList prefixos;
-        QString s;
-        const QXmlStreamNamespaceDeclarations &proprias = declaracoes.last();
-        for (const QXmlStreamNamespaceDeclaration &d : proprias)
-            prefixos << d.prefix().toString();
-        for (qsizetype i = declaracoes.size() - 2; i >= 0; --i)
-            for (const QXmlStreamNamespaceDeclaration &d : declaracoes[i]) {
-                const QString prefixo = d.prefix().toString();
-                if (prefixos.contains(prefixo))
-                    continue;
-                prefixos << prefixo;
-                if (prefixo.isEmpty() && d.namespaceUri().isEmpty())
-                    continue;
-                s += (prefixo.isEmpty() ? QStringLiteral(" xmlns") : QStringLiteral(" xmlns:") + prefixo) + QStringLiteral("=\"")
-                     + EscapadoAtributo(d.namespaceUri().toString()) + u'"';
-            }
-        return s;
     }
 
     // The note's element as it stands in the reply, in the reply's encoding, with
@@ -244,6 +299,29 @@ QString RespostaAbrasf::textoMensagens() const
         linhas << (m.codigo + QStringLiteral(" - ") + m.mensagem
                    + (m.correcao.isEmpty() ? QString() : QStringLiteral(" (Correção: ") + m.correcao + u')'));
     return linhas.join(QStringLiteral("\r\n"));
+}
+
+QString ConteudoPortadora(const QByteArray &corpo)
+{
+    QXmlStreamReader x(corpo);
+    QString texto;
+    bool portadora = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            portadora = Portadora(x.name());
+            texto.clear();
+        } else if (x.isCharacters()) {
+            if (portadora)
+                texto += x.text();
+        } else if (x.isEndElement()) {
+            if (portadora && Portadora(x.name()) && texto.trimmed().startsWith(u'<'))
+                return texto.trimmed();
+            portadora = false;
+            texto.clear();
+        }
+    }
+    return {};
 }
 
 RespostaAbrasf LerRespostaAbrasf(const QByteArray &corpo, const QString &arquivo)

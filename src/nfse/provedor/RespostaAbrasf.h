@@ -44,5 +44,10 @@ struct RespostaAbrasf
     QString textoMensagens() const;               // one line per message: code, message, correction
 };
 
+// The municipality's own message as the reader takes it: the text of the first
+// carrier element (`outputXML`, `return`, `…Result`) that begins with "<";
+// empty when the reply has none (the payload is the reply itself).
+QString ConteudoPortadora(const QByteArray &corpo);
+
 // `arquivo` names the reply in the message about a malformed one.
 RespostaAbrasf LerRespostaAbrasf(const QByteArray &corpo, const QString &arquivo);

@@ -1,5 +1,6 @@
 #include "nfse/provedor/RpsAbrasf.h"
 
+#include "common/data/CidadesIbge.h"
 #include "common/library/FuncoesTexto.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/MunicipiosNFSe.h"
@@ -168,7 +169,11 @@ RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &cfg, int nu
     r.tomadorBairro = Texto(nota, "NF_TOMADORBAIRRO");
     r.tomadorMunicipio = Texto(nota, "NF_TOMADORCODIGOMUNICIPIO");
     r.tomadorUf = Texto(nota, "NF_TOMADORUF");
-    const QString cep = Texto(nota, "NF_TOMADORCEP");
+    if (r.tomadorUf.isEmpty()) {
+        r.tomadorUf = UfDoMunicipioIbge(r.tomadorMunicipio);
+        r.tomadorUfDoMunicipio = !r.tomadorUf.isEmpty();
+    }
+    const QString cep = RemovePontuacao(Texto(nota, "NF_TOMADORCEP"));
     r.tomadorCep = cep.size() > 7 ? cep : QStringLiteral("00000000");
     const QString fone = Texto(nota, "NF_TOMADORTELEFONE");
     if (!fone.isEmpty())
@@ -177,6 +182,63 @@ RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &cfg, int nu
     if (email.contains(u'@'))
         r.tomadorEmail = LimpaEmail(email);
     return r;
+}
+
+namespace {
+
+// The IBGE codes of the 27 federation units.
+constexpr std::pair<const char *, const char *> Estados[] = {
+    {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"}, {"17", "TO"}, {"21", "MA"}, {"22", "PI"},
+    {"23", "CE"}, {"24", "RN"}, {"25", "PB"}, {"26", "PE"}, {"27", "AL"}, {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"},
+    {"33", "RJ"}, {"35", "SP"}, {"41", "PR"}, {"42", "SC"}, {"43", "RS"}, {"50", "MS"}, {"51", "MT"}, {"52", "GO"}, {"53", "DF"}};
+
+bool SoDigitos(const QString &t, qsizetype tamanho)
+{
+    static const QRegularExpression Digitos(QStringLiteral("^\\d+$"));
+    return t.size() == tamanho && Digitos.match(t).hasMatch();
+}
+
+} // namespace
+
+QString UfDoMunicipioIbge(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (!SoDigitos(c, 7))
+        return {};
+    if (const std::optional<CidadeIbge> cidade = CidadeIbgeDoCodigo(c))
+        return cidade->uf;
+    for (const auto &[numero, uf] : Estados)
+        if (c.startsWith(QLatin1String(numero)))
+            return QString::fromLatin1(uf);
+    return {};
+}
+
+QString ProblemaRps(const RpsAbrasf &r, const QString &itemDigitado)
+{
+    if (r.itemListaServico.isEmpty())
+        return RecusaItemLista(itemDigitado, r.codigoNota);
+    QStringList falhas;
+    const auto falta = [&](const QString &valor, const char *campo) {
+        if (valor.isEmpty())
+            falhas << QStringLiteral("falta %1 do tomador").arg(QString::fromUtf8(campo));
+        return valor.isEmpty();
+    };
+    falta(r.tomadorRazaoSocial, "o nome (Razão Social)");
+    falta(r.tomadorEndereco, "o Endereço");
+    falta(r.tomadorNumero, "o Número");
+    falta(r.tomadorBairro, "o Bairro");
+    if (!falta(r.tomadorMunicipio, "o Código do Município") && !SoDigitos(r.tomadorMunicipio, 7))
+        falhas << QStringLiteral("o Código do Município do tomador (%1) não tem sete dígitos").arg(r.tomadorMunicipio);
+    bool uf = false;
+    for (const auto &[numero, sigla] : Estados)
+        uf = uf || r.tomadorUf == QLatin1String(sigla);
+    if (!falta(r.tomadorUf, "a UF") && !uf)
+        falhas << QStringLiteral("a UF do tomador (%1) não é uma das 27 unidades da federação").arg(r.tomadorUf);
+    if (!SoDigitos(r.tomadorCep, 8))
+        falhas << QStringLiteral("o CEP do tomador (%1) não tem oito dígitos").arg(r.tomadorCep);
+    if (falhas.isEmpty())
+        return {};
+    return QStringLiteral("A NFS-e %1 não foi enviada: %2.").arg(r.codigoNota).arg(falhas.join(QStringLiteral("; ")));
 }
 
 namespace {
@@ -260,15 +322,15 @@ void EscreverRps(QXmlStreamWriter &w, const RpsAbrasf &r)
         Opcional(w, "InscricaoMunicipal", r.tomadorInscricao);
         w.writeEndElement();
     }
-    Opcional(w, "RazaoSocial", r.tomadorRazaoSocial);
+    Elemento(w, "RazaoSocial", r.tomadorRazaoSocial);
     w.writeStartElement(QStringLiteral("Endereco"));
-    Opcional(w, "Endereco", r.tomadorEndereco);
-    Opcional(w, "Numero", r.tomadorNumero);
+    Elemento(w, "Endereco", r.tomadorEndereco);
+    Elemento(w, "Numero", r.tomadorNumero);
     Opcional(w, "Complemento", r.tomadorComplemento);
-    Opcional(w, "Bairro", r.tomadorBairro);
-    Opcional(w, "CodigoMunicipio", r.tomadorMunicipio);
-    Opcional(w, "Uf", r.tomadorUf);
-    Opcional(w, "Cep", r.tomadorCep);
+    Elemento(w, "Bairro", r.tomadorBairro);
+    Elemento(w, "CodigoMunicipio", r.tomadorMunicipio);
+    Elemento(w, "Uf", r.tomadorUf);
+    Elemento(w, "Cep", r.tomadorCep);
     w.writeEndElement();
     if (!r.tomadorTelefone.isEmpty() || !r.tomadorEmail.isEmpty()) {
         w.writeStartElement(QStringLiteral("Contato"));

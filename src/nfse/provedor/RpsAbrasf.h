@@ -57,6 +57,7 @@ struct RpsAbrasf
     QString prestadorCnpj, prestadorInscricao;
     QString tomadorDocumento, tomadorInscricao, tomadorRazaoSocial, tomadorEndereco, tomadorNumero, tomadorComplemento,
         tomadorBairro, tomadorMunicipio, tomadorUf, tomadorCep, tomadorTelefone, tomadorEmail;
+    bool tomadorUfDoMunicipio = false;  // the record had no UF: it came from the municipality's code
 };
 
 // 2.04 has no nature of the operation: the agency's nature (a settings name)
@@ -72,9 +73,22 @@ QString RecusaItemLista(const QString &item, int codigoNota);
 int CodigoRegimeEspecial(const QString &nome);
 
 // The RPS of one NFSE row (`nota`: its columns by name) under the agency's
-// settings, numbered `numero`.
+// settings, numbered `numero`. An empty UF takes the state of the taker's
+// municipality code; the CEP goes without its punctuation ("13465-100" →
+// "13465100"), and one shorter than eight characters as "00000000".
 RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &configuracao, int numero,
                     const PeculiaridadesProvedor &peculiaridades);
+
+// The state of an IBGE municipality code: the municipality's, else the one its
+// first two digits stand for; empty when neither is known.
+QString UfDoMunicipioIbge(const QString &codigo);
+// Why the note cannot go in a batch, checked alone before any number is taken:
+// its service item (`itemDigitado` as typed) not in the national list's form,
+// or an element the 2.04 schema requires of the taker missing or out of form
+// (name; street, number, district, seven-digit municipality, one of the 27
+// states, eight-digit CEP). Empty when it can go; else one line
+// «A NFS-e 12 não foi enviada: falta o Bairro do tomador.».
+QString ProblemaRps(const RpsAbrasf &rps, const QString &itemDigitado);
 
 // The unsigned EnviarLoteRpsEnvio request of one batch. Each RPS carries the Id
 // "Rps<numero>", the batch "Lote<numero>".
