@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,25 @@ constexpr quint64 MB = quint64(1) << 20;
 constexpr quint64 LimiteParte = 64 * MB;
 constexpr quint64 LimitePartes = 128 * MB;
 constexpr quint64 LimitePacote = 256 * MB;
+// Entries of the package, and the main text a run may build: the main part
+// once per copy.
+constexpr quint64 LimiteEntradas = 10000;
+constexpr quint64 LimiteCopias = 256 * MB;
 
-// Whole megabytes with the thousands point ("1.024"); a size over `limite`
-// never reads as the limit itself.
+// A count with the thousands point ("1.024").
+QString Milhares(quint64 numero)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qulonglong(numero));
+}
+
+// Whole megabytes with the thousands point; a size over `limite` never reads
+// as the limit itself.
 QString Megabytes(quint64 bytes, quint64 limite = 0)
 {
     quint64 megabytes = (bytes + MB / 2) / MB;
     if (limite && bytes > limite)
         megabytes = std::max(megabytes, limite / MB + 1);
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qulonglong(megabytes));
+    return Milhares(megabytes);
 }
 
 constexpr unsigned OpcoesLeitura =
@@ -214,6 +225,33 @@ std::string TextoDobrado(pugi::xml_node paragrafo)
     return texto;
 }
 
+namespace documento_docx {
+
+// The numbering a style gives its paragraphs, with what its bases give.
+struct NumeroHerdado
+{
+    bool temLista = false;
+    QByteArray numId;
+    QByteArray ilvl;
+};
+
+// What a style numbers on top of what its base numbers: the nearest list
+// (even one turning numbering off) and the nearest level that has a value.
+NumeroHerdado Combinar(pugi::xml_node estilo, const NumeroHerdado &daBase)
+{
+    const pugi::xml_node numPr = estilo.child("w:pPr").child("w:numPr");
+    NumeroHerdado numero = daBase;
+    if (const pugi::xml_node numId = numPr.child("w:numId")) {
+        numero.temLista = true;
+        numero.numId = numId.attribute("w:val").value();
+    }
+    if (const QByteArray ilvl = numPr.child("w:ilvl").attribute("w:val").value(); !ilvl.isEmpty())
+        numero.ilvl = ilvl;
+    return numero;
+}
+
+} // namespace documento_docx
+
 struct DocumentoDocx::Dados
 {
     QString arquivo;
@@ -231,6 +269,8 @@ struct DocumentoDocx::Dados
     bool modeloGuardado = false;
     pugi::xml_node inicioCopia;
     int copias = 1;
+    // The main part's size as the package states it.
+    quint64 tamanhoPrincipal = 0;
     int proximoId = 0;
     unsigned proximoDesenho = 0;
     // The scope's paragraphs, built again after a copy or a paragraph split.
@@ -263,6 +303,27 @@ struct DocumentoDocx::Dados
     std::optional<ListaEstilo> listaDoEstilo(const QString &estilo);
     void numerarPeloEstilo(pugi::xml_node bloco);
     QHash<QString, std::optional<ListaEstilo>> listasEstilos;
+    // The styles part never changes: its styles by id (the first of each id,
+    // as a search would find it) and what each style's chain of bases
+    // numbers, resolved once.
+    QHash<QByteArray, pugi::xml_node> estiloPorId;
+    bool estilosIndexados = false;
+    std::unordered_map<pugi::xml_node_struct *, NumeroHerdado> numerosHerdados;
+    pugi::xml_node estiloBase(pugi::xml_node estilo) const;
+    NumeroHerdado numeroHerdado(pugi::xml_node estilo);
+    // The numbering and notes of the copy being made: by id, and the largest
+    // id, kept as copies add to them. Built anew for each copy.
+    struct IndicePorId
+    {
+        bool pronto = false;
+        QHash<QByteArray, pugi::xml_node> nos;
+        QHash<QByteArray, pugi::xml_node> abstratos;
+        int maior = 0;
+        pugi::xml_node ultimo;
+    };
+    IndicePorId listasDaCopia;
+    IndicePorId notasRodapeDaCopia;
+    IndicePorId notasFimDaCopia;
     // Whether any style names a list: when none does, copies skip the search.
     std::optional<bool> estilosNumerados;
     void copiarNotas(pugi::xml_node bloco);
@@ -349,6 +410,11 @@ void DocumentoDocx::Abrir(const QString &arquivo)
                                            "documento .docx e selecione-o novamente.")
                                 .arg(nome));
     }
+    // Counted from the end record: a directory of a million entries costs
+    // more to read than the package weighs.
+    if (const auto entradas = PacoteZip::EntradasDeclaradas(bytes); entradas && *entradas > LimiteEntradas)
+        throw ErroDocumento(
+            QStringLiteral("O arquivo \"%1\" tem %2 partes (máximo %3).").arg(nome, Milhares(*entradas), Milhares(LimiteEntradas)));
     QString motivo;
     if (!d->pacote.Carregar(bytes, motivo))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): %2")
@@ -394,6 +460,7 @@ void DocumentoDocx::Abrir(const QString &arquivo)
         }
         for (const QString &parte : {d->principal.nome, numeracao, estilos, notasRodape, notasFim})
             conferir(parte);
+        d->tamanhoPrincipal = d->pacote.Tamanho(d->principal.nome);
         if (!Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
             throw semTextoPrincipal();
         d->numeracao = d->lerParte(numeracao);
@@ -550,6 +617,55 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     }
 }
 
+pugi::xml_node DocumentoDocx::Dados::estiloBase(pugi::xml_node estilo) const
+{
+    const pugi::xml_node base = estilo.child("w:basedOn");
+    return base ? estiloPorId.value(QByteArray(base.attribute("w:val").value())) : pugi::xml_node();
+}
+
+// A style's numbering along its chain of bases, each style of the chain
+// resolved once; a chain that comes back to one of its styles ends there.
+NumeroHerdado DocumentoDocx::Dados::numeroHerdado(pugi::xml_node estilo)
+{
+    if (const auto achado = numerosHerdados.find(estilo.internal_object()); achado != numerosHerdados.end())
+        return achado->second;
+    std::vector<pugi::xml_node> cadeia;
+    QHash<QByteArray, qsizetype> naCadeia;
+    NumeroHerdado resto;
+    qsizetype inicioCiclo = -1;
+    for (pugi::xml_node atual = estilo; atual; atual = estiloBase(atual)) {
+        if (const auto achado = numerosHerdados.find(atual.internal_object()); achado != numerosHerdados.end()) {
+            resto = achado->second;
+            break;
+        }
+        const QByteArray id(atual.attribute("w:styleId").value());
+        if (const auto visto = naCadeia.constFind(id); visto != naCadeia.cend()) {
+            inicioCiclo = *visto;
+            break;
+        }
+        naCadeia.insert(id, qsizetype(cadeia.size()));
+        cadeia.push_back(atual);
+    }
+    qsizetype fim = qsizetype(cadeia.size());
+    if (inicioCiclo >= 0) {
+        // Each style of the cycle sees the whole cycle from itself on: two
+        // turns walked backwards give every one of them.
+        const qsizetype volta = fim - inicioCiclo;
+        for (qsizetype k = 2 * volta - 1; k >= 0; --k) {
+            const pugi::xml_node no = cadeia[size_t(inicioCiclo + k % volta)];
+            resto = Combinar(no, resto);
+            if (k < volta)
+                numerosHerdados[no.internal_object()] = resto;
+        }
+        fim = inicioCiclo;
+    }
+    for (qsizetype i = fim - 1; i >= 0; --i) {
+        resto = Combinar(cadeia[size_t(i)], resto);
+        numerosHerdados[cadeia[size_t(i)].internal_object()] = resto;
+    }
+    return numerosHerdados[estilo.internal_object()];
+}
+
 std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEstilo(const QString &estilo)
 {
     if (!estilos)
@@ -557,34 +673,40 @@ std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEs
     if (const auto achada = listasEstilos.constFind(estilo); achada != listasEstilos.cend())
         return *achada;
     const pugi::xml_node raiz = estilos->xml.child("w:styles");
+    if (!estilosIndexados) {
+        for (pugi::xml_node e : raiz.children("w:style"))
+            if (const QByteArray id(e.attribute("w:styleId").value()); !estiloPorId.contains(id))
+                estiloPorId.insert(id, e);
+        estilosIndexados = true;
+    }
     pugi::xml_node atual;
     if (estilo.isEmpty()) {
         for (pugi::xml_node e : raiz.children("w:style"))
             if (QByteArray(e.attribute("w:type").value()) == "paragraph" && e.attribute("w:default").as_bool())
                 atual = e;
     } else {
-        atual = raiz.find_child_by_attribute("w:style", "w:styleId", estilo.toUtf8().constData());
+        atual = estiloPorId.value(estilo.toUtf8());
     }
-    ListaEstilo lista;
-    bool temLista = false;
-    QSet<QString> vistos;
-    while (atual && !vistos.contains(QString::fromUtf8(atual.attribute("w:styleId").value()))) {
-        vistos.insert(QString::fromUtf8(atual.attribute("w:styleId").value()));
-        const pugi::xml_node numPr = atual.child("w:pPr").child("w:numPr");
-        if (const pugi::xml_node numId = numPr.child("w:numId"); numId && !temLista) {
-            lista.numId = QString::fromUtf8(numId.attribute("w:val").value());
-            temLista = true;
+    NumeroHerdado numero;
+    const QByteArray idAtual(atual.attribute("w:styleId").value());
+    if (atual && estiloPorId.value(idAtual) == atual) {
+        numero = numeroHerdado(atual);
+    } else if (atual) {
+        // A default style that repeats an earlier style's id: its chain ends
+        // where that id comes back, so it is walked on its own.
+        QSet<QByteArray> vistos{idAtual};
+        std::vector<pugi::xml_node> cadeia{atual};
+        for (pugi::xml_node base = estiloBase(atual); base && !vistos.contains(QByteArray(base.attribute("w:styleId").value()));
+             base = estiloBase(base)) {
+            vistos.insert(QByteArray(base.attribute("w:styleId").value()));
+            cadeia.push_back(base);
         }
-        if (const pugi::xml_node ilvl = numPr.child("w:ilvl"); ilvl && lista.ilvl.isEmpty())
-            lista.ilvl = QString::fromUtf8(ilvl.attribute("w:val").value());
-        if (temLista && !lista.ilvl.isEmpty())
-            break;
-        const pugi::xml_node base = atual.child("w:basedOn");
-        atual = base ? raiz.find_child_by_attribute("w:style", "w:styleId", base.attribute("w:val").value()) : pugi::xml_node();
+        for (auto no = cadeia.rbegin(); no != cadeia.rend(); ++no)
+            numero = Combinar(*no, numero);
     }
     std::optional<ListaEstilo> resultado;
-    if (temLista && !lista.numId.isEmpty() && lista.numId != u"0")
-        resultado = lista;
+    if (numero.temLista && !numero.numId.isEmpty() && numero.numId != "0")
+        resultado = ListaEstilo{QString::fromUtf8(numero.numId), QString::fromUtf8(numero.ilvl)};
     listasEstilos.insert(estilo, resultado);
     return resultado;
 }
@@ -641,22 +763,34 @@ void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, 
         return;
     numerarPeloEstilo(bloco);
     pugi::xml_node raiz = numeracao->xml.child("w:numbering");
+    IndicePorId &indice = listasDaCopia;
+    if (!indice.pronto) {
+        for (pugi::xml_node n : raiz.children()) {
+            if (Nome(n, "w:num")) {
+                if (const QByteArray id(n.attribute("w:numId").value()); !indice.nos.contains(id))
+                    indice.nos.insert(id, n);
+                indice.maior = std::max(indice.maior, InteiroAtributo(n, "w:numId"));
+                indice.ultimo = n;
+            } else if (Nome(n, "w:abstractNum")) {
+                if (const QByteArray id(n.attribute("w:abstractNumId").value()); !indice.abstratos.contains(id))
+                    indice.abstratos.insert(id, n);
+            }
+        }
+        indice.pronto = true;
+    }
     const auto novaLista = [&](const QString &antiga) -> QString {
-        pugi::xml_node num = raiz.find_child_by_attribute("w:num", "w:numId", antiga.toUtf8().constData());
+        const pugi::xml_node num = indice.nos.value(antiga.toUtf8());
         if (!num)
             return antiga;
         const pugi::char_t *abstrato = num.child("w:abstractNumId").attribute("w:val").value();
-        int maior = 0;
-        pugi::xml_node ultimo;
-        for (pugi::xml_node n : raiz.children("w:num")) {
-            maior = std::max(maior, InteiroAtributo(n, "w:numId"));
-            ultimo = n;
-        }
-        pugi::xml_node nova = raiz.insert_child_after("w:num", ultimo);
-        const QString id = QString::number(maior + 1);
+        pugi::xml_node nova = raiz.insert_child_after("w:num", indice.ultimo);
+        const QString id = QString::number(++indice.maior);
         nova.append_attribute("w:numId") = id.toUtf8().constData();
         nova.append_child("w:abstractNumId").append_attribute("w:val") = abstrato;
-        pugi::xml_node definicao = raiz.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstrato);
+        indice.ultimo = nova;
+        if (!indice.nos.contains(id.toUtf8()))
+            indice.nos.insert(id.toUtf8(), nova);
+        pugi::xml_node definicao = indice.abstratos.value(QByteArray(abstrato));
         for (pugi::xml_node nivel : definicao.children("w:lvl")) {
             pugi::xml_node sobre = nova.append_child("w:lvlOverride");
             sobre.append_attribute("w:ilvl") = nivel.attribute("w:ilvl").value();
@@ -684,7 +818,8 @@ void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, 
 
 void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
 {
-    const auto copiar = [&](const char *referencia, ParteXml *parte, const char *raizNome, const char *notaNome) {
+    const auto copiar = [&](const char *referencia, ParteXml *parte, IndicePorId &indice, const char *raizNome,
+                            const char *notaNome) {
         if (!parte)
             return;
         pugi::xml_node raiz = parte->xml.child(raizNome);
@@ -693,29 +828,50 @@ void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
             if (Nome(no, referencia))
                 referencias.push_back(no);
         });
+        if (referencias.empty())
+            return;
+        if (!indice.pronto) {
+            for (pugi::xml_node nota : raiz.children(notaNome)) {
+                if (const QByteArray id(nota.attribute("w:id").value()); !indice.nos.contains(id))
+                    indice.nos.insert(id, nota);
+                indice.maior = std::max(indice.maior, InteiroAtributo(nota, "w:id"));
+            }
+            indice.pronto = true;
+        }
         for (pugi::xml_node n : referencias) {
             pugi::xml_attribute id = n.attribute("w:id");
-            pugi::xml_node nota = raiz.find_child_by_attribute(notaNome, "w:id", id.value());
+            const pugi::xml_node nota = indice.nos.value(QByteArray(id.value()));
             if (!nota)
                 continue;
-            int maior = 0;
-            for (pugi::xml_node outra : raiz.children(notaNome))
-                maior = std::max(maior, InteiroAtributo(outra, "w:id"));
+            const int novo = ++indice.maior;
             pugi::xml_node copia = raiz.append_copy(nota);
-            copia.attribute("w:id").set_value(maior + 1);
+            copia.attribute("w:id").set_value(novo);
             ParaCadaElemento(copia, RemoverIdsParagrafo);
-            id.set_value(maior + 1);
+            id.set_value(novo);
+            if (const QByteArray chave = QByteArray::number(novo); !indice.nos.contains(chave))
+                indice.nos.insert(chave, copia);
             parte->alterada = true;
         }
     };
-    copiar("w:footnoteReference", notasRodape.get(), "w:footnotes", "w:footnote");
-    copiar("w:endnoteReference", notasFim.get(), "w:endnotes", "w:endnote");
+    copiar("w:footnoteReference", notasRodape.get(), notasRodapeDaCopia, "w:footnotes", "w:footnote");
+    copiar("w:endnoteReference", notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
+}
+
+void DocumentoDocx::ConferirCopias(int copias) const
+{
+    const quint64 texto = d->tamanhoPrincipal * quint64(std::max(copias, 0));
+    if (texto > LimiteCopias)
+        throw ErroDocumento(QStringLiteral("O modelo \"%1\" não pode gerar %2 cópias de uma vez: o texto chegaria a %3 MB "
+                                           "(máximo %4 MB). Gere com menos registros.")
+                                .arg(QFileInfo(d->arquivo).fileName(), Milhares(quint64(copias)), Megabytes(texto, LimiteCopias),
+                                     Megabytes(LimiteCopias)));
 }
 
 void DocumentoDocx::NovaCopia()
 {
     if (!d->modeloGuardado)
         throw std::logic_error("DocumentoDocx::NovaCopia sem GuardarModelo");
+    ConferirCopias(d->copias + 1);
     pugi::xml_node corpo = d->corpo();
     const pugi::xml_node fim = d->secaoFinal();
     const auto inserir = [&](pugi::xml_node origem) {
@@ -727,6 +883,9 @@ void DocumentoDocx::NovaCopia()
     ++d->copias;
     QHash<int, int> ids;
     QHash<QString, QString> listas;
+    d->listasDaCopia = {};
+    d->notasRodapeDaCopia = {};
+    d->notasFimDaCopia = {};
     pugi::xml_node primeiro;
     for (pugi::xml_node bloco : d->modelo.children()) {
         pugi::xml_node copia = inserir(bloco);

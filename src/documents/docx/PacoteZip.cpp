@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <zip.h>
 
@@ -118,6 +119,37 @@ bool PacoteZip::Carregar(const QByteArray &bytes, QString &erro)
     }
     zip_error_fini(&ze);
     return m_zip != nullptr;
+}
+
+std::optional<quint64> PacoteZip::EntradasDeclaradas(const QByteArray &bytes)
+{
+    const auto numero = [&](qsizetype i, int largura) {
+        quint64 valor = 0;
+        for (int b = largura - 1; b >= 0; --b)
+            valor = valor << 8 | quint8(bytes[i + b]);
+        return valor;
+    };
+    const auto assinatura = [&](qsizetype i, const char *esperada) {
+        return i >= 0 && i + 4 <= bytes.size() && std::memcmp(bytes.constData() + i, esperada, 4) == 0;
+    };
+    constexpr qsizetype Fim = 22;
+    constexpr qsizetype LocalizadorZip64 = 20;
+    constexpr qsizetype FimZip64 = 56;
+    // The end record stands last, followed only by its comment.
+    const qsizetype limite = std::max<qsizetype>(0, bytes.size() - Fim - 0xFFFF);
+    qsizetype fim = bytes.size() - Fim;
+    while (fim >= limite && !(assinatura(fim, "PK\x05\x06") && fim + Fim + qsizetype(numero(fim + 20, 2)) <= bytes.size()))
+        --fim;
+    if (fim < limite)
+        return std::nullopt;
+    const quint64 entradas = numero(fim + 10, 2);
+    const qsizetype localizador = fim - LocalizadorZip64;
+    if (entradas != 0xFFFF || !assinatura(localizador, "PK\x06\x07"))
+        return entradas;
+    const quint64 registro = numero(localizador + 8, 8);
+    if (bytes.size() < FimZip64 || registro > quint64(bytes.size() - FimZip64) || !assinatura(qsizetype(registro), "PK\x06\x06"))
+        return entradas;
+    return numero(qsizetype(registro) + 32, 8);
 }
 
 bool PacoteZip::Contem(const QString &nome) const

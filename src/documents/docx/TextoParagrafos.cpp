@@ -186,7 +186,8 @@ public:
     }
 
     // Cuts the match out of the segment's text and puts the value in the
-    // run where it started.
+    // run where it started. The texts it cut are written by Concluir, once
+    // however many matches they held.
     void Aplicar(Segmento &seg, const std::vector<std::pair<int, int>> &mapa, qsizetype inicio, qsizetype tamanho)
     {
         const auto [i0, o0] = mapa[size_t(inicio)];
@@ -194,28 +195,30 @@ public:
         for (int i = i0 + 1; i <= i1; ++i) {
             Trecho &trecho = seg[size_t(i)];
             trecho.texto.remove(0, i == i1 ? o1 + 1 : trecho.texto.size());
-            Escrever(trecho.t, trecho.texto);
-            m_textos.insert(trecho.t);
+            m_cortados.insert(&trecho);
         }
         Trecho &primeiro = seg[size_t(i0)];
         const QString depois = primeiro.texto.mid(i0 == i1 ? o1 + 1 : primeiro.texto.size());
         primeiro.texto.truncate(o0);
-        Escrever(primeiro.t, primeiro.texto);
-        m_textos.insert(primeiro.t);
+        m_cortados.insert(&primeiro);
         pugi::xml_node run = primeiro.t.parent();
         if (!depois.isEmpty())
             Escrever(run.insert_child_after("w:t", primeiro.t), depois);
         inserirValor(run, primeiro.t);
     }
 
-    // Texts left empty go, and runs left with nothing but their properties.
-    void Limpar()
+    // The cut texts written; those left empty go, and runs left with nothing
+    // but their properties.
+    void Concluir()
     {
-        for (pugi::xml_node t : m_textos)
-            if (t.text().get()[0] == 0) {
-                m_runs.insert(t.parent());
-                t.parent().remove_child(t);
+        for (Trecho *trecho : m_cortados) {
+            if (!trecho->texto.isEmpty()) {
+                Escrever(trecho->t, trecho->texto);
+                continue;
             }
+            m_runs.insert(trecho->t.parent());
+            trecho->t.parent().remove_child(trecho->t);
+        }
         for (pugi::xml_node run : m_runs) {
             bool vazia = true;
             for (pugi::xml_node c : run.children())
@@ -274,7 +277,7 @@ private:
     }
 
     std::vector<Peca> m_pecas;
-    std::set<pugi::xml_node> m_textos;
+    std::set<Trecho *> m_cortados;
     std::set<pugi::xml_node> m_runs;
 };
 
@@ -321,7 +324,7 @@ int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, con
         }
         substituicao.Aplicar(seg, mapa, o->inicio, marcador.size());
     }
-    substituicao.Limpar();
+    substituicao.Concluir();
     return int(ocorrencias.size());
 }
 
