@@ -180,7 +180,7 @@ void RemoverIdsParagrafo(pugi::xml_node no)
 void RemoverSeVazia(pugi::xml_node run)
 {
     for (pugi::xml_node c : run.children())
-        if (c.type() == pugi::node_element && QByteArray(c.name()) != "w:rPr")
+        if (c.type() == pugi::node_element && QByteArrayView(c.name()) != "w:rPr")
             return;
     run.parent().remove_child(run);
 }
@@ -210,6 +210,8 @@ struct ParagrafoIndexado
 {
     pugi::xml_node no;
     std::string texto;
+    // Changed since `texto` was taken: taken again before the next search.
+    bool alterado = false;
 };
 
 std::string TextoDobrado(pugi::xml_node paragrafo)
@@ -284,7 +286,7 @@ struct DocumentoDocx::Dados
         pugi::xml_node ultimo = corpo().last_child();
         while (ultimo && ultimo.type() != pugi::node_element)
             ultimo = ultimo.previous_sibling();
-        return ultimo && QByteArray(ultimo.name()) == "w:sectPr" ? ultimo : pugi::xml_node();
+        return ultimo && QByteArrayView(ultimo.name()) == "w:sectPr" ? ultimo : pugi::xml_node();
     }
     std::unique_ptr<ParteXml> lerParte(const QString &nome);
     void lerIdsIniciais();
@@ -353,10 +355,10 @@ void DocumentoDocx::Dados::lerIdsIniciais()
                 return true;
             if (pugi::xml_attribute id = no.attribute("w:id"))
                 maiorId = std::max(maiorId, id.as_int());
-            const QByteArray nome(no.name());
+            const QByteArrayView nome(no.name());
             if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
                 maiorDesenho = std::max(maiorDesenho, no.attribute("id").as_uint());
-            if (nome == "w:id" && QByteArray(no.parent().name()) == "w:sdtPr")
+            if (nome == "w:id" && QByteArrayView(no.parent().name()) == "w:sdtPr")
                 maiorId = std::max(maiorId, no.attribute("w:val").as_int());
             return true;
         }
@@ -482,7 +484,7 @@ std::vector<pugi::xml_node> DocumentoDocx::Dados::paragrafos(Escopo escopo) cons
     std::vector<pugi::xml_node> lista;
     const auto coletar = [&](pugi::xml_node bloco) {
         PercorrerElementos(bloco, [&](pugi::xml_node no) {
-            const QByteArray nome(no.name());
+            const QByteArrayView nome(no.name());
             if (nome == "w:p") {
                 lista.push_back(no);
                 return false;
@@ -495,7 +497,7 @@ std::vector<pugi::xml_node> DocumentoDocx::Dados::paragrafos(Escopo escopo) cons
     for (; bloco && bloco != fim; bloco = bloco.next_sibling()) {
         if (bloco.type() != pugi::node_element)
             continue;
-        if (QByteArray(bloco.name()) == "w:p")
+        if (QByteArrayView(bloco.name()) == "w:p")
             lista.push_back(bloco);
         else
             coletar(bloco);
@@ -519,11 +521,14 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
             c = char(c + 32);
     int total = 0;
     for (ParagrafoIndexado &p : indice) {
+        if (p.alterado) {
+            p.texto = TextoDobrado(p.no);
+            p.alterado = false;
+        }
         if (p.texto.find(procurado) == std::string::npos)
             continue;
         const int n = SubstituirNoParagrafo(p.no, marcador, valor, limite < 0 ? -1 : limite - total);
-        if (n > 0)
-            p.texto = TextoDobrado(p.no);
+        p.alterado = n > 0;
         total += n;
         if (limite >= 0 && total >= limite)
             break;
@@ -579,7 +584,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     std::vector<pugi::xml_node> referencias;
     RemoverIdsParagrafo(bloco);
     PercorrerElementos(bloco, [&](pugi::xml_node filho) {
-        const QByteArray nome(filho.name());
+        const QByteArrayView nome(filho.name());
         RemoverIdsParagrafo(filho);
         if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
             comentarios.push_back(filho);
@@ -601,7 +606,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
             const QString sufixo = QStringLiteral("_%1").arg(copias);
             marca.set_value((QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toUtf8().constData());
         }
-        if (nome == "w:id" && QByteArray(filho.parent().name()) == "w:sdtPr")
+        if (nome == "w:id" && QByteArrayView(filho.parent().name()) == "w:sdtPr")
             filho.attribute("w:val").set_value(proximoId++);
         if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
             filho.attribute("id").set_value(proximoDesenho++);
@@ -612,7 +617,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     for (pugi::xml_node r : referencias) {
         pugi::xml_node run = r.parent();
         run.remove_child(r);
-        if (QByteArray(run.name()) == "w:r")
+        if (QByteArrayView(run.name()) == "w:r")
             RemoverSeVazia(run);
     }
 }

@@ -3,6 +3,7 @@
 #include "documents/docx/PercursoXml.h"
 
 #include <pugixml.hpp>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ using Segmento = std::vector<Trecho>;
 
 enum class Papel { Ignorado, Conteiner, Barreira, Run };
 
-Papel PapelNoParagrafo(const QByteArray &nome)
+Papel PapelNoParagrafo(QByteArrayView nome)
 {
     if (nome == "w:r")
         return Papel::Run;
@@ -62,7 +63,7 @@ struct Coleta
         for (pugi::xml_node c : r.children()) {
             if (c.type() != pugi::node_element)
                 continue;
-            const QByteArray nome(c.name());
+            const QByteArrayView nome(c.name());
             if (nome == "w:rPr" || nome == "w:lastRenderedPageBreak")
                 continue;
             if (nome == "w:t" && !emCodigo()) {
@@ -85,7 +86,7 @@ struct Coleta
     void percorrer(pugi::xml_node paragrafo)
     {
         PercorrerElementos(paragrafo, [this](pugi::xml_node c) {
-            switch (PapelNoParagrafo(QByteArray(c.name()))) {
+            switch (PapelNoParagrafo(QByteArrayView(c.name()))) {
             case Papel::Run:
                 run(c);
                 return false;
@@ -124,7 +125,8 @@ qsizetype Achar(const QString &texto, const QString &marcador, qsizetype de)
 struct Peca
 {
     enum Tipo { Texto, Tabulacao, Paragrafo } tipo;
-    QString texto;
+    // UTF-8, as written into each match.
+    QByteArray texto;
 };
 
 bool PermitidoEmXml(char32_t c)
@@ -139,7 +141,7 @@ std::vector<Peca> PecasDoValor(const QString &valor)
     QString texto;
     const auto fecharTexto = [&] {
         if (!texto.isEmpty())
-            pecas.push_back({Peca::Texto, std::exchange(texto, {})});
+            pecas.push_back({Peca::Texto, std::exchange(texto, {}).toUtf8()});
     };
     const qsizetype n = valor.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -163,18 +165,32 @@ std::vector<Peca> PecasDoValor(const QString &valor)
     return pecas;
 }
 
-void Escrever(pugi::xml_node t, const QString &texto)
+void Escrever(pugi::xml_node t, const char *texto)
 {
-    t.text().set(texto.toUtf8().constData());
+    t.text().set(texto);
     pugi::xml_attribute espaco = t.attribute("xml:space");
     if (!espaco)
         espaco = t.append_attribute("xml:space");
     espaco.set_value("preserve");
 }
 
+void Escrever(pugi::xml_node t, const QString &texto)
+{
+    Escrever(t, texto.toUtf8().constData());
+}
+
 pugi::xml_node InserirApos(pugi::xml_node pai, const char *nome, pugi::xml_node ancora)
 {
     return ancora ? pai.insert_child_after(nome, ancora) : pai.prepend_child(nome);
+}
+
+// The text and the offset in it of a position of the segment, from where
+// each of its texts starts (an empty text shares its start with the next).
+std::pair<int, int> Localizar(const std::vector<qsizetype> &inicios, qsizetype posicao)
+{
+    const auto depois = std::upper_bound(inicios.cbegin(), inicios.cend(), posicao);
+    const int trecho = int(depois - inicios.cbegin()) - 1;
+    return {trecho, int(posicao - inicios[size_t(trecho)])};
 }
 
 class Substituicao
@@ -188,10 +204,10 @@ public:
     // Cuts the match out of the segment's text and puts the value in the
     // run where it started. The texts it cut are written by Concluir, once
     // however many matches they held.
-    void Aplicar(Segmento &seg, const std::vector<std::pair<int, int>> &mapa, qsizetype inicio, qsizetype tamanho)
+    void Aplicar(Segmento &seg, const std::vector<qsizetype> &inicios, qsizetype inicio, qsizetype tamanho)
     {
-        const auto [i0, o0] = mapa[size_t(inicio)];
-        const auto [i1, o1] = mapa[size_t(inicio + tamanho - 1)];
+        const auto [i0, o0] = Localizar(inicios, inicio);
+        const auto [i1, o1] = Localizar(inicios, inicio + tamanho - 1);
         for (int i = i0 + 1; i <= i1; ++i) {
             Trecho &trecho = seg[size_t(i)];
             trecho.texto.remove(0, i == i1 ? o1 + 1 : trecho.texto.size());
@@ -222,7 +238,7 @@ public:
         for (pugi::xml_node run : m_runs) {
             bool vazia = true;
             for (pugi::xml_node c : run.children())
-                if (c.type() == pugi::node_element && QByteArray(c.name()) != "w:rPr")
+                if (c.type() == pugi::node_element && QByteArrayView(c.name()) != "w:rPr")
                     vazia = false;
             if (vazia)
                 run.parent().remove_child(run);
@@ -236,7 +252,7 @@ private:
             switch (peca.tipo) {
             case Peca::Texto:
                 ancora = InserirApos(run, "w:t", ancora);
-                Escrever(ancora, peca.texto);
+                Escrever(ancora, peca.texto.constData());
                 break;
             case Peca::Tabulacao:
                 ancora = InserirApos(run, "w:tab", ancora);
@@ -244,7 +260,7 @@ private:
             case Peca::Paragrafo:
                 // Inside a hyperlink or a content control the paragraph
                 // cannot be split without breaking them: a line break.
-                if (QByteArray(run.parent().name()) != "w:p") {
+                if (QByteArrayView(run.parent().name()) != "w:p") {
                     ancora = InserirApos(run, "w:br", ancora);
                     break;
                 }
@@ -311,18 +327,20 @@ int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, con
     Substituicao substituicao(valor);
     // From the last to the first, so that every match still finds its text
     // where the segment's map says.
-    std::vector<std::pair<int, int>> mapa;
+    std::vector<qsizetype> inicios;
     size_t mapeado = size_t(-1);
     for (auto o = ocorrencias.rbegin(); o != ocorrencias.rend(); ++o) {
         Segmento &seg = coleta.segmentos[o->segmento];
         if (mapeado != o->segmento) {
-            mapa.clear();
-            for (int t = 0; t < int(seg.size()); ++t)
-                for (int c = 0; c < int(seg[size_t(t)].texto.size()); ++c)
-                    mapa.emplace_back(t, c);
+            inicios.clear();
+            qsizetype inicio = 0;
+            for (const Trecho &t : seg) {
+                inicios.push_back(inicio);
+                inicio += t.texto.size();
+            }
             mapeado = o->segmento;
         }
-        substituicao.Aplicar(seg, mapa, o->inicio, marcador.size());
+        substituicao.Aplicar(seg, inicios, o->inicio, marcador.size());
     }
     substituicao.Concluir();
     return int(ocorrencias.size());
