@@ -1,5 +1,6 @@
 #include "ArquivoTeste.h"
 #include "Captura.h"
+#include "EditorSobXvfb.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
@@ -17,10 +18,6 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -310,104 +307,21 @@ TEST_F(Editor, AMissingFileIsRefused)
 
 // ---------------------------------------------------- the desktop's launcher
 
-// The launcher for real, under an X server without a window manager: a
-// stand-in xdg-open first in PATH (or none at all). The test runs this
-// program again for each case, under Xvfb, where EditorLancador.NoXvfb opens
-// the editor and checks it.
-struct CasoLancador
-{
-    const char *nome;
-    const char *xdgOpen; // the stand-in's script; none when null
-    bool aberto;         // the window says the document is open
-    int esperaMs;
-};
-
-const CasoLancador CasosLancador[] = {
-    {"sem-lancador", nullptr, false, 800},
-    {"sem-aplicativo", "echo 'xdg-open: no method available for opening' >&2\nexit 3", false, 1200},
-    {"sem-aplicativo-depois", "%1 2\necho 'xdg-open: no method available for opening' >&2\nexit 3", false, 3500},
-    {"rodando", "exec %1 6", true, 1200},
-    {"entregue", "exit 0", true, 1200},
-};
-
-// The window as the X server has it: its size, or nothing while unmapped.
-QSize TamanhoNoServidor(const QWidget &janela)
-{
-    QProcess xwininfo;
-    xwininfo.start(qEnvironmentVariable("VELQ_XWININFO"), {QStringLiteral("-id"), QString::number(janela.winId())});
-    if (!xwininfo.waitForFinished(10000))
-        return {};
-    const QString saida = QString::fromUtf8(xwininfo.readAllStandardOutput());
-    if (!saida.contains(QStringLiteral("Map State: IsViewable")))
-        return {};
-    const auto medida = [&saida](const char *nome) {
-        return QRegularExpression(QStringLiteral("\\b%1: *(\\d+)").arg(QLatin1String(nome))).match(saida).captured(1).toInt();
-    };
-    return {medida("Width"), medida("Height")};
-}
-
+// Each outcome of the launcher under Xvfb (EditorSobXvfb.h): the editor as
+// the document's callers open it.
 TEST(EditorLancador, CadaDesfechoDoLancadorSobXvfb)
 {
-    if (qEnvironmentVariableIsSet("VELQ_LANCADOR_CASO"))
+    if (editor_sob_xvfb::CasoAtual())
         GTEST_SKIP() << "dentro de um dos casos";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
-    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
-    if (xvfb.isEmpty() || xwininfo.isEmpty())
+    if (!editor_sob_xvfb::ExecutarCasos(QStringLiteral("EditorLancador.NoXvfb")))
         GTEST_SKIP() << "sem Xvfb ou xwininfo";
-    QProcess servidor;
-    servidor.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(servidor.waitForStarted());
-    const auto parar = qScopeGuard([&servidor] {
-        servidor.terminate();
-        servidor.waitForFinished(5000);
-    });
-    QByteArray tela;
-    for (int i = 0; i < 100 && !tela.endsWith('\n'); ++i) {
-        servidor.waitForReadyRead(100);
-        tela += servidor.readAllStandardOutput();
-    }
-    ASSERT_FALSE(tela.trimmed().isEmpty()) << "o Xvfb não disse a sua tela";
-    for (const CasoLancador &caso : CasosLancador) {
-        SCOPED_TRACE(caso.nome);
-        QTemporaryDir caminho;
-        if (caso.xdgOpen) {
-            QFile lancador(caminho.filePath(QStringLiteral("xdg-open")));
-            ASSERT_TRUE(lancador.open(QIODevice::WriteOnly));
-            lancador.write("#!/bin/sh\n" + QString::fromUtf8(caso.xdgOpen).replace(QStringLiteral("%1"), sleep).toUtf8() + '\n');
-            lancador.close();
-            lancador.setPermissions(lancador.permissions() | QFile::ExeOwner);
-        }
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("PATH"), caminho.path());
-        ambiente.insert(QStringLiteral("DISPLAY"), u':' + QString::fromUtf8(tela.trimmed()));
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        ambiente.insert(QStringLiteral("VELQ_LANCADOR_CASO"), QString::fromUtf8(caso.nome));
-        ambiente.insert(QStringLiteral("VELQ_XWININFO"), xwininfo);
-        ambiente.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        ambiente.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        QProcess filho;
-        filho.setProcessEnvironment(ambiente);
-        filho.setProcessChannelMode(QProcess::MergedChannels);
-        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EditorLancador.NoXvfb")});
-        ASSERT_TRUE(filho.waitForFinished(120000));
-        const QString saida = QString::fromUtf8(filho.readAll());
-        EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
-        EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test."))) << saida.toStdString();
-    }
 }
 
 TEST(EditorLancador, NoXvfb)
 {
-    const QString nome = qEnvironmentVariable("VELQ_LANCADOR_CASO");
-    if (nome.isEmpty())
+    const editor_sob_xvfb::Caso *caso = editor_sob_xvfb::CasoAtual();
+    if (!caso)
         GTEST_SKIP() << "só sob CadaDesfechoDoLancadorSobXvfb";
-    const CasoLancador *caso = nullptr;
-    for (const CasoLancador &c : CasosLancador)
-        if (nome == QLatin1String(c.nome))
-            caso = &c;
-    ASSERT_NE(caso, nullptr);
     QTemporaryDir pasta;
     const QString documento = pasta.filePath(QStringLiteral("contrato.docx"));
     GravarArquivo(documento, "versao 1");
@@ -416,36 +330,12 @@ TEST(EditorLancador, NoXvfb)
     TfrmEditor editor;
     editor.PastaDestino = pasta.filePath(QStringLiteral("Velq")) + u'/';
     QSize naMensagem;
-    dialogos.aoMostrar = [&](const Dialogos::Pedido &) { naMensagem = TamanhoNoServidor(editor); };
+    dialogos.aoMostrar = [&](const Dialogos::Pedido &) { naMensagem = editor_sob_xvfb::TamanhoNoServidor(editor); };
     editor.AbrirArquivo(documento);
     editor.show();
     QTest::qWait(caso->esperaMs);
-
-    const QSize tamanho = TamanhoNoServidor(editor);
-    EXPECT_GE(tamanho.width(), 640);
-    EXPECT_GE(tamanho.height(), 360);
-    const QRegularExpressionMatch titulo =
-        QRegularExpression(QStringLiteral("^Editando Arquivo \\( (.*contrato\\.docx) \\)$")).match(editor.windowTitle());
-    ASSERT_TRUE(titulo.hasMatch()) << editor.windowTitle().toStdString();
-    const QString copia = titulo.captured(1);
-    EXPECT_NE(copia, documento);
-    const QString rotulo = editor.findChild<QLabel *>(QStringLiteral("lbEdicaoExterna"))->text();
-    const QString aviso = QStringLiteral("Não foi possível abrir \"contrato.docx\" no aplicativo padrão do sistema. Abra o "
-                                         "arquivo %1, salve-o e feche esta janela para gravar as alterações.")
-                              .arg(copia);
-    if (caso->aberto) {
-        EXPECT_TRUE(rotulo.startsWith(
-            QStringLiteral("O arquivo \"%1\" está aberto para edição no aplicativo padrão do sistema.").arg(copia)))
-            << rotulo.toStdString();
-        EXPECT_TRUE(dialogos.pedidos().isEmpty());
-    } else {
-        EXPECT_EQ(rotulo, aviso);
-        EXPECT_EQ(dialogos.textos(), QStringList{aviso});
-        // The message comes once the window is on the screen at its size.
-        EXPECT_GE(naMensagem.width(), 640);
-        EXPECT_GE(naMensagem.height(), 360);
-    }
-    capturar(editor, (QStringLiteral("editor-lancador-") + nome).toUtf8().constData());
+    editor_sob_xvfb::Conferir(editor, dialogos, naMensagem, "lancador");
+    EXPECT_FALSE(editor.windowTitle().contains(documento)) << "the stored document itself is never handed out";
     editor.PerguntarGravar = false;
     editor.close();
 }
