@@ -127,6 +127,8 @@ struct Peca
     enum Tipo { Texto, Tabulacao, Paragrafo } tipo;
     // UTF-8, as written into each match.
     QByteArray texto;
+    // Its w:t as first written into the paragraph.
+    pugi::xml_node escrito = {};
 };
 
 bool PermitidoEmXml(char32_t c)
@@ -248,11 +250,18 @@ public:
 private:
     void inserirValor(pugi::xml_node run, pugi::xml_node ancora)
     {
-        for (const Peca &peca : m_pecas) {
+        for (Peca &peca : m_pecas) {
             switch (peca.tipo) {
             case Peca::Texto:
+                // Later matches copy the first one's text, which pugixml
+                // then shares instead of allocating it again.
+                if (peca.escrito) {
+                    ancora = ancora ? run.insert_copy_after(peca.escrito, ancora) : run.prepend_copy(peca.escrito);
+                    break;
+                }
                 ancora = InserirApos(run, "w:t", ancora);
                 Escrever(ancora, peca.texto.constData());
+                peca.escrito = ancora;
                 break;
             case Peca::Tabulacao:
                 ancora = InserirApos(run, "w:tab", ancora);
