@@ -520,6 +520,7 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
         if (c >= 'A' && c <= 'Z')
             c = char(c + 32);
     int total = 0;
+    ValorPreparado preparado(valor);
     for (ParagrafoIndexado &p : indice) {
         if (p.alterado) {
             p.texto = TextoDobrado(p.no);
@@ -527,7 +528,7 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
         }
         if (p.texto.find(procurado) == std::string::npos)
             continue;
-        const int n = SubstituirNoParagrafo(p.no, marcador, valor, limite < 0 ? -1 : limite - total);
+        const int n = SubstituirNoParagrafo(p.no, marcador, preparado, limite < 0 ? -1 : limite - total);
         p.alterado = n > 0;
         total += n;
         if (limite >= 0 && total >= limite)

@@ -122,14 +122,21 @@ qsizetype Achar(const QString &texto, const QString &marcador, qsizetype de)
     return -1;
 }
 
-struct Peca
+} // namespace texto_paragrafos
+
+struct ValorPreparado::Peca
 {
     enum Tipo { Texto, Tabulacao, Paragrafo } tipo;
     // UTF-8, as written into each match.
     QByteArray texto;
-    // Its w:t as first written into the paragraph.
+    // Its w:t, parsed once into the document: every match copies it, and
+    // copies share the parsed text instead of allocating it again.
     pugi::xml_node escrito = {};
 };
+
+namespace texto_paragrafos {
+
+using Peca = ValorPreparado::Peca;
 
 bool PermitidoEmXml(char32_t c)
 {
@@ -195,11 +202,41 @@ std::pair<int, int> Localizar(const std::vector<qsizetype> &inicios, qsizetype p
     return {trecho, int(posicao - inicios[size_t(trecho)])};
 }
 
+// The w:t of a text piece, written as Escrever writes it; parsed into a
+// holder kept beside the document element until the value is done with.
+pugi::xml_node TextoDaPeca(pugi::xml_node &suporte, pugi::xml_node run, const QByteArray &texto)
+{
+    if (!suporte)
+        suporte = run.root().append_child("velq-valor");
+    QByteArray xml("<w:t xml:space=\"preserve\">");
+    xml.reserve(xml.size() + texto.size() + 6);
+    for (const char c : texto) {
+        if (c == '&')
+            xml += "&amp;";
+        else if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else
+            xml += c;
+    }
+    xml += "</w:t>";
+    // Its text kept in the element itself: one node less for each copy.
+    constexpr unsigned opcoes = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
+    if (suporte.append_buffer(xml.constData(), size_t(xml.size()), opcoes, pugi::encoding_utf8))
+        return suporte.last_child();
+    // Not expected: the text was escaped. Written as it always was.
+    pugi::xml_node t = suporte.append_child("w:t");
+    Escrever(t, texto.constData());
+    return t;
+}
+
 class Substituicao
 {
 public:
-    explicit Substituicao(const QString &valor)
-        : m_pecas(PecasDoValor(valor))
+    Substituicao(std::vector<Peca> &pecas, pugi::xml_node &suporte)
+        : m_pecas(pecas)
+        , m_suporte(suporte)
     {
     }
 
@@ -253,15 +290,9 @@ private:
         for (Peca &peca : m_pecas) {
             switch (peca.tipo) {
             case Peca::Texto:
-                // Later matches copy the first one's text, which pugixml
-                // then shares instead of allocating it again.
-                if (peca.escrito) {
-                    ancora = ancora ? run.insert_copy_after(peca.escrito, ancora) : run.prepend_copy(peca.escrito);
-                    break;
-                }
-                ancora = InserirApos(run, "w:t", ancora);
-                Escrever(ancora, peca.texto.constData());
-                peca.escrito = ancora;
+                if (!peca.escrito)
+                    peca.escrito = TextoDaPeca(m_suporte, run, peca.texto);
+                ancora = ancora ? run.insert_copy_after(peca.escrito, ancora) : run.prepend_copy(peca.escrito);
                 break;
             case Peca::Tabulacao:
                 ancora = InserirApos(run, "w:tab", ancora);
@@ -301,7 +332,8 @@ private:
         return {novoRun, novaAncora};
     }
 
-    std::vector<Peca> m_pecas;
+    std::vector<Peca> &m_pecas;
+    pugi::xml_node &m_suporte;
     std::set<Trecho *> m_cortados;
     std::set<pugi::xml_node> m_runs;
 };
@@ -316,7 +348,18 @@ struct Ocorrencia
 
 using namespace texto_paragrafos;
 
-int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, const QString &valor, int limite)
+ValorPreparado::ValorPreparado(const QString &valor)
+    : m_pecas(PecasDoValor(valor))
+{
+}
+
+ValorPreparado::~ValorPreparado()
+{
+    if (m_suporte)
+        m_suporte.parent().remove_child(m_suporte);
+}
+
+int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, ValorPreparado &valor, int limite)
 {
     Coleta coleta;
     coleta.percorrer(paragrafo);
@@ -333,7 +376,7 @@ int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, con
     }
     if (ocorrencias.empty())
         return 0;
-    Substituicao substituicao(valor);
+    Substituicao substituicao(valor.m_pecas, valor.m_suporte);
     // From the last to the first, so that every match still finds its text
     // where the segment's map says.
     std::vector<qsizetype> inicios;
