@@ -15,6 +15,7 @@
 #include <optional>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace docx {
@@ -170,10 +171,28 @@ int InteiroAtributo(pugi::xml_node no, const char *atributo)
     return no.attribute(atributo).as_int();
 }
 
-void RemoverIdsParagrafo(pugi::xml_node no)
+// Drops the word processor's paragraph ids (the first of each name) in one
+// pass over the attributes; the element's w:id, if it has one.
+pugi::xml_attribute RemoverIdsParagrafo(pugi::xml_node no)
 {
-    no.remove_attribute("w14:paraId");
-    no.remove_attribute("w14:textId");
+    pugi::xml_attribute id;
+    bool paraId = false;
+    bool textId = false;
+    for (pugi::xml_attribute a = no.first_attribute(); a;) {
+        const pugi::xml_attribute seguinte = a.next_attribute();
+        const char *nome = a.name();
+        if (!paraId && std::strcmp(nome, "w14:paraId") == 0) {
+            paraId = true;
+            no.remove_attribute(a);
+        } else if (!textId && std::strcmp(nome, "w14:textId") == 0) {
+            textId = true;
+            no.remove_attribute(a);
+        } else if (!id && std::strcmp(nome, "w:id") == 0) {
+            id = a;
+        }
+        a = seguinte;
+    }
+    return id;
 }
 
 // Runs that hold nothing but their properties once a comment mark went.
@@ -324,8 +343,16 @@ struct DocumentoDocx::Dados
         pugi::xml_node ultimo;
     };
     IndicePorId listasDaCopia;
-    IndicePorId notasRodapeDaCopia;
-    IndicePorId notasFimDaCopia;
+    // Notes by the text of their id, viewed where the part keeps it: a note's
+    // id is never changed once it is indexed.
+    struct NotasPorId
+    {
+        bool pronto = false;
+        std::unordered_map<std::string_view, pugi::xml_node> nos;
+        int maior = 0;
+    };
+    NotasPorId notasRodapeDaCopia;
+    NotasPorId notasFimDaCopia;
     // Whether any style names a list: when none does, copies skip the search.
     std::optional<bool> estilosNumerados;
     void copiarNotas(pugi::xml_node bloco);
@@ -586,7 +613,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     RemoverIdsParagrafo(bloco);
     PercorrerElementos(bloco, [&](pugi::xml_node filho) {
         const QByteArrayView nome(filho.name());
-        RemoverIdsParagrafo(filho);
+        pugi::xml_attribute id = RemoverIdsParagrafo(filho);
         if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
             comentarios.push_back(filho);
             return false;
@@ -596,7 +623,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
             return false;
         }
         const bool nota = nome == "w:footnoteReference" || nome == "w:endnoteReference";
-        if (pugi::xml_attribute id = filho.attribute("w:id"); id && !nota) {
+        if (id && !nota) {
             const int antigo = id.as_int();
             if (!ids.contains(antigo))
                 ids.insert(antigo, proximoId++);
@@ -824,43 +851,47 @@ void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, 
 
 void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
 {
-    const auto copiar = [&](const char *referencia, ParteXml *parte, IndicePorId &indice, const char *raizNome,
-                            const char *notaNome) {
-        if (!parte)
+    if (!notasRodape && !notasFim)
+        return;
+    std::vector<pugi::xml_node> rodape;
+    std::vector<pugi::xml_node> fim;
+    ParaCadaElemento(bloco, [&](pugi::xml_node no) {
+        if (Nome(no, "w:footnoteReference"))
+            rodape.push_back(no);
+        else if (Nome(no, "w:endnoteReference"))
+            fim.push_back(no);
+    });
+    const auto copiar = [&](const std::vector<pugi::xml_node> &referencias, ParteXml *parte, NotasPorId &indice,
+                            const char *raizNome, const char *notaNome) {
+        if (!parte || referencias.empty())
             return;
         pugi::xml_node raiz = parte->xml.child(raizNome);
-        std::vector<pugi::xml_node> referencias;
-        ParaCadaElemento(bloco, [&](pugi::xml_node no) {
-            if (Nome(no, referencia))
-                referencias.push_back(no);
-        });
-        if (referencias.empty())
-            return;
         if (!indice.pronto) {
             for (pugi::xml_node nota : raiz.children(notaNome)) {
-                if (const QByteArray id(nota.attribute("w:id").value()); !indice.nos.contains(id))
-                    indice.nos.insert(id, nota);
-                indice.maior = std::max(indice.maior, InteiroAtributo(nota, "w:id"));
+                const pugi::xml_attribute id = nota.attribute("w:id");
+                indice.nos.emplace(std::string_view(id.value()), nota);
+                indice.maior = std::max(indice.maior, id.as_int());
             }
             indice.pronto = true;
         }
         for (pugi::xml_node n : referencias) {
             pugi::xml_attribute id = n.attribute("w:id");
-            const pugi::xml_node nota = indice.nos.value(QByteArray(id.value()));
-            if (!nota)
+            const auto achada = indice.nos.find(std::string_view(id.value()));
+            if (achada == indice.nos.end())
                 continue;
             const int novo = ++indice.maior;
-            pugi::xml_node copia = raiz.append_copy(nota);
-            copia.attribute("w:id").set_value(novo);
-            ParaCadaElemento(copia, RemoverIdsParagrafo);
+            pugi::xml_node copia = raiz.append_copy(achada->second);
+            pugi::xml_attribute idCopia = copia.attribute("w:id");
+            idCopia.set_value(novo);
+            ParaCadaElemento(copia, [](pugi::xml_node no) { RemoverIdsParagrafo(no); });
             id.set_value(novo);
-            if (const QByteArray chave = QByteArray::number(novo); !indice.nos.contains(chave))
-                indice.nos.insert(chave, copia);
+            // A later reference may name the new id: it finds this copy.
+            indice.nos.emplace(std::string_view(idCopia.value()), copia);
             parte->alterada = true;
         }
     };
-    copiar("w:footnoteReference", notasRodape.get(), notasRodapeDaCopia, "w:footnotes", "w:footnote");
-    copiar("w:endnoteReference", notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
+    copiar(rodape, notasRodape.get(), notasRodapeDaCopia, "w:footnotes", "w:footnote");
+    copiar(fim, notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
 }
 
 void DocumentoDocx::ConferirCopias(int copias) const
