@@ -221,11 +221,21 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
         falhar(motivo);
     };
     auto adicionar = [&](const QString &nome, zip_source_t *fonte) {
-        if (!fonte || zip_file_add(saida, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice = fonte ? zip_file_add(saida, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8) : -1;
+        if (indice < 0) {
             const QString motivo = MotivoGravacao(zip_get_error(saida), pasta, info.fileName());
             zip_source_free(fonte);
             descartar(motivo);
         }
+        return zip_uint64_t(indice);
+    };
+    // A written part deflated at a fast level: libzip's own default, the
+    // highest, takes two to three times as long over filled templates (long
+    // runs of repeated markup) for a file 5 to 10% smaller.
+    auto escrever = [&](const QString &nome, const QByteArray &dados) {
+        const zip_uint64_t indice = adicionar(nome, zip_source_buffer(saida, dados.constData(), zip_uint64_t(dados.size()), 0));
+        if (zip_set_file_compression(saida, indice, ZIP_CM_DEFLATE, 3) != 0)
+            descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));
     };
     QStringList novas = alteradas.keys();
     const zip_int64_t total = zip_get_num_entries(m_zip, 0);
@@ -233,7 +243,7 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
         const QString nome = QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(i), 0));
         const auto alterada = alteradas.constFind(nome);
         if (alterada != alteradas.cend()) {
-            adicionar(nome, zip_source_buffer(saida, alterada->constData(), zip_uint64_t(alterada->size()), 0));
+            escrever(nome, *alterada);
             novas.removeOne(nome);
         } else {
             adicionar(nome, zip_source_zip(saida, m_zip, zip_uint64_t(i), 0, 0, -1));
@@ -241,8 +251,7 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
     }
     novas.sort();
     for (const QString &nome : std::as_const(novas)) {
-        const QByteArray &dados = *alteradas.constFind(nome);
-        adicionar(nome, zip_source_buffer(saida, dados.constData(), zip_uint64_t(dados.size()), 0));
+        escrever(nome, *alteradas.constFind(nome));
     }
     if (zip_close(saida) != 0)
         descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));
