@@ -11,6 +11,8 @@
 #include <QSet>
 #include <pugixml.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -343,13 +345,29 @@ struct DocumentoDocx::Dados
         pugi::xml_node ultimo;
     };
     IndicePorId listasDaCopia;
-    // Notes by the text of their id, viewed where the part keeps it: a note's
-    // id is never changed once it is indexed.
+    // The notes of the part by the text of their id, viewed where the part
+    // keeps it (a note's id is never changed once it is indexed), and those
+    // this copy added, numbered on from the largest id.
     struct NotasPorId
     {
         bool pronto = false;
         std::unordered_map<std::string_view, pugi::xml_node> nos;
         int maior = 0;
+        int primeiraNova = 0;
+        std::vector<pugi::xml_node> novas;
+        // A reference may also name an id this copy gave, as it was written.
+        pugi::xml_node achar(const char *id) const
+        {
+            if (const auto achada = nos.find(std::string_view(id)); achada != nos.end())
+                return achada->second;
+            char *fim = nullptr;
+            errno = 0;
+            const long numero = std::strtol(id, &fim, 10);
+            if (errno || fim == id || *fim || numero < primeiraNova || numero > maior
+                || std::to_string(numero) != std::string_view(id))
+                return {};
+            return novas[size_t(numero - primeiraNova)];
+        }
     };
     NotasPorId notasRodapeDaCopia;
     NotasPorId notasFimDaCopia;
@@ -872,21 +890,20 @@ void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
                 indice.nos.emplace(std::string_view(id.value()), nota);
                 indice.maior = std::max(indice.maior, id.as_int());
             }
+            indice.primeiraNova = indice.maior + 1;
             indice.pronto = true;
         }
         for (pugi::xml_node n : referencias) {
             pugi::xml_attribute id = n.attribute("w:id");
-            const auto achada = indice.nos.find(std::string_view(id.value()));
-            if (achada == indice.nos.end())
+            const pugi::xml_node nota = indice.achar(id.value());
+            if (!nota)
                 continue;
             const int novo = ++indice.maior;
-            pugi::xml_node copia = raiz.append_copy(achada->second);
-            pugi::xml_attribute idCopia = copia.attribute("w:id");
-            idCopia.set_value(novo);
+            pugi::xml_node copia = raiz.append_copy(nota);
+            copia.attribute("w:id").set_value(novo);
             ParaCadaElemento(copia, [](pugi::xml_node no) { RemoverIdsParagrafo(no); });
             id.set_value(novo);
-            // A later reference may name the new id: it finds this copy.
-            indice.nos.emplace(std::string_view(idCopia.value()), copia);
+            indice.novas.push_back(copia);
             parte->alterada = true;
         }
     };
