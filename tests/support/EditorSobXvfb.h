@@ -5,6 +5,7 @@
 #include "common/forms/UEditor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -170,14 +171,28 @@ inline void ConferirAoAbrir(GravadorDialogos &dialogos, const char *captura, con
             naMensagem = TamanhoNoServidor(*frmEditor);
     };
     bool conferido = false;
-    QTimer::singleShot(CasoAtual()->esperaMs, [&] {
+    // A refusal is looked at once its message came (a loaded machine may take
+    // longer than the case's wait to see the launcher end), at most 30 s on.
+    QElapsedTimer relogio;
+    QTimer vigia;
+    vigia.setInterval(100);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        const Caso &caso = *CasoAtual();
+        if (relogio.elapsed() < caso.esperaMs)
+            return;
+        if (!caso.aberto && dialogos.pedidos().isEmpty() && relogio.elapsed() < caso.esperaMs + 30000)
+            return;
+        vigia.stop();
         ASSERT_NE(frmEditor, nullptr);
         Conferir(*frmEditor, dialogos, naMensagem, captura);
         conferido = true;
         frmEditor->PerguntarGravar = false;
         frmEditor->close();
     });
+    relogio.start();
+    vigia.start();
     abrir();
+    vigia.stop();
     dialogos.aoMostrar = {};
     EXPECT_TRUE(conferido);
 }
