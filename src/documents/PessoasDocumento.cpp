@@ -536,7 +536,6 @@ void PreencherParticipantes(const ContextoDocumento &ctx, int imovel, const QStr
     for (PessoaDocumento &p : participantes)
         p.banco = bancoDono;
     PreencherPapelNumerado(ctx, PapelPessoa::Participante(), participantes);
-    LimparQualificacao(ctx, PapelPessoa::Participante());
 }
 
 void LimparQualificacao(const ContextoDocumento &ctx, const PapelPessoa &papel)
@@ -626,6 +625,9 @@ void PreencherPapelNumerado(const ContextoDocumento &ctx, const PapelPessoa &pap
     const PessoaDocumento vazio;
     for (int x = total + 1; x <= 10; ++x)
         PreencherValoresPessoa(ctx, papel, vazio, x);
+    // The chain is whole: a spouse or representative placeholder it left
+    // (no one at all, a company, a template's own "#conjfia#") has no text.
+    LimparQualificacao(ctx, papel);
 }
 
 QString TextoAssinatura(const ContextoDocumento &ctx, const PapelPessoa &papel, const PessoaDocumento &pessoa)

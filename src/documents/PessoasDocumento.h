@@ -136,7 +136,8 @@ void PreencherQualificacao(const ContextoDocumento &ctx, const PapelPessoa &pape
                            int numero = 0, bool ultimo = true);
 // Every person of a numbered role: single values, qualification and
 // signature block in order, then the placeholders of the free numbers up to
-// 10 cleared.
+// 10 cleared and, as LimparQualificacao does, the role's spouse and
+// representative placeholders left over.
 void PreencherPapelNumerado(const ContextoDocumento &ctx, const PapelPessoa &papel,
                             const QVector<PessoaDocumento> &pessoas);
 // A property's co-owners placed as a numbered role, each with the owner's

@@ -216,9 +216,17 @@ ExecucaoGeracao::Resultado ExecucaoGeracao::Executar(const ds::DataSet &grade, d
 
     docx::DocumentoDocx documento;
     documento.Abrir(m_dados.arquivoModelo);
+    const int total = lista.recordCount();
+    // A template may be fine once and too big for the whole list: told before
+    // any record is filled.
+    try {
+        documento.ConferirCopias(total);
+    } catch (const docx::ErroDocumento &erro) {
+        Dialogos::MessageBox(erro.Mensagem(), QStringLiteral("Erro (Gerar Modelo)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        return Resultado::Recusada;
+    }
     documento.GuardarModelo();
     const ContextoDocumento ctx{documento, m_dados.db, LerOpcoesDocumento(m_dados.db), m_dados.usuario};
-    const int total = lista.recordCount();
     lista.first();
     for (int atual = 1; atual <= total && !lista.eof(); ++atual) {
         if (CancelamentoPedido && CancelamentoPedido()) {

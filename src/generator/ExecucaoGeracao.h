@@ -58,7 +58,8 @@ struct DadosGeracao
 class ExecucaoGeracao
 {
 public:
-    enum class Resultado { Concluida, Cancelada, NaoSalva };
+    // Recusada: the records would make the document too big; nothing filled.
+    enum class Resultado { Concluida, Cancelada, NaoSalva, Recusada };
 
     ExecucaoGeracao(const GeradorDocumento &gerador, DadosGeracao dados);
 

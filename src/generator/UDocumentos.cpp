@@ -934,7 +934,7 @@ void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo
     }
     if (tipo == u"S")
         ModoInteressado = false;
-    if (resultado != ExecucaoGeracao::Resultado::Cancelada)
+    if (resultado != ExecucaoGeracao::Resultado::Cancelada && resultado != ExecucaoGeracao::Resultado::Recusada)
         accept();
 }
 

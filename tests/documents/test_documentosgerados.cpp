@@ -1,5 +1,6 @@
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "EditorSobXvfb.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
@@ -197,6 +198,26 @@ TEST_F(DocumentosGerados, TheFileTheEditorNamesIsTheOneStoredBack)
     EXPECT_EQ(titulo, QStringLiteral("Editando Arquivo ( %1 )").arg(area.abertos.first().toLocalFile()));
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?")});
     EXPECT_EQ(guardado(2), QStringLiteral("Editado no arquivo do título"));
+}
+
+// "Abrir" hands the stored document to the desktop's launcher for real, under
+// Xvfb, for each of its outcomes (EditorSobXvfb.h).
+TEST(DocumentosGeradosLancador, AbrirEmCadaDesfechoDoLancadorSobXvfb)
+{
+    if (editor_sob_xvfb::CasoAtual())
+        GTEST_SKIP() << "dentro de um dos casos";
+    if (!editor_sob_xvfb::ExecutarCasos(QStringLiteral("DocumentosGerados.AbrirNoXvfb")))
+        GTEST_SKIP() << "sem Xvfb ou xwininfo";
+}
+
+TEST_F(DocumentosGerados, AbrirNoXvfb)
+{
+    const editor_sob_xvfb::Caso *caso = editor_sob_xvfb::CasoAtual();
+    if (!caso)
+        GTEST_SKIP() << "só sob AbrirEmCadaDesfechoDoLancadorSobXvfb";
+    auto janela = abrir("LOCACAO", 42);
+    dialogos.limpar();
+    editor_sob_xvfb::ConferirAoAbrir(dialogos, "documentos-gerados", [&] { janela->BtnAbrir->click(); });
 }
 
 TEST_F(DocumentosGerados, AFolderTheDesktopCannotOpenIsNamed)

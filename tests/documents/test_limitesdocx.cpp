@@ -156,6 +156,94 @@ TEST_F(LimitesDocx, PartesGrandesDemaisSaoRecusadasAntesDeInflar)
         EXPECT_EQ(recusa(arquivo), mensagem);
 }
 
+// Entries are counted from what the zip's end record states, before its
+// directory is read: 10 000 open, one more is refused; a forged end record of
+// a million entries over an empty directory is refused by that count.
+TEST_F(LimitesDocx, EntradasContadasPeloRegistroFinal)
+{
+    const auto comEntradas = [this](const char *nome, zip_int64_t total) {
+        const QString arquivo = modelo(nome);
+        int erro = 0;
+        zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), 0, &erro);
+        EXPECT_NE(z, nullptr) << erro;
+        for (zip_int64_t i = zip_get_num_entries(z, 0); i < total; ++i)
+            zip_file_add(z, QByteArray("vazias/" + QByteArray::number(i)).constData(), zip_source_buffer(z, nullptr, 0, 0), 0);
+        EXPECT_EQ(zip_close(z), 0);
+        return arquivo;
+    };
+    // A zip64 end record and its locator, then the plain end record saying
+    // "see zip64": no entry at all behind them.
+    const QString forjado = caminho("milhao.docx");
+    {
+        QByteArray bytes;
+        const auto numero = [&bytes](quint64 valor, int largura) {
+            for (int b = 0; b < largura; ++b)
+                bytes.append(b < 8 ? char((valor >> (8 * b)) & 0xFF) : char(0));
+        };
+        bytes.append("PK\x06\x06", 4);
+        numero(44, 8);
+        numero(45, 2);
+        numero(45, 2);
+        numero(0, 8);
+        numero(1000000, 8);
+        numero(1000000, 8);
+        numero(0, 16);
+        bytes.append("PK\x06\x07", 4);
+        numero(0, 4);
+        numero(0, 8);
+        numero(1, 4);
+        bytes.append("PK\x05\x06", 4);
+        numero(0, 4);
+        numero(0xFFFF, 2);
+        numero(0xFFFF, 2);
+        numero(0xFFFFFFFF, 4);
+        numero(0xFFFFFFFF, 4);
+        numero(0, 2);
+        GravarBytes(forjado, bytes);
+    }
+    const std::pair<QString, QString> casos[] = {
+        {comEntradas("dezmil.docx", 10000), QString()},
+        {comEntradas("demais.docx", 10001), QStringLiteral("O arquivo \"demais.docx\" tem 10.001 partes (máximo 10.000).")},
+        {forjado, QStringLiteral("O arquivo \"milhao.docx\" tem 1.000.000 partes (máximo 10.000).")},
+    };
+    for (const auto &[arquivo, mensagem] : casos)
+        EXPECT_EQ(recusa(arquivo), mensagem);
+}
+
+// What a run builds is bounded apart from the template: the main part once
+// per copy. The copy that would pass 256 MB is refused, whoever asks for it.
+TEST_F(LimitesDocx, CopiasAlemDoTextoMaximoSaoRecusadas)
+{
+    const QString arquivo = modelo("grande.docx");
+    // 30 MB of the main part in a comment after the body, which copies leave.
+    const QByteArray documento = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document ") + leitura_docx::NamespacesWord
+                                 + "><w:body><w:p><w:r><w:t>@x@</w:t></w:r></w:p></w:body><!--" + QByteArray(30 * MB, 'x')
+                                 + "--></w:document>";
+    GravarParte(arquivo, "word/document.xml", documento);
+    const QString mensagem = QStringLiteral("O modelo \"grande.docx\" não pode gerar 9 cópias de uma vez: o texto chegaria a "
+                                            "270 MB (máximo 256 MB). Gere com menos registros.");
+    DocumentoDocx documentoDocx;
+    documentoDocx.Abrir(arquivo);
+    EXPECT_NO_THROW(documentoDocx.ConferirCopias(8));
+    try {
+        documentoDocx.ConferirCopias(9);
+        ADD_FAILURE() << "9 cópias aceitas";
+    } catch (const ErroDocumento &e) {
+        EXPECT_EQ(e.Mensagem(), mensagem);
+    }
+    documentoDocx.GuardarModelo();
+    for (int c = 2; c <= 8; ++c)
+        ASSERT_NO_THROW(documentoDocx.NovaCopia()) << c;
+    try {
+        documentoDocx.NovaCopia();
+        ADD_FAILURE() << "a nona cópia foi feita";
+    } catch (const ErroDocumento &e) {
+        EXPECT_EQ(e.Mensagem(), mensagem);
+    }
+    EXPECT_EQ(documentoDocx.Copias(), 8);
+    EXPECT_EQ(documentoDocx.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("V")), 8);
+}
+
 TEST_F(LimitesDocx, ParteLogoAbaixoDoLimiteAbre)
 {
     const QString arquivo = modelo("limite.docx");

@@ -228,4 +228,47 @@ TEST_F(Geracao, NothingIsKeptAfterACancelAFailedSaveARefusedStoreOrAFailingRecor
     EXPECT_TRUE(QDir(dados.pastaTrabalho).entryList(QDir::Files).isEmpty());
 }
 
+// A template accepted on its own whose main part, once per record, would pass
+// what a run may build: refused before the first record is filled, with
+// nothing stored and no file left.
+TEST_F(Geracao, ABatchTooBigForTheTemplateIsRefusedBeforeAnyCopy)
+{
+    dados.salvarDocumentos = QStringLiteral("S");
+    // 14 MB of the main part are a comment after the body, never copied.
+    const QByteArray documento = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document ")
+                                 + leitura_docx::NamespacesWord + "><w:body>"
+                                 + leitura_docx::Paragrafo(QStringLiteral("Contrato @codigo@")).toUtf8()
+                                 + "</w:body><!--" + QByteArray(14 << 20, 'x') + "--></w:document>";
+    leitura_docx::PacoteDocx pacote{{}, {}, {}, {}, {{QStringLiteral("word/document.xml"), documento}}};
+    pacote.Gravar(modelo);
+    for (int codigo = 45; codigo < 62; ++codigo) {
+        lista.append();
+        lista.field(QStringLiteral("LO_CODIGO")).setValue(codigo);
+        lista.post();
+    }
+    int preenchidos = 0;
+    gerador.PreencherRegistro = [&](const ContextoDocumento &, const ds::DataSet &) { ++preenchidos; };
+
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(gerar(), ExecucaoGeracao::Resultado::Recusada);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral(
+                                     "O modelo \"modelo.docx\" não pode gerar 20 cópias de uma vez: o texto chegaria a "
+                                     "280 MB (máximo 256 MB). Gere com menos registros.")});
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gerar Modelo)"));
+    EXPECT_EQ(preenchidos, 0);
+    EXPECT_TRUE(progresso.isEmpty());
+    EXPECT_TRUE(editado.paragrafos.isEmpty());
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_TRUE(armazenados(QStringLiteral("TEMPORARIO_LOCACAO")).isEmpty());
+    EXPECT_TRUE(QDir(dados.pastaTrabalho).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // One record fewer than the bound allows goes through.
+    while (lista.recordCount() > 18) {
+        lista.last();
+        lista.deleteRecord();
+    }
+    EXPECT_EQ(gerar(), ExecucaoGeracao::Resultado::Concluida);
+    EXPECT_EQ(preenchidos, 18);
+}
+
 } // namespace teste_execucaogeracao

@@ -231,38 +231,58 @@ TEST_F(GeradorDebitos, NoReceiptOrAReceiptOfAnArchivedContractStartsNothing)
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Processo encerrado.")});
 }
 
-// Whichever kind of person the owner and the tenant are, a spouse or
-// representative placeholder their chains did not fill is emptied after them:
-// no placeholder of the help tab is left in any part of the document.
+// Whichever kind of person the owner and the tenant are, and whether the
+// contract has no guarantor, a person or a company, a spouse or
+// representative placeholder the chains did not fill is emptied after them:
+// no placeholder of the help tab («#conjfia#» among them) is left in any part
+// of the document.
 TEST_F(GeradorDebitos, NenhumMarcadorDaAjudaFicaNoContratoOuNoDebito)
 {
     RegistrarGeradoresLocacao();
     recibo(1, 42, "1.500,00");
     item(1, "Aluguel", "1.500,00", "1.500,00");
+    struct Caso
+    {
+        const char *dono;
+        const char *locatario;
+        QList<int> fiadores; // the married person, the single person, the company
+    };
+    const Caso casos[] = {
+        {"F", "F", {300, 301, 302}}, {"F", "J", {300, 301, 302}}, {"J", "F", {300, 301, 302}},
+        {"J", "J", {300, 301, 302}}, {"F", "F", {}},              {"F", "J", {301}},
+        {"J", "J", {302}},
+    };
     for (const char *tipo : {"L", "D"})
-        for (const char *dono : {"F", "J"})
-            for (const char *locatario : {"F", "J"}) {
-                SCOPED_TRACE(std::string(tipo) + " proprietário " + dono + ", locatário " + locatario);
-                banco.executar(QStringLiteral("UPDATE CLIENTES SET CL_TIPOPESSOA = '%1' WHERE CL_CODIGO = 100").arg(QLatin1String(dono)));
-                banco.executar(QStringLiteral("UPDATE CLIENTES SET CL_TIPOPESSOA = '%1' WHERE CL_CODIGO = 200").arg(QLatin1String(locatario)));
-                const QString aba = tipo == std::string_view("L") ? QStringLiteral("Locações") : QStringLiteral("Débitos");
-                QString xml;
-                if (aba == u"Locações") {
-                    geracao_documento_teste::Geracao geracao(banco);
-                    geracao.modelo(geracao_documento_teste::ModeloDaAba(aba));
-                    geracao.gerar(QStringLiteral("L"), QStringLiteral("LO_CODIGO = 42"));
-                    xml = geracao.partesXml;
-                } else {
-                    QString corpo;
-                    for (const QString &linha : geracao_documento_teste::ModeloDaAba(aba))
-                        corpo += leitura_docx::Paragrafo(linha.toHtmlEscaped());
-                    leitura_docx::PacoteDocx{corpo, {}, {}, {}, {}}.Gravar(dados.arquivoModelo);
-                    ASSERT_EQ(gerar(), ExecucaoGeracao::Resultado::Concluida);
-                    xml = partesXml;
-                }
-                ASSERT_FALSE(xml.isEmpty());
-                EXPECT_EQ(geracao_documento_teste::MarcadoresRestantes(aba, xml), QStringList());
+        for (const Caso &c : casos) {
+            QStringList codigos;
+            for (int f : c.fiadores)
+                codigos << QString::number(f);
+            SCOPED_TRACE(std::string(tipo) + " proprietário " + c.dono + ", locatário " + c.locatario + ", fiadores "
+                         + codigos.join(u',').toStdString());
+            banco.executar(QStringLiteral("UPDATE CLIENTES SET CL_TIPOPESSOA = '%1' WHERE CL_CODIGO = 100").arg(QLatin1String(c.dono)));
+            banco.executar(QStringLiteral("UPDATE CLIENTES SET CL_TIPOPESSOA = '%1' WHERE CL_CODIGO = 200").arg(QLatin1String(c.locatario)));
+            banco.executar(QStringLiteral("DELETE FROM FIADLOC WHERE FL_LOCACAO = 42"));
+            for (int f : c.fiadores)
+                banco.executar(QStringLiteral("INSERT INTO FIADLOC (FL_LOCACAO, FL_FIADOR, FL_DESCRICAOGARANTIA) "
+                                              "VALUES (42, %1, 'garantia')").arg(f));
+            const QString aba = tipo == std::string_view("L") ? QStringLiteral("Locações") : QStringLiteral("Débitos");
+            QString xml;
+            if (aba == u"Locações") {
+                geracao_documento_teste::Geracao geracao(banco);
+                geracao.modelo(geracao_documento_teste::ModeloDaAba(aba));
+                geracao.gerar(QStringLiteral("L"), QStringLiteral("LO_CODIGO = 42"));
+                xml = geracao.partesXml;
+            } else {
+                QString corpo;
+                for (const QString &linha : geracao_documento_teste::ModeloDaAba(aba))
+                    corpo += leitura_docx::Paragrafo(linha.toHtmlEscaped());
+                leitura_docx::PacoteDocx{corpo, {}, {}, {}, {}}.Gravar(dados.arquivoModelo);
+                ASSERT_EQ(gerar(), ExecucaoGeracao::Resultado::Concluida);
+                xml = partesXml;
             }
+            ASSERT_FALSE(xml.isEmpty());
+            EXPECT_EQ(geracao_documento_teste::MarcadoresRestantes(aba, xml), QStringList());
+        }
 }
 
 } // namespace teste_geradordebitos

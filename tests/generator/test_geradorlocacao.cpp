@@ -1,6 +1,7 @@
 #include "CaminhosTeste.h"
 #include "GeracaoDocumentoTeste.h"
 #include "DataModuloTeste.h"
+#include "EditorSobXvfb.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
 #include "LocacaoDocumentoTeste.h"
@@ -44,6 +45,21 @@ protected:
 
     void modelo(const QStringList &paragrafos) { geracao.modelo(paragrafos); }
 
+    // The template stored as the rental registry's "&Documentos" finds it,
+    // documents not kept, MARIA logged in.
+    void guardarModelo()
+    {
+        banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_SALVARDOCUMENTOS = 'N', CF_NOMEIMOB = 'VELQ TESTE'"));
+        banco.dm.cds_configuracoes.close();
+        banco.dm.cds_configuracoes.open();
+        banco.executar(QStringLiteral("INSERT INTO DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                                      "VALUES (9, 'contrato.docx', 'Contrato de locação', 'L', 'SG')"));
+        ASSERT_TRUE(arquivo_Incluir(dados.bancoDocumentos, 9, 9, TipoModeloDocumento, dados.arquivoModelo));
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &coluna) {
+            return coluna == u"US_USUARIO" ? QStringLiteral("MARIA") : QString();
+        });
+    }
+
     // The document the editor shows, its paragraphs one a line.
     QString gerar(const QString &filtro = QStringLiteral("LO_CODIGO = 42"))
     {
@@ -82,15 +98,7 @@ TEST_F(GeradorLocacao, ContractWithEveryPartyReadsAsTheExpectedText)
 // stored rental template: the same contract as the run alone.
 TEST_F(GeradorLocacao, TheGeneratorWindowFillsTheStoredRentalTemplate)
 {
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_SALVARDOCUMENTOS = 'N', CF_NOMEIMOB = 'VELQ TESTE'"));
-    banco.dm.cds_configuracoes.close();
-    banco.dm.cds_configuracoes.open();
-    banco.executar(QStringLiteral("INSERT INTO DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
-                                  "VALUES (9, 'contrato.docx', 'Contrato de locação', 'L', 'SG')"));
-    ASSERT_TRUE(arquivo_Incluir(dados.bancoDocumentos, 9, 9, TipoModeloDocumento, dados.arquivoModelo));
-    Instalacao::DefinirFonteUsuarioLogado([](const QString &coluna) {
-        return coluna == u"US_USUARIO" ? QStringLiteral("MARIA") : QString();
-    });
+    guardarModelo();
     const auto semUsuario = qScopeGuard([] { Instalacao::DefinirFonteUsuarioLogado({}); });
     TDMReport relatorios(banco.dm);
     TDMSearch busca(banco.dm);
@@ -106,6 +114,32 @@ TEST_F(GeradorLocacao, TheGeneratorWindowFillsTheStoredRentalTemplate)
     QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
     EXPECT_EQ(obtido, LerLinhas(QStringLiteral("contrato42.txt")));
+}
+
+// The generated contract handed to the desktop's launcher for real, under
+// Xvfb, for each of its outcomes (EditorSobXvfb.h).
+TEST(GeradorLocacaoLancador, EditorEmCadaDesfechoDoLancadorSobXvfb)
+{
+    if (editor_sob_xvfb::CasoAtual())
+        GTEST_SKIP() << "dentro de um dos casos";
+    if (!editor_sob_xvfb::ExecutarCasos(QStringLiteral("GeradorLocacao.EditorNoXvfb")))
+        GTEST_SKIP() << "sem Xvfb ou xwininfo";
+}
+
+TEST_F(GeradorLocacao, EditorNoXvfb)
+{
+    const editor_sob_xvfb::Caso *caso = editor_sob_xvfb::CasoAtual();
+    if (!caso)
+        GTEST_SKIP() << "só sob EditorEmCadaDesfechoDoLancadorSobXvfb";
+    guardarModelo();
+    const auto semUsuario = qScopeGuard([] { Instalacao::DefinirFonteUsuarioLogado({}); });
+    TDMReport relatorios(banco.dm);
+    TDMSearch busca(banco.dm);
+    TFrm_Documentos janela(nullptr, banco.dm, relatorios, busca);
+    janela.setProperty("tipo", QStringLiteral("LOCACAO"));
+    janela.setProperty("codigo", 42);
+    janela.show();
+    editor_sob_xvfb::ConferirAoAbrir(dialogos, "gerador", [&] { QTest::mouseClick(janela.BtnOK, Qt::LeftButton); });
 }
 
 TEST_F(GeradorLocacao, ContractValuesFollowTheStoredColumns)

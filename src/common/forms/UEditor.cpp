@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -199,23 +200,31 @@ void TfrmEditor::showEvent(QShowEvent *evento)
         return;
     m_mostrado = true;
     setWindowTitle(QStringLiteral("Editando Arquivo ( ") + QDir::toNativeSeparators(arquivoAtual()) + QStringLiteral(" )"));
-    QString falha;
     if (EdicaoExterna()) {
         m_resumoInicial = resumoArquivo(m_copiaTrabalho);
-        if (!AreaTrabalho::Abrir(m_copiaTrabalho)) {
-            falha = QStringLiteral("Não foi possível abrir \"%1\" no aplicativo padrão do sistema. Abra o arquivo %2, "
-                                   "salve-o e feche esta janela para gravar as alterações.")
-                        .arg(QFileInfo(m_copiaTrabalho).fileName(), QDir::toNativeSeparators(m_copiaTrabalho));
-            rotuloEdicao(OleContainer1)->setText(falha);
-        }
+        // The launcher is watched, not awaited: an error it ends with, now or
+        // later, turns the window to the refusal. A refusal found here is
+        // told once the window is on the screen at its size.
+        if (!AreaTrabalho::AbrirAcompanhado(m_copiaTrabalho, this, [this] { recusarEntrega(); }))
+            QTimer::singleShot(0, this, &TfrmEditor::recusarEntrega);
     }
     unsetCursor();
     if (frmAviso) {
         frmAviso->close();
         delete frmAviso;
     }
-    if (!falha.isEmpty())
-        Dialogos::MessageDlg(falha, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+}
+
+void TfrmEditor::recusarEntrega()
+{
+    if (m_entregaRecusada)
+        return;
+    m_entregaRecusada = true;
+    const QString falha = QStringLiteral("Não foi possível abrir \"%1\" no aplicativo padrão do sistema. Abra o arquivo %2, "
+                                         "salve-o e feche esta janela para gravar as alterações.")
+                              .arg(QFileInfo(m_copiaTrabalho).fileName(), QDir::toNativeSeparators(m_copiaTrabalho));
+    rotuloEdicao(OleContainer1)->setText(falha);
+    Dialogos::MessageDlg(falha, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
 }
 
 void TfrmEditor::done(int resultado)

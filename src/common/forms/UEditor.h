@@ -71,12 +71,16 @@ private:
     // The file the window holds: the working copy, or the file shown.
     QString arquivoAtual() const;
     void mostrarNaJanela(const QString &arquivo, const QString &tipo);
+    // The desktop found no program for the working copy (at once or when its
+    // launcher ended): the label and a message say which file to open by hand.
+    void recusarEntrega();
 
     QTemporaryDir m_pastaTrabalho;
     QString m_copiaTrabalho;
     // The working copy's hash when the window was shown.
     QByteArray m_resumoInicial;
     bool m_mostrado = false;
+    bool m_entregaRecusada = false;
 };
 
 extern TfrmEditor *frmEditor;

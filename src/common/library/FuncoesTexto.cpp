@@ -260,7 +260,12 @@ QString CapitalizaNome(const QString &texto)
         // A word starts after anything that is not part of one: a blank, an
         // apostrophe (D'Ávila), a hyphen, a bracket, a quote, a slash, a period.
         const QChar antes = i == 0 ? QChar(u' ') : resultado.at(i - 1);
-        const bool inicioPalavra = !antes.isLetterOrNumber() && !antes.isMark();
+        const auto daPalavra = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+        bool inicioPalavra = !daPalavra(antes);
+        // Except a possessive's lone "s" after the apostrophe: Bob's, Habib's.
+        if (inicioPalavra && (antes == u'\'' || antes == u'\u2019') && i >= 2 && daPalavra(resultado.at(i - 2))
+            && minuscula(resultado.at(i)) == u's' && (i + 1 == resultado.size() || !daPalavra(resultado.at(i + 1))))
+            inicioPalavra = false;
         resultado[i] = inicioPalavra ? maiuscula(minuscula(resultado.at(i))) : minuscula(resultado.at(i));
     }
     QStringList palavras = resultado.split(u' ');

@@ -11,9 +11,13 @@
 #include <QSet>
 #include <pugixml.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace docx {
@@ -31,15 +35,25 @@ constexpr quint64 MB = quint64(1) << 20;
 constexpr quint64 LimiteParte = 64 * MB;
 constexpr quint64 LimitePartes = 128 * MB;
 constexpr quint64 LimitePacote = 256 * MB;
+// Entries of the package, and the main text a run may build: the main part
+// once per copy.
+constexpr quint64 LimiteEntradas = 10000;
+constexpr quint64 LimiteCopias = 256 * MB;
 
-// Whole megabytes with the thousands point ("1.024"); a size over `limite`
-// never reads as the limit itself.
+// A count with the thousands point ("1.024").
+QString Milhares(quint64 numero)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qulonglong(numero));
+}
+
+// Whole megabytes with the thousands point; a size over `limite` never reads
+// as the limit itself.
 QString Megabytes(quint64 bytes, quint64 limite = 0)
 {
     quint64 megabytes = (bytes + MB / 2) / MB;
     if (limite && bytes > limite)
         megabytes = std::max(megabytes, limite / MB + 1);
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qulonglong(megabytes));
+    return Milhares(megabytes);
 }
 
 constexpr unsigned OpcoesLeitura =
@@ -159,17 +173,35 @@ int InteiroAtributo(pugi::xml_node no, const char *atributo)
     return no.attribute(atributo).as_int();
 }
 
-void RemoverIdsParagrafo(pugi::xml_node no)
+// Drops the word processor's paragraph ids (the first of each name) in one
+// pass over the attributes; the element's w:id, if it has one.
+pugi::xml_attribute RemoverIdsParagrafo(pugi::xml_node no)
 {
-    no.remove_attribute("w14:paraId");
-    no.remove_attribute("w14:textId");
+    pugi::xml_attribute id;
+    bool paraId = false;
+    bool textId = false;
+    for (pugi::xml_attribute a = no.first_attribute(); a;) {
+        const pugi::xml_attribute seguinte = a.next_attribute();
+        const char *nome = a.name();
+        if (!paraId && std::strcmp(nome, "w14:paraId") == 0) {
+            paraId = true;
+            no.remove_attribute(a);
+        } else if (!textId && std::strcmp(nome, "w14:textId") == 0) {
+            textId = true;
+            no.remove_attribute(a);
+        } else if (!id && std::strcmp(nome, "w:id") == 0) {
+            id = a;
+        }
+        a = seguinte;
+    }
+    return id;
 }
 
 // Runs that hold nothing but their properties once a comment mark went.
 void RemoverSeVazia(pugi::xml_node run)
 {
     for (pugi::xml_node c : run.children())
-        if (c.type() == pugi::node_element && QByteArray(c.name()) != "w:rPr")
+        if (c.type() == pugi::node_element && QByteArrayView(c.name()) != "w:rPr")
             return;
     run.parent().remove_child(run);
 }
@@ -199,6 +231,8 @@ struct ParagrafoIndexado
 {
     pugi::xml_node no;
     std::string texto;
+    // Changed since `texto` was taken: taken again before the next search.
+    bool alterado = false;
 };
 
 std::string TextoDobrado(pugi::xml_node paragrafo)
@@ -213,6 +247,33 @@ std::string TextoDobrado(pugi::xml_node paragrafo)
             c = char(c + 32);
     return texto;
 }
+
+namespace documento_docx {
+
+// The numbering a style gives its paragraphs, with what its bases give.
+struct NumeroHerdado
+{
+    bool temLista = false;
+    QByteArray numId;
+    QByteArray ilvl;
+};
+
+// What a style numbers on top of what its base numbers: the nearest list
+// (even one turning numbering off) and the nearest level that has a value.
+NumeroHerdado Combinar(pugi::xml_node estilo, const NumeroHerdado &daBase)
+{
+    const pugi::xml_node numPr = estilo.child("w:pPr").child("w:numPr");
+    NumeroHerdado numero = daBase;
+    if (const pugi::xml_node numId = numPr.child("w:numId")) {
+        numero.temLista = true;
+        numero.numId = numId.attribute("w:val").value();
+    }
+    if (const QByteArray ilvl = numPr.child("w:ilvl").attribute("w:val").value(); !ilvl.isEmpty())
+        numero.ilvl = ilvl;
+    return numero;
+}
+
+} // namespace documento_docx
 
 struct DocumentoDocx::Dados
 {
@@ -231,6 +292,8 @@ struct DocumentoDocx::Dados
     bool modeloGuardado = false;
     pugi::xml_node inicioCopia;
     int copias = 1;
+    // The main part's size as the package states it.
+    quint64 tamanhoPrincipal = 0;
     int proximoId = 0;
     unsigned proximoDesenho = 0;
     // The scope's paragraphs, built again after a copy or a paragraph split.
@@ -244,7 +307,7 @@ struct DocumentoDocx::Dados
         pugi::xml_node ultimo = corpo().last_child();
         while (ultimo && ultimo.type() != pugi::node_element)
             ultimo = ultimo.previous_sibling();
-        return ultimo && QByteArray(ultimo.name()) == "w:sectPr" ? ultimo : pugi::xml_node();
+        return ultimo && QByteArrayView(ultimo.name()) == "w:sectPr" ? ultimo : pugi::xml_node();
     }
     std::unique_ptr<ParteXml> lerParte(const QString &nome);
     void lerIdsIniciais();
@@ -263,6 +326,51 @@ struct DocumentoDocx::Dados
     std::optional<ListaEstilo> listaDoEstilo(const QString &estilo);
     void numerarPeloEstilo(pugi::xml_node bloco);
     QHash<QString, std::optional<ListaEstilo>> listasEstilos;
+    // The styles part never changes: its styles by id (the first of each id,
+    // as a search would find it) and what each style's chain of bases
+    // numbers, resolved once.
+    QHash<QByteArray, pugi::xml_node> estiloPorId;
+    bool estilosIndexados = false;
+    std::unordered_map<pugi::xml_node_struct *, NumeroHerdado> numerosHerdados;
+    pugi::xml_node estiloBase(pugi::xml_node estilo) const;
+    NumeroHerdado numeroHerdado(pugi::xml_node estilo);
+    // The numbering and notes of the copy being made: by id, and the largest
+    // id, kept as copies add to them. Built anew for each copy.
+    struct IndicePorId
+    {
+        bool pronto = false;
+        QHash<QByteArray, pugi::xml_node> nos;
+        QHash<QByteArray, pugi::xml_node> abstratos;
+        int maior = 0;
+        pugi::xml_node ultimo;
+    };
+    IndicePorId listasDaCopia;
+    // The notes of the part by the text of their id, viewed where the part
+    // keeps it (a note's id is never changed once it is indexed), and those
+    // this copy added, numbered on from the largest id.
+    struct NotasPorId
+    {
+        bool pronto = false;
+        std::unordered_map<std::string_view, pugi::xml_node> nos;
+        int maior = 0;
+        int primeiraNova = 0;
+        std::vector<pugi::xml_node> novas;
+        // A reference may also name an id this copy gave, as it was written.
+        pugi::xml_node achar(const char *id) const
+        {
+            if (const auto achada = nos.find(std::string_view(id)); achada != nos.end())
+                return achada->second;
+            char *fim = nullptr;
+            errno = 0;
+            const long numero = std::strtol(id, &fim, 10);
+            if (errno || fim == id || *fim || numero < primeiraNova || numero > maior
+                || std::to_string(numero) != std::string_view(id))
+                return {};
+            return novas[size_t(numero - primeiraNova)];
+        }
+    };
+    NotasPorId notasRodapeDaCopia;
+    NotasPorId notasFimDaCopia;
     // Whether any style names a list: when none does, copies skip the search.
     std::optional<bool> estilosNumerados;
     void copiarNotas(pugi::xml_node bloco);
@@ -292,10 +400,10 @@ void DocumentoDocx::Dados::lerIdsIniciais()
                 return true;
             if (pugi::xml_attribute id = no.attribute("w:id"))
                 maiorId = std::max(maiorId, id.as_int());
-            const QByteArray nome(no.name());
+            const QByteArrayView nome(no.name());
             if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
                 maiorDesenho = std::max(maiorDesenho, no.attribute("id").as_uint());
-            if (nome == "w:id" && QByteArray(no.parent().name()) == "w:sdtPr")
+            if (nome == "w:id" && QByteArrayView(no.parent().name()) == "w:sdtPr")
                 maiorId = std::max(maiorId, no.attribute("w:val").as_int());
             return true;
         }
@@ -349,6 +457,11 @@ void DocumentoDocx::Abrir(const QString &arquivo)
                                            "documento .docx e selecione-o novamente.")
                                 .arg(nome));
     }
+    // Counted from the end record: a directory of a million entries costs
+    // more to read than the package weighs.
+    if (const auto entradas = PacoteZip::EntradasDeclaradas(bytes); entradas && *entradas > LimiteEntradas)
+        throw ErroDocumento(
+            QStringLiteral("O arquivo \"%1\" tem %2 partes (máximo %3).").arg(nome, Milhares(*entradas), Milhares(LimiteEntradas)));
     QString motivo;
     if (!d->pacote.Carregar(bytes, motivo))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): %2")
@@ -394,6 +507,7 @@ void DocumentoDocx::Abrir(const QString &arquivo)
         }
         for (const QString &parte : {d->principal.nome, numeracao, estilos, notasRodape, notasFim})
             conferir(parte);
+        d->tamanhoPrincipal = d->pacote.Tamanho(d->principal.nome);
         if (!Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
             throw semTextoPrincipal();
         d->numeracao = d->lerParte(numeracao);
@@ -415,7 +529,7 @@ std::vector<pugi::xml_node> DocumentoDocx::Dados::paragrafos(Escopo escopo) cons
     std::vector<pugi::xml_node> lista;
     const auto coletar = [&](pugi::xml_node bloco) {
         PercorrerElementos(bloco, [&](pugi::xml_node no) {
-            const QByteArray nome(no.name());
+            const QByteArrayView nome(no.name());
             if (nome == "w:p") {
                 lista.push_back(no);
                 return false;
@@ -428,7 +542,7 @@ std::vector<pugi::xml_node> DocumentoDocx::Dados::paragrafos(Escopo escopo) cons
     for (; bloco && bloco != fim; bloco = bloco.next_sibling()) {
         if (bloco.type() != pugi::node_element)
             continue;
-        if (QByteArray(bloco.name()) == "w:p")
+        if (QByteArrayView(bloco.name()) == "w:p")
             lista.push_back(bloco);
         else
             coletar(bloco);
@@ -451,12 +565,16 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
         if (c >= 'A' && c <= 'Z')
             c = char(c + 32);
     int total = 0;
+    ValorPreparado preparado(valor);
     for (ParagrafoIndexado &p : indice) {
+        if (p.alterado) {
+            p.texto = TextoDobrado(p.no);
+            p.alterado = false;
+        }
         if (p.texto.find(procurado) == std::string::npos)
             continue;
-        const int n = SubstituirNoParagrafo(p.no, marcador, valor, limite < 0 ? -1 : limite - total);
-        if (n > 0)
-            p.texto = TextoDobrado(p.no);
+        const int n = SubstituirNoParagrafo(p.no, marcador, preparado, limite < 0 ? -1 : limite - total);
+        p.alterado = n > 0;
         total += n;
         if (limite >= 0 && total >= limite)
             break;
@@ -512,8 +630,8 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     std::vector<pugi::xml_node> referencias;
     RemoverIdsParagrafo(bloco);
     PercorrerElementos(bloco, [&](pugi::xml_node filho) {
-        const QByteArray nome(filho.name());
-        RemoverIdsParagrafo(filho);
+        const QByteArrayView nome(filho.name());
+        pugi::xml_attribute id = RemoverIdsParagrafo(filho);
         if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
             comentarios.push_back(filho);
             return false;
@@ -523,7 +641,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
             return false;
         }
         const bool nota = nome == "w:footnoteReference" || nome == "w:endnoteReference";
-        if (pugi::xml_attribute id = filho.attribute("w:id"); id && !nota) {
+        if (id && !nota) {
             const int antigo = id.as_int();
             if (!ids.contains(antigo))
                 ids.insert(antigo, proximoId++);
@@ -534,7 +652,7 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
             const QString sufixo = QStringLiteral("_%1").arg(copias);
             marca.set_value((QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toUtf8().constData());
         }
-        if (nome == "w:id" && QByteArray(filho.parent().name()) == "w:sdtPr")
+        if (nome == "w:id" && QByteArrayView(filho.parent().name()) == "w:sdtPr")
             filho.attribute("w:val").set_value(proximoId++);
         if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
             filho.attribute("id").set_value(proximoDesenho++);
@@ -545,9 +663,58 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
     for (pugi::xml_node r : referencias) {
         pugi::xml_node run = r.parent();
         run.remove_child(r);
-        if (QByteArray(run.name()) == "w:r")
+        if (QByteArrayView(run.name()) == "w:r")
             RemoverSeVazia(run);
     }
+}
+
+pugi::xml_node DocumentoDocx::Dados::estiloBase(pugi::xml_node estilo) const
+{
+    const pugi::xml_node base = estilo.child("w:basedOn");
+    return base ? estiloPorId.value(QByteArray(base.attribute("w:val").value())) : pugi::xml_node();
+}
+
+// A style's numbering along its chain of bases, each style of the chain
+// resolved once; a chain that comes back to one of its styles ends there.
+NumeroHerdado DocumentoDocx::Dados::numeroHerdado(pugi::xml_node estilo)
+{
+    if (const auto achado = numerosHerdados.find(estilo.internal_object()); achado != numerosHerdados.end())
+        return achado->second;
+    std::vector<pugi::xml_node> cadeia;
+    QHash<QByteArray, qsizetype> naCadeia;
+    NumeroHerdado resto;
+    qsizetype inicioCiclo = -1;
+    for (pugi::xml_node atual = estilo; atual; atual = estiloBase(atual)) {
+        if (const auto achado = numerosHerdados.find(atual.internal_object()); achado != numerosHerdados.end()) {
+            resto = achado->second;
+            break;
+        }
+        const QByteArray id(atual.attribute("w:styleId").value());
+        if (const auto visto = naCadeia.constFind(id); visto != naCadeia.cend()) {
+            inicioCiclo = *visto;
+            break;
+        }
+        naCadeia.insert(id, qsizetype(cadeia.size()));
+        cadeia.push_back(atual);
+    }
+    qsizetype fim = qsizetype(cadeia.size());
+    if (inicioCiclo >= 0) {
+        // Each style of the cycle sees the whole cycle from itself on: two
+        // turns walked backwards give every one of them.
+        const qsizetype volta = fim - inicioCiclo;
+        for (qsizetype k = 2 * volta - 1; k >= 0; --k) {
+            const pugi::xml_node no = cadeia[size_t(inicioCiclo + k % volta)];
+            resto = Combinar(no, resto);
+            if (k < volta)
+                numerosHerdados[no.internal_object()] = resto;
+        }
+        fim = inicioCiclo;
+    }
+    for (qsizetype i = fim - 1; i >= 0; --i) {
+        resto = Combinar(cadeia[size_t(i)], resto);
+        numerosHerdados[cadeia[size_t(i)].internal_object()] = resto;
+    }
+    return numerosHerdados[estilo.internal_object()];
 }
 
 std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEstilo(const QString &estilo)
@@ -557,34 +724,40 @@ std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEs
     if (const auto achada = listasEstilos.constFind(estilo); achada != listasEstilos.cend())
         return *achada;
     const pugi::xml_node raiz = estilos->xml.child("w:styles");
+    if (!estilosIndexados) {
+        for (pugi::xml_node e : raiz.children("w:style"))
+            if (const QByteArray id(e.attribute("w:styleId").value()); !estiloPorId.contains(id))
+                estiloPorId.insert(id, e);
+        estilosIndexados = true;
+    }
     pugi::xml_node atual;
     if (estilo.isEmpty()) {
         for (pugi::xml_node e : raiz.children("w:style"))
             if (QByteArray(e.attribute("w:type").value()) == "paragraph" && e.attribute("w:default").as_bool())
                 atual = e;
     } else {
-        atual = raiz.find_child_by_attribute("w:style", "w:styleId", estilo.toUtf8().constData());
+        atual = estiloPorId.value(estilo.toUtf8());
     }
-    ListaEstilo lista;
-    bool temLista = false;
-    QSet<QString> vistos;
-    while (atual && !vistos.contains(QString::fromUtf8(atual.attribute("w:styleId").value()))) {
-        vistos.insert(QString::fromUtf8(atual.attribute("w:styleId").value()));
-        const pugi::xml_node numPr = atual.child("w:pPr").child("w:numPr");
-        if (const pugi::xml_node numId = numPr.child("w:numId"); numId && !temLista) {
-            lista.numId = QString::fromUtf8(numId.attribute("w:val").value());
-            temLista = true;
+    NumeroHerdado numero;
+    const QByteArray idAtual(atual.attribute("w:styleId").value());
+    if (atual && estiloPorId.value(idAtual) == atual) {
+        numero = numeroHerdado(atual);
+    } else if (atual) {
+        // A default style that repeats an earlier style's id: its chain ends
+        // where that id comes back, so it is walked on its own.
+        QSet<QByteArray> vistos{idAtual};
+        std::vector<pugi::xml_node> cadeia{atual};
+        for (pugi::xml_node base = estiloBase(atual); base && !vistos.contains(QByteArray(base.attribute("w:styleId").value()));
+             base = estiloBase(base)) {
+            vistos.insert(QByteArray(base.attribute("w:styleId").value()));
+            cadeia.push_back(base);
         }
-        if (const pugi::xml_node ilvl = numPr.child("w:ilvl"); ilvl && lista.ilvl.isEmpty())
-            lista.ilvl = QString::fromUtf8(ilvl.attribute("w:val").value());
-        if (temLista && !lista.ilvl.isEmpty())
-            break;
-        const pugi::xml_node base = atual.child("w:basedOn");
-        atual = base ? raiz.find_child_by_attribute("w:style", "w:styleId", base.attribute("w:val").value()) : pugi::xml_node();
+        for (auto no = cadeia.rbegin(); no != cadeia.rend(); ++no)
+            numero = Combinar(*no, numero);
     }
     std::optional<ListaEstilo> resultado;
-    if (temLista && !lista.numId.isEmpty() && lista.numId != u"0")
-        resultado = lista;
+    if (numero.temLista && !numero.numId.isEmpty() && numero.numId != "0")
+        resultado = ListaEstilo{QString::fromUtf8(numero.numId), QString::fromUtf8(numero.ilvl)};
     listasEstilos.insert(estilo, resultado);
     return resultado;
 }
@@ -641,22 +814,34 @@ void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, 
         return;
     numerarPeloEstilo(bloco);
     pugi::xml_node raiz = numeracao->xml.child("w:numbering");
+    IndicePorId &indice = listasDaCopia;
+    if (!indice.pronto) {
+        for (pugi::xml_node n : raiz.children()) {
+            if (Nome(n, "w:num")) {
+                if (const QByteArray id(n.attribute("w:numId").value()); !indice.nos.contains(id))
+                    indice.nos.insert(id, n);
+                indice.maior = std::max(indice.maior, InteiroAtributo(n, "w:numId"));
+                indice.ultimo = n;
+            } else if (Nome(n, "w:abstractNum")) {
+                if (const QByteArray id(n.attribute("w:abstractNumId").value()); !indice.abstratos.contains(id))
+                    indice.abstratos.insert(id, n);
+            }
+        }
+        indice.pronto = true;
+    }
     const auto novaLista = [&](const QString &antiga) -> QString {
-        pugi::xml_node num = raiz.find_child_by_attribute("w:num", "w:numId", antiga.toUtf8().constData());
+        const pugi::xml_node num = indice.nos.value(antiga.toUtf8());
         if (!num)
             return antiga;
         const pugi::char_t *abstrato = num.child("w:abstractNumId").attribute("w:val").value();
-        int maior = 0;
-        pugi::xml_node ultimo;
-        for (pugi::xml_node n : raiz.children("w:num")) {
-            maior = std::max(maior, InteiroAtributo(n, "w:numId"));
-            ultimo = n;
-        }
-        pugi::xml_node nova = raiz.insert_child_after("w:num", ultimo);
-        const QString id = QString::number(maior + 1);
+        pugi::xml_node nova = raiz.insert_child_after("w:num", indice.ultimo);
+        const QString id = QString::number(++indice.maior);
         nova.append_attribute("w:numId") = id.toUtf8().constData();
         nova.append_child("w:abstractNumId").append_attribute("w:val") = abstrato;
-        pugi::xml_node definicao = raiz.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstrato);
+        indice.ultimo = nova;
+        if (!indice.nos.contains(id.toUtf8()))
+            indice.nos.insert(id.toUtf8(), nova);
+        pugi::xml_node definicao = indice.abstratos.value(QByteArray(abstrato));
         for (pugi::xml_node nivel : definicao.children("w:lvl")) {
             pugi::xml_node sobre = nova.append_child("w:lvlOverride");
             sobre.append_attribute("w:ilvl") = nivel.attribute("w:ilvl").value();
@@ -684,38 +869,63 @@ void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, 
 
 void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
 {
-    const auto copiar = [&](const char *referencia, ParteXml *parte, const char *raizNome, const char *notaNome) {
-        if (!parte)
+    if (!notasRodape && !notasFim)
+        return;
+    std::vector<pugi::xml_node> rodape;
+    std::vector<pugi::xml_node> fim;
+    ParaCadaElemento(bloco, [&](pugi::xml_node no) {
+        if (Nome(no, "w:footnoteReference"))
+            rodape.push_back(no);
+        else if (Nome(no, "w:endnoteReference"))
+            fim.push_back(no);
+    });
+    const auto copiar = [&](const std::vector<pugi::xml_node> &referencias, ParteXml *parte, NotasPorId &indice,
+                            const char *raizNome, const char *notaNome) {
+        if (!parte || referencias.empty())
             return;
         pugi::xml_node raiz = parte->xml.child(raizNome);
-        std::vector<pugi::xml_node> referencias;
-        ParaCadaElemento(bloco, [&](pugi::xml_node no) {
-            if (Nome(no, referencia))
-                referencias.push_back(no);
-        });
+        if (!indice.pronto) {
+            for (pugi::xml_node nota : raiz.children(notaNome)) {
+                const pugi::xml_attribute id = nota.attribute("w:id");
+                indice.nos.emplace(std::string_view(id.value()), nota);
+                indice.maior = std::max(indice.maior, id.as_int());
+            }
+            indice.primeiraNova = indice.maior + 1;
+            indice.pronto = true;
+        }
         for (pugi::xml_node n : referencias) {
             pugi::xml_attribute id = n.attribute("w:id");
-            pugi::xml_node nota = raiz.find_child_by_attribute(notaNome, "w:id", id.value());
+            const pugi::xml_node nota = indice.achar(id.value());
             if (!nota)
                 continue;
-            int maior = 0;
-            for (pugi::xml_node outra : raiz.children(notaNome))
-                maior = std::max(maior, InteiroAtributo(outra, "w:id"));
+            const int novo = ++indice.maior;
             pugi::xml_node copia = raiz.append_copy(nota);
-            copia.attribute("w:id").set_value(maior + 1);
-            ParaCadaElemento(copia, RemoverIdsParagrafo);
-            id.set_value(maior + 1);
+            copia.attribute("w:id").set_value(novo);
+            ParaCadaElemento(copia, [](pugi::xml_node no) { RemoverIdsParagrafo(no); });
+            id.set_value(novo);
+            indice.novas.push_back(copia);
             parte->alterada = true;
         }
     };
-    copiar("w:footnoteReference", notasRodape.get(), "w:footnotes", "w:footnote");
-    copiar("w:endnoteReference", notasFim.get(), "w:endnotes", "w:endnote");
+    copiar(rodape, notasRodape.get(), notasRodapeDaCopia, "w:footnotes", "w:footnote");
+    copiar(fim, notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
+}
+
+void DocumentoDocx::ConferirCopias(int copias) const
+{
+    const quint64 texto = d->tamanhoPrincipal * quint64(std::max(copias, 0));
+    if (texto > LimiteCopias)
+        throw ErroDocumento(QStringLiteral("O modelo \"%1\" não pode gerar %2 cópias de uma vez: o texto chegaria a %3 MB "
+                                           "(máximo %4 MB). Gere com menos registros.")
+                                .arg(QFileInfo(d->arquivo).fileName(), Milhares(quint64(copias)), Megabytes(texto, LimiteCopias),
+                                     Megabytes(LimiteCopias)));
 }
 
 void DocumentoDocx::NovaCopia()
 {
     if (!d->modeloGuardado)
         throw std::logic_error("DocumentoDocx::NovaCopia sem GuardarModelo");
+    ConferirCopias(d->copias + 1);
     pugi::xml_node corpo = d->corpo();
     const pugi::xml_node fim = d->secaoFinal();
     const auto inserir = [&](pugi::xml_node origem) {
@@ -727,6 +937,9 @@ void DocumentoDocx::NovaCopia()
     ++d->copias;
     QHash<int, int> ids;
     QHash<QString, QString> listas;
+    d->listasDaCopia = {};
+    d->notasRodapeDaCopia = {};
+    d->notasFimDaCopia = {};
     pugi::xml_node primeiro;
     for (pugi::xml_node bloco : d->modelo.children()) {
         pugi::xml_node copia = inserir(bloco);

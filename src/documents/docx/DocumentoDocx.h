@@ -62,10 +62,14 @@ public:
     // A page break and a fresh copy of the kept template at the end of the
     // body, with its own bookmark, drawing and revision ids, its numbered
     // lists starting again and its notes copied. Throws std::logic_error
-    // when GuardarModelo was not called.
+    // when GuardarModelo was not called, ErroDocumento when the copies would
+    // make the main text too big.
     void NovaCopia();
     // 1 for the document as opened, plus one per NovaCopia.
     int Copias() const;
+    // Throws ErroDocumento when `copias` copies of the main part would pass
+    // what a run may build (NovaCopia checks it too, for the copy it adds).
+    void ConferirCopias(int copias) const;
 
     // Writes the document to `destino` (a temporary name in its folder,
     // renamed when whole; parts left unchanged are copied as they were).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <zip.h>
 
@@ -120,6 +121,37 @@ bool PacoteZip::Carregar(const QByteArray &bytes, QString &erro)
     return m_zip != nullptr;
 }
 
+std::optional<quint64> PacoteZip::EntradasDeclaradas(const QByteArray &bytes)
+{
+    const auto numero = [&](qsizetype i, int largura) {
+        quint64 valor = 0;
+        for (int b = largura - 1; b >= 0; --b)
+            valor = valor << 8 | quint8(bytes[i + b]);
+        return valor;
+    };
+    const auto assinatura = [&](qsizetype i, const char *esperada) {
+        return i >= 0 && i + 4 <= bytes.size() && std::memcmp(bytes.constData() + i, esperada, 4) == 0;
+    };
+    constexpr qsizetype Fim = 22;
+    constexpr qsizetype LocalizadorZip64 = 20;
+    constexpr qsizetype FimZip64 = 56;
+    // The end record stands last, followed only by its comment.
+    const qsizetype limite = std::max<qsizetype>(0, bytes.size() - Fim - 0xFFFF);
+    qsizetype fim = bytes.size() - Fim;
+    while (fim >= limite && !(assinatura(fim, "PK\x05\x06") && fim + Fim + qsizetype(numero(fim + 20, 2)) <= bytes.size()))
+        --fim;
+    if (fim < limite)
+        return std::nullopt;
+    const quint64 entradas = numero(fim + 10, 2);
+    const qsizetype localizador = fim - LocalizadorZip64;
+    if (entradas != 0xFFFF || !assinatura(localizador, "PK\x06\x07"))
+        return entradas;
+    const quint64 registro = numero(localizador + 8, 8);
+    if (bytes.size() < FimZip64 || registro > quint64(bytes.size() - FimZip64) || !assinatura(qsizetype(registro), "PK\x06\x06"))
+        return entradas;
+    return numero(qsizetype(registro) + 32, 8);
+}
+
 bool PacoteZip::Contem(const QString &nome) const
 {
     return m_zip && zip_name_locate(m_zip, nome.toUtf8().constData(), 0) >= 0;
@@ -189,11 +221,21 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
         falhar(motivo);
     };
     auto adicionar = [&](const QString &nome, zip_source_t *fonte) {
-        if (!fonte || zip_file_add(saida, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice = fonte ? zip_file_add(saida, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8) : -1;
+        if (indice < 0) {
             const QString motivo = MotivoGravacao(zip_get_error(saida), pasta, info.fileName());
             zip_source_free(fonte);
             descartar(motivo);
         }
+        return zip_uint64_t(indice);
+    };
+    // A written part deflated at a fast level: libzip's own default, the
+    // highest, takes two to three times as long over filled templates (long
+    // runs of repeated markup) for a file 5 to 10% smaller.
+    auto escrever = [&](const QString &nome, const QByteArray &dados) {
+        const zip_uint64_t indice = adicionar(nome, zip_source_buffer(saida, dados.constData(), zip_uint64_t(dados.size()), 0));
+        if (zip_set_file_compression(saida, indice, ZIP_CM_DEFLATE, 3) != 0)
+            descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));
     };
     QStringList novas = alteradas.keys();
     const zip_int64_t total = zip_get_num_entries(m_zip, 0);
@@ -201,7 +243,7 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
         const QString nome = QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(i), 0));
         const auto alterada = alteradas.constFind(nome);
         if (alterada != alteradas.cend()) {
-            adicionar(nome, zip_source_buffer(saida, alterada->constData(), zip_uint64_t(alterada->size()), 0));
+            escrever(nome, *alterada);
             novas.removeOne(nome);
         } else {
             adicionar(nome, zip_source_zip(saida, m_zip, zip_uint64_t(i), 0, 0, -1));
@@ -209,8 +251,7 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
     }
     novas.sort();
     for (const QString &nome : std::as_const(novas)) {
-        const QByteArray &dados = *alteradas.constFind(nome);
-        adicionar(nome, zip_source_buffer(saida, dados.constData(), zip_uint64_t(dados.size()), 0));
+        escrever(nome, *alteradas.constFind(nome));
     }
     if (zip_close(saida) != 0)
         descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));

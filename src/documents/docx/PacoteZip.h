@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 struct zip;
 
@@ -24,6 +25,10 @@ public:
     // False when the bytes are not a readable zip (its reason, in Portuguese,
     // in `erro`).
     bool Carregar(const QByteArray &bytes, QString &erro);
+    // The number of entries the zip's end record states (its zip64 record's
+    // when there is one), read before the directory; nothing when the bytes
+    // have no end record.
+    static std::optional<quint64> EntradasDeclaradas(const QByteArray &bytes);
     bool Contem(const QString &nome) const;
     // The entry's uncompressed size as the package states it, read before
     // anything is inflated; throws std::runtime_error when it is missing.

@@ -3,6 +3,7 @@
 #include "documents/docx/PercursoXml.h"
 
 #include <pugixml.hpp>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ using Segmento = std::vector<Trecho>;
 
 enum class Papel { Ignorado, Conteiner, Barreira, Run };
 
-Papel PapelNoParagrafo(const QByteArray &nome)
+Papel PapelNoParagrafo(QByteArrayView nome)
 {
     if (nome == "w:r")
         return Papel::Run;
@@ -62,7 +63,7 @@ struct Coleta
         for (pugi::xml_node c : r.children()) {
             if (c.type() != pugi::node_element)
                 continue;
-            const QByteArray nome(c.name());
+            const QByteArrayView nome(c.name());
             if (nome == "w:rPr" || nome == "w:lastRenderedPageBreak")
                 continue;
             if (nome == "w:t" && !emCodigo()) {
@@ -85,7 +86,7 @@ struct Coleta
     void percorrer(pugi::xml_node paragrafo)
     {
         PercorrerElementos(paragrafo, [this](pugi::xml_node c) {
-            switch (PapelNoParagrafo(QByteArray(c.name()))) {
+            switch (PapelNoParagrafo(QByteArrayView(c.name()))) {
             case Papel::Run:
                 run(c);
                 return false;
@@ -121,11 +122,21 @@ qsizetype Achar(const QString &texto, const QString &marcador, qsizetype de)
     return -1;
 }
 
-struct Peca
+} // namespace texto_paragrafos
+
+struct ValorPreparado::Peca
 {
     enum Tipo { Texto, Tabulacao, Paragrafo } tipo;
-    QString texto;
+    // UTF-8, as written into each match.
+    QByteArray texto;
+    // Its w:t, parsed once into the document: every match copies it, and
+    // copies share the parsed text instead of allocating it again.
+    pugi::xml_node escrito = {};
 };
+
+namespace texto_paragrafos {
+
+using Peca = ValorPreparado::Peca;
 
 bool PermitidoEmXml(char32_t c)
 {
@@ -139,7 +150,7 @@ std::vector<Peca> PecasDoValor(const QString &valor)
     QString texto;
     const auto fecharTexto = [&] {
         if (!texto.isEmpty())
-            pecas.push_back({Peca::Texto, std::exchange(texto, {})});
+            pecas.push_back({Peca::Texto, std::exchange(texto, {}).toUtf8()});
     };
     const qsizetype n = valor.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -163,13 +174,18 @@ std::vector<Peca> PecasDoValor(const QString &valor)
     return pecas;
 }
 
-void Escrever(pugi::xml_node t, const QString &texto)
+void Escrever(pugi::xml_node t, const char *texto)
 {
-    t.text().set(texto.toUtf8().constData());
+    t.text().set(texto);
     pugi::xml_attribute espaco = t.attribute("xml:space");
     if (!espaco)
         espaco = t.append_attribute("xml:space");
     espaco.set_value("preserve");
+}
+
+void Escrever(pugi::xml_node t, const QString &texto)
+{
+    Escrever(t, texto.toUtf8().constData());
 }
 
 pugi::xml_node InserirApos(pugi::xml_node pai, const char *nome, pugi::xml_node ancora)
@@ -177,49 +193,91 @@ pugi::xml_node InserirApos(pugi::xml_node pai, const char *nome, pugi::xml_node 
     return ancora ? pai.insert_child_after(nome, ancora) : pai.prepend_child(nome);
 }
 
+// The text and the offset in it of a position of the segment, from where
+// each of its texts starts (an empty text shares its start with the next).
+std::pair<int, int> Localizar(const std::vector<qsizetype> &inicios, qsizetype posicao)
+{
+    const auto depois = std::upper_bound(inicios.cbegin(), inicios.cend(), posicao);
+    const int trecho = int(depois - inicios.cbegin()) - 1;
+    return {trecho, int(posicao - inicios[size_t(trecho)])};
+}
+
+// The w:t of a text piece, written as Escrever writes it; parsed into a
+// holder kept beside the document element until the value is done with.
+pugi::xml_node TextoDaPeca(pugi::xml_node &suporte, pugi::xml_node run, const QByteArray &texto)
+{
+    if (!suporte)
+        suporte = run.root().append_child("velq-valor");
+    QByteArray xml("<w:t xml:space=\"preserve\">");
+    xml.reserve(xml.size() + texto.size() + 6);
+    for (const char c : texto) {
+        if (c == '&')
+            xml += "&amp;";
+        else if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else
+            xml += c;
+    }
+    xml += "</w:t>";
+    // Its text kept in the element itself: one node less for each copy.
+    constexpr unsigned opcoes = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
+    if (suporte.append_buffer(xml.constData(), size_t(xml.size()), opcoes, pugi::encoding_utf8))
+        return suporte.last_child();
+    // Not expected: the text was escaped. Written as it always was.
+    pugi::xml_node t = suporte.append_child("w:t");
+    Escrever(t, texto.constData());
+    return t;
+}
+
 class Substituicao
 {
 public:
-    explicit Substituicao(const QString &valor)
-        : m_pecas(PecasDoValor(valor))
+    Substituicao(std::vector<Peca> &pecas, pugi::xml_node &suporte)
+        : m_pecas(pecas)
+        , m_suporte(suporte)
     {
     }
 
     // Cuts the match out of the segment's text and puts the value in the
-    // run where it started.
-    void Aplicar(Segmento &seg, const std::vector<std::pair<int, int>> &mapa, qsizetype inicio, qsizetype tamanho)
+    // run where it started. The texts it cut are written by Concluir, once
+    // however many matches they held.
+    void Aplicar(Segmento &seg, const std::vector<qsizetype> &inicios, qsizetype inicio, qsizetype tamanho)
     {
-        const auto [i0, o0] = mapa[size_t(inicio)];
-        const auto [i1, o1] = mapa[size_t(inicio + tamanho - 1)];
+        const auto [i0, o0] = Localizar(inicios, inicio);
+        const auto [i1, o1] = Localizar(inicios, inicio + tamanho - 1);
         for (int i = i0 + 1; i <= i1; ++i) {
             Trecho &trecho = seg[size_t(i)];
             trecho.texto.remove(0, i == i1 ? o1 + 1 : trecho.texto.size());
-            Escrever(trecho.t, trecho.texto);
-            m_textos.insert(trecho.t);
+            m_cortados.insert(&trecho);
         }
         Trecho &primeiro = seg[size_t(i0)];
         const QString depois = primeiro.texto.mid(i0 == i1 ? o1 + 1 : primeiro.texto.size());
         primeiro.texto.truncate(o0);
-        Escrever(primeiro.t, primeiro.texto);
-        m_textos.insert(primeiro.t);
+        m_cortados.insert(&primeiro);
         pugi::xml_node run = primeiro.t.parent();
         if (!depois.isEmpty())
             Escrever(run.insert_child_after("w:t", primeiro.t), depois);
         inserirValor(run, primeiro.t);
     }
 
-    // Texts left empty go, and runs left with nothing but their properties.
-    void Limpar()
+    // The cut texts written; those left empty go, and runs left with nothing
+    // but their properties.
+    void Concluir()
     {
-        for (pugi::xml_node t : m_textos)
-            if (t.text().get()[0] == 0) {
-                m_runs.insert(t.parent());
-                t.parent().remove_child(t);
+        for (Trecho *trecho : m_cortados) {
+            if (!trecho->texto.isEmpty()) {
+                Escrever(trecho->t, trecho->texto);
+                continue;
             }
+            m_runs.insert(trecho->t.parent());
+            trecho->t.parent().remove_child(trecho->t);
+        }
         for (pugi::xml_node run : m_runs) {
             bool vazia = true;
             for (pugi::xml_node c : run.children())
-                if (c.type() == pugi::node_element && QByteArray(c.name()) != "w:rPr")
+                if (c.type() == pugi::node_element && QByteArrayView(c.name()) != "w:rPr")
                     vazia = false;
             if (vazia)
                 run.parent().remove_child(run);
@@ -229,11 +287,12 @@ public:
 private:
     void inserirValor(pugi::xml_node run, pugi::xml_node ancora)
     {
-        for (const Peca &peca : m_pecas) {
+        for (Peca &peca : m_pecas) {
             switch (peca.tipo) {
             case Peca::Texto:
-                ancora = InserirApos(run, "w:t", ancora);
-                Escrever(ancora, peca.texto);
+                if (!peca.escrito)
+                    peca.escrito = TextoDaPeca(m_suporte, run, peca.texto);
+                ancora = ancora ? run.insert_copy_after(peca.escrito, ancora) : run.prepend_copy(peca.escrito);
                 break;
             case Peca::Tabulacao:
                 ancora = InserirApos(run, "w:tab", ancora);
@@ -241,7 +300,7 @@ private:
             case Peca::Paragrafo:
                 // Inside a hyperlink or a content control the paragraph
                 // cannot be split without breaking them: a line break.
-                if (QByteArray(run.parent().name()) != "w:p") {
+                if (QByteArrayView(run.parent().name()) != "w:p") {
                     ancora = InserirApos(run, "w:br", ancora);
                     break;
                 }
@@ -273,8 +332,9 @@ private:
         return {novoRun, novaAncora};
     }
 
-    std::vector<Peca> m_pecas;
-    std::set<pugi::xml_node> m_textos;
+    std::vector<Peca> &m_pecas;
+    pugi::xml_node &m_suporte;
+    std::set<Trecho *> m_cortados;
     std::set<pugi::xml_node> m_runs;
 };
 
@@ -288,7 +348,18 @@ struct Ocorrencia
 
 using namespace texto_paragrafos;
 
-int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, const QString &valor, int limite)
+ValorPreparado::ValorPreparado(const QString &valor)
+    : m_pecas(PecasDoValor(valor))
+{
+}
+
+ValorPreparado::~ValorPreparado()
+{
+    if (m_suporte)
+        m_suporte.parent().remove_child(m_suporte);
+}
+
+int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, ValorPreparado &valor, int limite)
 {
     Coleta coleta;
     coleta.percorrer(paragrafo);
@@ -305,23 +376,25 @@ int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, con
     }
     if (ocorrencias.empty())
         return 0;
-    Substituicao substituicao(valor);
+    Substituicao substituicao(valor.m_pecas, valor.m_suporte);
     // From the last to the first, so that every match still finds its text
     // where the segment's map says.
-    std::vector<std::pair<int, int>> mapa;
+    std::vector<qsizetype> inicios;
     size_t mapeado = size_t(-1);
     for (auto o = ocorrencias.rbegin(); o != ocorrencias.rend(); ++o) {
         Segmento &seg = coleta.segmentos[o->segmento];
         if (mapeado != o->segmento) {
-            mapa.clear();
-            for (int t = 0; t < int(seg.size()); ++t)
-                for (int c = 0; c < int(seg[size_t(t)].texto.size()); ++c)
-                    mapa.emplace_back(t, c);
+            inicios.clear();
+            qsizetype inicio = 0;
+            for (const Trecho &t : seg) {
+                inicios.push_back(inicio);
+                inicio += t.texto.size();
+            }
             mapeado = o->segmento;
         }
-        substituicao.Aplicar(seg, mapa, o->inicio, marcador.size());
+        substituicao.Aplicar(seg, inicios, o->inicio, marcador.size());
     }
-    substituicao.Limpar();
+    substituicao.Concluir();
     return int(ocorrencias.size());
 }
 

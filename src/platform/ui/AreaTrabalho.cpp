@@ -1,7 +1,10 @@
 #include "platform/ui/AreaTrabalho.h"
 
 #include <QDesktopServices>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace AreaTrabalho {
 namespace {
@@ -32,6 +35,37 @@ bool Abrir(const QString &caminhoOuEndereco)
     if (manipuladorAtual())
         return manipuladorAtual()(url);
     return QDesktopServices::openUrl(url);
+}
+
+bool AbrirAcompanhado(const QString &caminho, QObject *dono, std::function<void()> falhou)
+{
+    if (caminho.trimmed().isEmpty())
+        return false;
+    const QUrl url = ParaUrl(caminho);
+    if (manipuladorAtual())
+        return manipuladorAtual()(url);
+    const QString lancador = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (lancador.isEmpty())
+        return false;
+    // Not owned by `dono`: closing the window must not kill the launcher,
+    // nor the program it runs in the foreground.
+    auto *processo = new QProcess;
+    processo->setProcessChannelMode(QProcess::ForwardedChannels);
+    processo->setProgram(lancador);
+    processo->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    const QPointer<QObject> vigia(dono);
+    QObject::connect(processo, &QProcess::finished, processo,
+                     [processo, vigia, falhou = std::move(falhou)](int codigo, QProcess::ExitStatus estado) {
+                         if ((estado != QProcess::NormalExit || codigo != 0) && vigia && falhou)
+                             falhou();
+                         processo->deleteLater();
+                     });
+    processo->start();
+    if (!processo->waitForStarted()) {
+        delete processo;
+        return false;
+    }
+    return true;
 }
 
 void InstalarManipulador(Manipulador manipulador)

@@ -1,5 +1,6 @@
 #include "ArquivoTeste.h"
 #include "Captura.h"
+#include "EditorSobXvfb.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
@@ -18,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,9 @@ TEST_F(Editor, AHandOffTheDesktopRefusesNamesTheWorkingCopy)
     editor->AbrirArquivo(documento);
     dialogos.responder(Dialogos::Ok);
     editor->show();
+    // Told once the window is on the screen, not from inside its showing.
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.pedidos().isEmpty(); }));
     ASSERT_EQ(recusa.abertos.size(), 1);
     const QString copia = recusa.abertos.first().toLocalFile();
     const QString aviso = QStringLiteral("Não foi possível abrir \"contrato.docx\" no aplicativo padrão do sistema. Abra o "
@@ -298,6 +303,41 @@ TEST_F(Editor, TheTemplatesMenuShowsOnlyWhenTheCallerAsks)
 TEST_F(Editor, AMissingFileIsRefused)
 {
     EXPECT_THROW(editor->AbrirArquivo(pasta.filePath(QStringLiteral("sumiu.docx"))), std::runtime_error);
+}
+
+// ---------------------------------------------------- the desktop's launcher
+
+// Each outcome of the launcher under Xvfb (EditorSobXvfb.h): the editor as
+// the document's callers open it.
+TEST(EditorLancador, CadaDesfechoDoLancadorSobXvfb)
+{
+    if (editor_sob_xvfb::CasoAtual())
+        GTEST_SKIP() << "dentro de um dos casos";
+    if (!editor_sob_xvfb::ExecutarCasos(QStringLiteral("EditorLancador.NoXvfb")))
+        GTEST_SKIP() << "sem Xvfb ou xwininfo";
+}
+
+TEST(EditorLancador, NoXvfb)
+{
+    const editor_sob_xvfb::Caso *caso = editor_sob_xvfb::CasoAtual();
+    if (!caso)
+        GTEST_SKIP() << "só sob CadaDesfechoDoLancadorSobXvfb";
+    QTemporaryDir pasta;
+    const QString documento = pasta.filePath(QStringLiteral("contrato.docx"));
+    GravarArquivo(documento, "versao 1");
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    TfrmEditor editor;
+    editor.PastaDestino = pasta.filePath(QStringLiteral("Velq")) + u'/';
+    QSize naMensagem;
+    dialogos.aoMostrar = [&](const Dialogos::Pedido &) { naMensagem = editor_sob_xvfb::TamanhoNoServidor(editor); };
+    editor.AbrirArquivo(documento);
+    editor.show();
+    QTest::qWait(caso->esperaMs);
+    editor_sob_xvfb::Conferir(editor, dialogos, naMensagem, "lancador");
+    EXPECT_FALSE(editor.windowTitle().contains(documento)) << "the stored document itself is never handed out";
+    editor.PerguntarGravar = false;
+    editor.close();
 }
 
 } // namespace teste_editor

@@ -185,6 +185,12 @@ TEST(FuncoesTexto, CapitalizaNomeKeepsParticlesInLowerCase)
         {"SOUZA-E-SILVA DA COSTA", "Souza-E-Silva da Costa"},  // particles only as whole words
         {"2ª VARA DE FAMÍLIA", "2ª Vara de Família"},
         {"  JOÃO  DE  DEUS ", "  João  de  Deus "},
+        // A possessive's lone "s" after the apostrophe stays in lower case.
+        {"BOB'S LANCHONETE  E  CIA LTDA", "Bob's Lanchonete  e  Cia Ltda"},
+        {"HABIB’S", "Habib’s"},
+        {"D'SOUZA E SANT'ANA", "D'Souza e Sant'Ana"},
+        {"JOSÉ D’ÁVILA-NETO (2ª VIA)", "José D’Ávila-Neto (2ª Via)"},
+        {"'S BAR S'S", "'S Bar S's"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CapitalizaNome(u(c.texto)), u(c.esperado)) << c.texto;

@@ -325,6 +325,12 @@ TEST_F(DocumentoVistoriaTeste, FiadoresEncadeadosAssinaturasEVaziosAteDez)
         SCOPED_TRACE(c.imovel);
         EXPECT_EQ(preencher(c.imovel, modelo), c.esperado);
     }
+    // The help's block carries its own «#conjfia#»: with no person guarantor
+    // to take it (a company, no rental) it goes empty too.
+    for (int imovel : {13, 15, 16})
+        EXPECT_EQ(preencher(imovel, {QStringLiteral("#dadosfiador#"), QStringLiteral("[#conjfia#]")}).value(1),
+                  QStringLiteral("[]"))
+            << imovel;
 }
 
 TEST_F(DocumentoVistoriaTeste, SemLocacaoOsDadosDaLocacaoEDoLocatarioFicamVazios)

@@ -1,0 +1,336 @@
+#include "documents/docx/DocumentoDocx.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <string>
+#include <zip.h>
+
+// Templates small on disk whose walks were once quadratic in what they hold:
+// each through the engine (open, one placeholder replaced, one copy, save)
+// against a bare pass over the same XML in the same run.
+namespace bench_percursosdocx {
+
+const char *const NsW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+const std::string Rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const std::string Secao = "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+
+std::string Xml(const char *raiz, const std::string &conteudo)
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<") + raiz + " " + NsW + ">" + conteudo
+           + "</" + raiz + ">";
+}
+
+// The word/ parts of a package, by name; the package's own parts are added.
+using Partes = std::map<std::string, std::string>;
+
+void Zipar(const QString &destino, const Partes &partes)
+{
+    QFile::remove(destino);
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_EXCL, &erro);
+    for (const auto &[nome, dados] : partes)
+        zip_file_add(z, nome.c_str(), zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+    zip_close(z);
+}
+
+Partes Pacote(const std::string &corpo, const Partes &outras)
+{
+    static const std::map<std::string, std::string> tipos = {
+        {"numbering.xml", "numbering"}, {"styles.xml", "styles"}, {"footnotes.xml", "footnotes"}};
+    std::string ct = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                     "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
+                     "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+                     "PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+                     "wordprocessingml.document.main+xml\"/>";
+    std::string rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                       "package/2006/relationships\">";
+    Partes partes;
+    int n = 0;
+    for (const auto &[nome, dados] : outras) {
+        const std::string tipo = tipos.at(nome);
+        partes["word/" + nome] = dados;
+        ct += "<Override PartName=\"/word/" + nome + "\" ContentType=\"application/vnd.openxmlformats-officedocument."
+              "wordprocessingml." + tipo + "+xml\"/>";
+        rels += "<Relationship Id=\"rId" + std::to_string(++n) + "\" Type=\"" + Rel + tipo + "\" Target=\"" + nome + "\"/>";
+    }
+    partes["[Content_Types].xml"] = ct + "</Types>";
+    partes["_rels/.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                            "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + Rel
+                            + "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+    partes["word/_rels/document.xml.rels"] = rels + "</Relationships>";
+    partes["word/document.xml"] = Xml("w:document", "<w:body>" + corpo + Secao + "</w:body>");
+    return partes;
+}
+
+std::string Paragrafo(const std::string &propriedades, const std::string &runs)
+{
+    return "<w:p><w:pPr>" + propriedades + "</w:pPr>" + runs + "</w:p>";
+}
+
+std::string Run(const std::string &texto)
+{
+    return "<w:r><w:t xml:space=\"preserve\">" + texto + "</w:t></w:r>";
+}
+
+const std::string Marcador = "@nome@";
+const std::string Valor = "Fulano de Tal";
+
+std::string Numeracao(int listas)
+{
+    std::string xml = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt "
+                      "w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>";
+    for (int i = 1; i <= listas; ++i)
+        xml += "<w:num w:numId=\"" + std::to_string(i) + "\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    return Xml("w:numbering", xml);
+}
+
+// 20 000 styles each based on the next, the last numbered, and 200
+// paragraphs of styles along the chain.
+Partes CadeiaDeEstilos()
+{
+    constexpr int Estilos = 20000;
+    std::string estilos;
+    for (int i = 0; i < Estilos; ++i) {
+        estilos += "<w:style w:type=\"paragraph\" w:styleId=\"E" + std::to_string(i) + "\">";
+        if (i + 1 < Estilos)
+            estilos += "<w:basedOn w:val=\"E" + std::to_string(i + 1) + "\"/>";
+        else
+            estilos += "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr>";
+        estilos += "</w:style>";
+    }
+    std::string corpo;
+    for (int i = 0; i < 200; ++i)
+        corpo += Paragrafo("<w:pStyle w:val=\"E" + std::to_string(i * 97) + "\"/>", Run("Item " + Marcador));
+    return Pacote(corpo, {{"styles.xml", Xml("w:styles", estilos)}, {"numbering.xml", Numeracao(1)}});
+}
+
+Partes MarcadorRepetido()
+{
+    std::string texto;
+    for (int i = 0; i < 200000; ++i)
+        texto += Marcador;
+    return Pacote("<w:p>" + Run(texto) + "</w:p>", {});
+}
+
+Partes VinteMilListas()
+{
+    std::string corpo;
+    for (int i = 1; i <= 20000; ++i)
+        corpo += Paragrafo("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(i) + "\"/></w:numPr>",
+                           Run("Item " + Marcador));
+    return Pacote(corpo, {{"numbering.xml", Numeracao(20000)}});
+}
+
+Partes VinteMilNotas()
+{
+    std::string corpo;
+    for (int i = 0; i < 20000; ++i)
+        corpo += "<w:p><w:r><w:t>" + Marcador + "</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>";
+    const std::string notas = "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+                              "<w:footnote w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>"
+                              "<w:footnote w:id=\"1\"><w:p><w:r><w:t>Conforme a lei.</w:t></w:r></w:p></w:footnote>";
+    return Pacote(corpo, {{"footnotes.xml", Xml("w:footnotes", notas)}});
+}
+
+// The bare pass: every XML part loaded, each node visited once, the
+// placeholder replaced in each text in one pass, the body appended once more,
+// every part written.
+void PassoSimples(const Partes &partes, const QString &destino)
+{
+    Partes saida;
+    for (const auto &[nome, dados] : partes) {
+        pugi::xml_document xml;
+        xml.load_buffer(dados.data(), dados.size(), pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration);
+        struct Passo : pugi::xml_tree_walker
+        {
+            bool for_each(pugi::xml_node &no) override
+            {
+                if (no.type() != pugi::node_pcdata)
+                    return true;
+                const char *texto = no.value();
+                if (!std::strstr(texto, Marcador.c_str()))
+                    return true;
+                std::string novo;
+                for (const char *p = texto; *p;) {
+                    if (std::strncmp(p, Marcador.c_str(), Marcador.size()) == 0) {
+                        novo += Valor;
+                        p += Marcador.size();
+                    } else {
+                        novo += *p++;
+                    }
+                }
+                no.set_value(novo.c_str());
+                return true;
+            }
+        } passo;
+        xml.traverse(passo);
+        if (nome == "word/document.xml") {
+            pugi::xml_node corpo = xml.child("w:document").child("w:body");
+            const pugi::xml_node secao = corpo.last_child();
+            const pugi::xml_node ultimo = secao.previous_sibling();
+            for (pugi::xml_node bloco = corpo.first_child();; bloco = bloco.next_sibling()) {
+                corpo.insert_copy_before(bloco, secao);
+                if (bloco == ultimo)
+                    break;
+            }
+        }
+        struct Escritor : pugi::xml_writer
+        {
+            std::string bytes;
+            void write(const void *d, size_t n) override { bytes.append(static_cast<const char *>(d), n); }
+        } escritor;
+        xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
+        saida[nome] = std::move(escritor.bytes);
+    }
+    Zipar(destino, saida);
+}
+
+void Relatar(benchmark::State &state, double docx, double simples)
+{
+    state.counters["docx/bare ratio"] = docx / simples;
+    state.counters["docx s"] = benchmark::Counter(docx, benchmark::Counter::kAvgIterations);
+    state.counters["bare s"] = benchmark::Counter(simples, benchmark::Counter::kAvgIterations);
+}
+
+void Comparar(benchmark::State &state, Partes (*modelo)())
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("modelo.docx"));
+    const Partes partes = modelo();
+    Zipar(arquivo, partes);
+    double docx = 0;
+    double simples = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        docx::DocumentoDocx documento;
+        documento.Abrir(arquivo);
+        documento.GuardarModelo();
+        documento.SubstituirTodos(QString::fromStdString(Marcador), QString::fromStdString(Valor));
+        documento.NovaCopia();
+        documento.Salvar(pasta.filePath(QStringLiteral("docx.docx")));
+        const auto t1 = std::chrono::steady_clock::now();
+        // The bare pass reads the package's parts as the engine does.
+        Partes lidas;
+        zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_index(z, zip_uint64_t(i), 0, &st);
+            std::string dados(st.size, '\0');
+            zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+            zip_fread(f, dados.data(), st.size);
+            zip_fclose(f);
+            lidas[st.name] = std::move(dados);
+        }
+        zip_discard(z);
+        PassoSimples(lidas, pasta.filePath(QStringLiteral("simples.docx")));
+        const auto t2 = std::chrono::steady_clock::now();
+        docx += std::chrono::duration<double>(t1 - t0).count();
+        simples += std::chrono::duration<double>(t2 - t1).count();
+    }
+    Relatar(state, docx, simples);
+}
+
+BENCHMARK_CAPTURE(Comparar, CadeiaDeVinteMilEstilos, CadeiaDeEstilos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Comparar, MarcadorDuzentasMilVezesNumTexto, MarcadorRepetido)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Comparar, VinteMilListas, VinteMilListas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Comparar, VinteMilReferenciasANotas, VinteMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A package of a million empty stored entries, its directory and its zip64
+// end records written as a zip tool would.
+void MilhaoDeEntradas(const QString &destino)
+{
+    constexpr quint64 Entradas = 1000000;
+    QByteArray locais;
+    QByteArray diretorio;
+    const auto numero = [](QByteArray &bytes, quint64 valor, int largura) {
+        for (int b = 0; b < largura; ++b)
+            bytes.append(b < 8 ? char((valor >> (8 * b)) & 0xFF) : char(0));
+    };
+    locais.reserve(Entradas * 38);
+    diretorio.reserve(Entradas * 54);
+    for (quint64 i = 0; i < Entradas; ++i) {
+        const QByteArray nome = QByteArray::number(i).rightJustified(8, '0');
+        const quint64 posicao = quint64(locais.size());
+        // Both headers: stored, no date, no CRC, sizes 0, the name's length,
+        // no extra field; the directory's adds its own fields and the offset.
+        const auto cabecalho = [&](QByteArray &bytes, const char *assinatura, bool central) {
+            bytes.append(assinatura, 4);
+            if (central)
+                numero(bytes, 20, 2);
+            numero(bytes, 10, 2);
+            numero(bytes, 0, 20);
+            numero(bytes, quint64(nome.size()), 2);
+            numero(bytes, 0, central ? 12 : 2);
+            if (central)
+                numero(bytes, posicao, 4);
+            bytes.append(nome);
+        };
+        cabecalho(locais, "PK\x03\x04", false);
+        cabecalho(diretorio, "PK\x01\x02", true);
+    }
+    QByteArray fim;
+    const quint64 inicioDiretorio = quint64(locais.size());
+    const quint64 registro64 = inicioDiretorio + quint64(diretorio.size());
+    fim.append("PK\x06\x06", 4);
+    numero(fim, 44, 8);
+    numero(fim, 45, 2);
+    numero(fim, 45, 2);
+    numero(fim, 0, 8);
+    numero(fim, Entradas, 8);
+    numero(fim, Entradas, 8);
+    numero(fim, quint64(diretorio.size()), 8);
+    numero(fim, inicioDiretorio, 8);
+    fim.append("PK\x06\x07", 4);
+    numero(fim, 0, 4);
+    numero(fim, registro64, 8);
+    numero(fim, 1, 4);
+    fim.append("PK\x05\x06", 4);
+    numero(fim, 0, 4);
+    numero(fim, 0xFFFF, 2);
+    numero(fim, 0xFFFF, 2);
+    numero(fim, quint64(diretorio.size()), 4);
+    numero(fim, inicioDiretorio, 4);
+    numero(fim, 0, 2);
+    QFile arquivo(destino);
+    arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    arquivo.write(locais);
+    arquivo.write(diretorio);
+    arquivo.write(fim);
+}
+
+// Refused from its end record: against reading the file's bytes.
+void BM_RecusaDeUmMilhaoDeEntradas(benchmark::State &state)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("milhao.docx"));
+    MilhaoDeEntradas(arquivo);
+    double docx = 0;
+    double simples = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            docx::DocumentoDocx documento;
+            documento.Abrir(arquivo);
+            state.SkipWithError("o pacote de um milhão de entradas abriu");
+        } catch (const docx::ErroDocumento &) {
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        QFile leitura(arquivo);
+        leitura.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(leitura.readAll().size());
+        const auto t2 = std::chrono::steady_clock::now();
+        docx += std::chrono::duration<double>(t1 - t0).count();
+        simples += std::chrono::duration<double>(t2 - t1).count();
+    }
+    Relatar(state, docx, simples);
+}
+BENCHMARK(BM_RecusaDeUmMilhaoDeEntradas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace bench_percursosdocx
