@@ -310,6 +310,16 @@ void TDM::linhaDaVenda(DataSet &d)
         return LinhaVenda{destino.toString(), data.toDate(), debCred.toString(), Currency::fromVariant(valor)};
     };
     const bool realizada = TextoDoCampo(d, "VL_LANCAMENTOTIPO") != QStringLiteral("P");
+    // A realised entry moves money: never zero or below, but for an entry
+    // that stands only for the agency's share.
+    const Currency valor = CampoDe(d, "VL_VALOR").asCurrency();
+    const bool soParteImobiliaria = valor.isZero() && TextoDoCampo(d, "VL_COMISSAO_IMOBILIARIA") == QStringLiteral("S")
+                                    && CampoDe(d, "VL_IMOBILIARIA_VALOR").asCurrency() > Currency();
+    if (realizada && !(valor > Currency()) && !soParteImobiliaria) {
+        Dialogos::MessageBox(QStringLiteral("Informe um valor maior que zero."), QStringLiteral("Atenção"),
+                             Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+        Abort();
+    }
     const LinhaVenda nova = linhaDe(CampoDe(d, "VL_LANCARCAIXACONTACORRENTE").value(), CampoDe(d, "VL_DATA").value(), CampoDe(d, "VL_DEBCRED").value(),
                                     CampoDe(d, "VL_VALOR").value());
     // What the row stands for in the database now.
