@@ -106,6 +106,9 @@ protected:
     }
     ~ApropriaRetornoTelaTest() override
     {
+        // What the stand-in kept goes with the test.
+        CentralTeste::linhas.clear();
+        CentralTeste::tipoVisto.clear();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail"));
     }
