@@ -1118,6 +1118,7 @@ TEST_F(CadVendasTest, ThePartsOfTheCommissionStayWithinIt)
         EXPECT_EQ(dialogos.textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
         EXPECT_EQ(figuras(), QString::fromLatin1(c.figuras));
     }
+    capturarEmTelaPequena(j, "vendas-comissao-partes");
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR from VENDAS where VE_CODIGO = 20")),

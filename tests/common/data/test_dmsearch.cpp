@@ -1,5 +1,6 @@
 // The look-up data module's lists on a fresh database: their parameters, what
 // they find, the loading notice and the calculated fields.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
@@ -382,6 +383,8 @@ TEST_F(DMSearchTest, TheAccountLookUpShowsTheAccountFirstWithWholeCaptions)
     }
     EXPECT_EQ(titulos, (QStringList{"Código", "Banco", "Agência", "Díg. Ag.", "Conta", "Díg. Conta", "Razão Social"}));
     EXPECT_EQ(valores.mid(1, 5), (QStringList{"001", "1234", "5", "98765", "X"}));
+    f->resize(1000, 500);
+    capturar(*f, "conta-bancaria-consulta");
     QHeaderView *cabecalho = f->DBGridLista->horizontalHeader();
     for (int c = 0; c < 6; ++c)
         EXPECT_GE(cabecalho->sectionSize(c), cabecalho->sectionSizeHint(c)) << titulos.at(c).toStdString();
