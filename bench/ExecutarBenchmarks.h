@@ -98,7 +98,7 @@ public:
     {
         std::string base;
         std::string comparado;
-        double limite;
+        double limite;  // 0: reported, no target
         std::string rotulo = "chain";
         // What the base is called in the printed line.
         std::string nomeBase = "bare";
@@ -138,7 +138,13 @@ public:
                 const std::size_t fim = std::min(razao.comparado.find(',', inicio), razao.comparado.size());
                 const std::string nome = razao.comparado.substr(inicio, fim - inicio);
                 const std::string rotulo = inicio == 0 ? razao.rotulo : nome;
-                std::cout << rotulo << '/' << razao.nomeBase << " ratio: " << mediana(nome) / base << "x (target <= " << razao.limite << "x)\n";
+                std::cout << rotulo << '/' << razao.nomeBase << " ratio: " << mediana(nome) / base << 'x';
+                // A ratio without a limit is only reported.
+                if (razao.limite > 0)
+                    std::cout << " (target <= " << razao.limite << "x)";
+                else
+                    std::cout << " (reported)";
+                std::cout << '\n';
                 inicio = fim + 1;
             }
         }

@@ -636,7 +636,12 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
 
 bool DataDeRetornoPlausivel(const QDate &Data)
 {
-    return !Data.isValid() || (Data.year() >= PrimeiroAnoRetorno && Data.year() <= UltimoAnoRetorno);
+    // Compared as day numbers: working out a date's year costs more than
+    // reading the date from its line.
+    static const qint64 primeiro = QDate(PrimeiroAnoRetorno, 1, 1).toJulianDay();
+    static const qint64 ultimo = QDate(UltimoAnoRetorno, 12, 31).toJulianDay();
+    const qint64 dia = Data.toJulianDay();
+    return !Data.isValid() || (dia >= primeiro && dia <= ultimo);
 }
 
 QString DataForaDosAnos(const QDate &Data)

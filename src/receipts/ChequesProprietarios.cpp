@@ -99,8 +99,9 @@ QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &r
             continue;
         todosPelaOpcao = false;
         const QString emitente = !pagamento.nome.isEmpty() ? pagamento.nome : opcoes.nominal ? r.nomeProprietario : QString();
-        const QList<Currency> partes =
-            pagamento.cheques > 1 ? DividirTotalEmParcelas(r.valorPago, pagamento.cheques) : QList<Currency>{r.valorPago};
+        // No cheque of less than a cent: as many as the amount has cents, at most those asked.
+        const int quantidade = int(std::min<int64_t>(pagamento.cheques, r.valorPago.units() / Currency::fromCents(1).units()));
+        const QList<Currency> partes = quantidade > 1 ? DividirTotalEmParcelas(r.valorPago, quantidade) : QList<Currency>{r.valorPago};
         for (qsizetype i = 0; i < partes.size(); ++i) {
             if (opcoes.unico && donoUltimo == r.proprietario && !cheques.isEmpty()) {
                 somaDono += partes.at(i);

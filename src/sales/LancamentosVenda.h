@@ -14,6 +14,7 @@
 
 inline const QString MensagemCreditoSemValor =
     QStringLiteral("Desculpe, você deve informar o valor a ser lançado como crédito para a imobiliária!");
+inline const QString MensagemValorNaoPositivo = QStringLiteral("Informe um valor maior que zero.");
 inline const QString MensagemFalhaCredito = QStringLiteral("Não foi possível efetuar o lançamento de crédito para a imobiliária!");
 
 // The ledger's next key (largest + 1), read in the caller's transaction.
@@ -58,7 +59,8 @@ struct LancamentoGravado
 // line and row ("I"), the two rows naming each other. Both keys are the
 // table's largest plus one, drawn inside the save (again when another
 // workstation took one meanwhile). An entry of value zero with a share keeps
-// only the credit. A refusal (the share check, the ledger, the database)
+// only the credit; any other realised entry not above zero is refused
+// (MensagemValorNaoPositivo). A refusal (the share check, the ledger, the database)
 // writes nothing and throws RecusaVenda with the user's message.
 LancamentoGravado GravarLancamentoVenda(const QSqlDatabase &db, LancamentoVenda l, const DestinoLinhaVenda &destino);
 

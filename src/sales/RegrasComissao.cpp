@@ -1,6 +1,7 @@
 #include "sales/RegrasComissao.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -121,11 +122,23 @@ Percentual PercentualComissaoVenda(const TaxasComissao &taxas)
 
 namespace {
 
+// The percentage of `total` that `valor` is: the first candidate that gives
+// it to the cent, else the quotient to six places; none on a zero total.
+std::optional<Percentual> PercentualQueDa(Currency valor, Currency total, std::initializer_list<Percentual> candidatos)
+{
+    if (total.isZero())
+        return std::nullopt;
+    for (const Percentual p : candidatos)
+        if (p.positivo() && ValorDaParte(total, p) == valor)
+            return p;
+    return ParteDoTotal(valor, total);
+}
+
 void recalcular(ComissaoVenda &c, const PadroesComissao &padroes)
 {
     if (!(c.comissao > Currency()))
         c.comissao = ValorDaParte(c.valorTotal, padroes.venda);
-    if (const auto p = ParteDoTotal(c.comissao, c.valorTotal))
+    if (const auto p = PercentualQueDa(c.comissao, c.valorTotal, {c.comissaoPercentual, padroes.venda}))
         c.comissaoPercentual = *p;
     if (!c.imobiliariaPercentual.positivo())
         c.imobiliariaPercentual = padroes.imobiliaria;
@@ -172,7 +185,7 @@ const RegraEdicao RegrasEdicao[] = {
      }},
     {EdicaoComissao::ValorComissao, [](const ComissaoVenda &c) { return c.valorTotal > Currency(); },
      [](ComissaoVenda &c, const PadroesComissao &) {
-         const auto alvo = ParteDoTotal(c.comissao, c.valorTotal);
+         const auto alvo = PercentualQueDa(c.comissao, c.valorTotal, {c.comissaoPercentual});
          if (!alvo || *alvo == c.comissaoPercentual)
              return EfeitoComissao{};
          c.comissaoPercentual = *alvo;
@@ -182,7 +195,7 @@ const RegraEdicao RegrasEdicao[] = {
      [](ComissaoVenda &, const PadroesComissao &) { return EfeitoComissao{true}; }},
     {EdicaoComissao::ValorImobiliaria, [](const ComissaoVenda &c) { return c.comissao > Currency() && !c.liquida().isZero(); },
      [](ComissaoVenda &c, const PadroesComissao &) {
-         if (const auto alvo = ParteDoTotal(c.imobiliaria, c.liquida()))
+         if (const auto alvo = PercentualQueDa(c.imobiliaria, c.liquida(), {c.imobiliariaPercentual}))
              c.imobiliariaPercentual = *alvo;
          complementarCorretores(c);
          return EfeitoComissao{};
@@ -203,11 +216,6 @@ EfeitoComissao EditarComissao(EdicaoComissao edicao, ComissaoVenda &c, const Pad
         if (r.edicao == edicao)
             return r.condicao(c) ? r.efeito(c, padroes) : EfeitoComissao{};
     return {};
-}
-
-Currency ComissaoCorretorPrincipal(Currency comissao, Percentual taxaCorretor)
-{
-    return ValorDaParte(comissao, taxaCorretor);
 }
 
 bool SomaAcimaDeCem(Percentual soma)
@@ -271,14 +279,11 @@ QList<Percentual> PercentuaisDaEquipe(const QList<CotaEquipe> &cotas, Percentual
     return lista;
 }
 
-void RecalcularEquipe(Equipe &e, ModoEquipe modo)
+Equipe RecalcularEquipe(Currency corretores, Percentual somaParticipantes, Currency valoresParticipantes)
 {
-    if (modo == ModoEquipe::Valor) {
-        e.valor = ValorDaParte(e.corretores, e.percentual);
-        return;
-    }
-    if (const auto p = ParteDoTotal(e.valor, e.corretores))
-        e.percentual = *p;
+    Equipe e{corretores, {}, Cem - somaParticipantes};
+    e.valor = ValorDoParticipante(corretores, e.percentual, somaParticipantes, valoresParticipantes);
+    return e;
 }
 
 namespace {

@@ -118,7 +118,9 @@ struct EfeitoComissao
 // One rule for every change of the commission columns: a box left (its
 // condition, then its effect) or the recalculation. Money is rounded once
 // to cents, percentages to six places; a zero divisor leaves the columns it
-// would have given unchanged.
+// would have given unchanged. A percentage is derived from a value only when
+// neither the percentage held nor (in the recalculation) the chain's rate
+// gives that value to the cent: 6 % of 487.350,75 stays 6, not 6,000001.
 EfeitoComissao EditarComissao(EdicaoComissao edicao, ComissaoVenda &c, const PadroesComissao &padroes);
 
 // Whether the recalculation asks first: only a sale that has a commission.
@@ -126,9 +128,6 @@ inline bool RecalculoPergunta(const ComissaoVenda &c)
 {
     return c.comissao > Currency();
 }
-
-// The main broker's commission: the whole commission × the broker's rate.
-Currency ComissaoCorretorPrincipal(Currency comissao, Percentual taxaCorretor);
 
 // ---- participants ----
 
@@ -159,17 +158,17 @@ QList<CotaEquipe> RepartirEquipe(int membros, Currency comissaoEquipe);
 // team's percentage / 100), the last taking the rest of the team's percentage.
 QList<Percentual> PercentuaisDaEquipe(const QList<CotaEquipe> &cotas, Percentual percentualEquipe);
 
-// The team's value and percentage of the brokers' part, one from the other.
+// The team's value and percentage of the brokers' part.
 struct Equipe
 {
     Currency corretores;     // VE_COMISSAOCORR
     Currency valor;          // VE_COMISSAOEQUIPE
     Percentual percentual;   // VE_COMISSAOEQUIPEPERCENTUAL
 };
-enum class ModoEquipe { Valor, Percentual };
-// "VALOR": value = brokers' part × percentage / 100; "PERCENTUAL":
-// percentage = value × 100 / brokers' part (unchanged on a zero part).
-void RecalcularEquipe(Equipe &e, ModoEquipe modo);
+// The brokers' team completes the brokers' part: its percentage is what the
+// participants' percentages leave of 100 %, its value what their stored
+// values leave of the part, so the division adds up to the cent.
+Equipe RecalcularEquipe(Currency corretores, Percentual somaParticipantes, Currency valoresParticipantes);
 
 // ---- the commission button of the registry ----
 

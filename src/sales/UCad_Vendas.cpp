@@ -3,6 +3,7 @@
 
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
+#include "common/data/LinhasVenda.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
@@ -956,38 +957,28 @@ void TFrm_Cad_Vendas::BtnCadCorretorClick()
     v.field(QStringLiteral("VE_CORRETOR")).setValue(escolhido->codigo);
     v.field(QStringLiteral("CO_CODIGO")).setValue(escolhido->codigo);
     v.field(QStringLiteral("CO_NOME")).setValue(escolhido->nome);
-    v.field(QStringLiteral("CO_CODAGENCIA")).setValue(escolhido->agencia);
     EdtNomeCorretor->setText(escolhido->nome);
-    EdtCodAgencia->setText(escolhido->agencia.toString());
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select CO_COMISSAO from CORRETOR where CO_CODIGO = :PCODIGO"));
-    q.setParam(QStringLiteral("PCODIGO"), escolhido->codigo);
-    q.open();
-    const Percentual taxa = Percentual::deVariant(q.value(0));
-    v.field(QStringLiteral("CO_COMISSAO")).setAsCurrency(Currency::fromVariant(q.value(0)));
-    v.field(QStringLiteral("VE_COMISSAOCORRETOR"))
-        .setAsCurrency(ComissaoCorretorPrincipal(v.field(QStringLiteral("VE_COMISSAO")).asCurrency(), taxa));
+    const QVariant agencia = CorretorPrincipalDaVenda(v, m_dm.SQLConnect()).value_or(escolhido->agencia);
+    v.field(QStringLiteral("CO_CODAGENCIA")).setValue(agencia);
+    EdtCodAgencia->setText(agencia.toString());
     MostrarNomeAgencia();
 }
 
-// A typed main broker: his commission when the sale has none for him, his
-// agency, and the bar's agency checked.
+// A typed main broker: his rate and his share of the commission, his agency,
+// and the bar's agency checked; a broker removed takes his share with him.
 void TFrm_Cad_Vendas::EdtCodCorretorExit()
 {
     Cadeia &v = vendas();
-    if (!editando() || v.field(QStringLiteral("VE_CORRETOR")).isNull())
+    if (!editando())
         return;
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select CO_COMISSAO, CO_CODAGENCIA from CORRETOR where CO_CODIGO = :PCODIGO"));
-    q.setParam(QStringLiteral("PCODIGO"), v.field(QStringLiteral("VE_CORRETOR")).value());
-    q.open();
-    if (q.eof())
+    if (v.field(QStringLiteral("VE_CORRETOR")).isNull()) {
+        AtualizarComissaoCorretorPrincipal(v);
         return;
-    const QVariant agencia = q.value(1);
-    if (!(v.field(QStringLiteral("VE_COMISSAOCORRETOR")).asCurrency() > Currency()))
-        v.field(QStringLiteral("VE_COMISSAOCORRETOR"))
-            .setAsCurrency(ComissaoCorretorPrincipal(v.field(QStringLiteral("VE_COMISSAO")).asCurrency(), Percentual::deVariant(q.value(0))));
-    v.field(QStringLiteral("CO_CODAGENCIA")).setValue(agencia);
+    }
+    const std::optional<QVariant> encontrado = CorretorPrincipalDaVenda(v, m_dm.SQLConnect());
+    if (!encontrado)
+        return;
+    const QVariant agencia = *encontrado;
     EdtCodAgencia->setText(agencia.toString());
     const int item = cbAgenciaNome->currentIndex();
     QString recusa;
@@ -997,7 +988,7 @@ void TFrm_Cad_Vendas::EdtCodCorretorExit()
         recusa = QStringLiteral("Desculpe, este corretor não pertence a sua agência!");
     if (!recusa.isEmpty()) {
         Informar(recusa, QStringLiteral("[INDISPONÍVEL]"));
-        for (const char *campo : {"VE_CORRETOR", "VE_COMISSAOCORRETOR", "CO_CODAGENCIA", "CO_NOME"})
+        for (const char *campo : {"VE_CORRETOR", "VE_COMISSAOCORRETOR", "CO_COMISSAO", "CO_CODAGENCIA", "CO_NOME"})
             v.field(QString::fromLatin1(campo)).clear();
         EdtNomeCorretor->clear();
         EdtCodAgencia->clear();
@@ -1050,9 +1041,7 @@ void TFrm_Cad_Vendas::gravarComissao(const ComissaoVenda &c)
     GravarValor(campo("VE_COMISSAOCORR"), c.corretores);
     GravarPercentual(campo("VE_COMISSAOCORRPERCENTUAL"), c.corretoresPercentual);
     // The main broker's share follows the commission, whichever was given first.
-    if (!campo("VE_CORRETOR").isNull())
-        GravarValor(campo("VE_COMISSAOCORRETOR"),
-                    ComissaoCorretorPrincipal(c.comissao, Percentual::deTexto(campo("CO_COMISSAO").asCurrency().toSql(2)).value_or(Percentual())));
+    AtualizarComissaoCorretorPrincipal(v);
 }
 
 void TFrm_Cad_Vendas::mostrarLiquida()
@@ -1313,9 +1302,7 @@ void TFrm_Cad_Vendas::BtnEquipeClick()
     Cadeia &v = vendas();
     if (v.state() == DataSetState::Browse)
         v.edit();
-    Equipe e{v.field(QStringLiteral("VE_COMISSAOCORR")).asCurrency(), {}, Cem - soma.percentual};
-    // The team completes the brokers' part: it takes what the stored values leave of it.
-    e.valor = ValorDoParticipante(e.corretores, e.percentual, soma.percentual, soma.valor);
+    const Equipe e = RecalcularEquipe(v.field(QStringLiteral("VE_COMISSAOCORR")).asCurrency(), soma.percentual, soma.valor);
     GravarPercentual(v.field(QStringLiteral("VE_COMISSAOEQUIPEPERCENTUAL")), e.percentual);
     GravarValor(v.field(QStringLiteral("VE_COMISSAOEQUIPE")), e.valor);
     {

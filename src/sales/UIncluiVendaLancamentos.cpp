@@ -107,6 +107,7 @@ QString textoDe(const ds::DataSet &d, const char *campo)
 struct TFrm_IncluiVendaLancamentos::Movimento
 {
     bool mostrado = false;
+    bool recusado = false;  // the dialog refused the amount: nothing is saved
     EscolhaMovimento escolha;
     QString descricao;
 };
@@ -701,6 +702,15 @@ TFrm_IncluiVendaLancamentos::Movimento TFrm_IncluiVendaLancamentos::perguntarMov
                                                             parte ? m_lancamentos.field(QStringLiteral("VL_IMOBILIARIA_VALOR")).asCurrency() : Currency());
     dialogo.exec();
     m.mostrado = true;
+    // A refused amount is the dialog's answer however it was closed: closing
+    // chooses where money goes, never that a refused amount is saved.
+    if (dialogo.ValorRecusado()) {
+        m.recusado = true;
+        if (!dialogo.RecusaDita())
+            Dialogos::MessageBox(MensagemValorNaoPositivo, QStringLiteral("Atenção"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+        EdtValor->setFocus();
+        return m;
+    }
     m.escolha = dialogo.Escolha();
     m.descricao = dialogo.Descricao();
     return m;
@@ -749,6 +759,8 @@ bool TFrm_IncluiVendaLancamentos::gravarNovo()
     if (l.debCred != QStringLiteral("C") && !CbSemCorretor->isChecked())
         l.corretor = CorretorDaGrade(GridCorretorLancamento);
     const Movimento m = perguntarMovimento();
+    if (m.recusado)
+        return false;
     DestinoLinhaVenda destino{QStringLiteral("N"), {}};
     if (m.mostrado) {
         destino = m.escolha.destino();
@@ -761,6 +773,8 @@ bool TFrm_IncluiVendaLancamentos::gravarNovo()
         gravado = GravarLancamentoVenda(m_dm.SQLConnect(), l, destino);
     } catch (const RecusaVenda &e) {
         Dialogos::MessageBox(e.mensagem(), QStringLiteral("Atenção"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        if (e.mensagem() == MensagemValorNaoPositivo)
+            EdtValor->setFocus();
         return false;
     }
     m_lancamentos.cancel();
@@ -782,6 +796,8 @@ bool TFrm_IncluiVendaLancamentos::gravarAlterado()
     if (pago)
         m_lancamentos.field(QStringLiteral("VL_PAGADOR")).clear();
     const Movimento m = perguntarMovimento();
+    if (m.recusado)
+        return false;
     std::optional<int> codigo;
     if (m.mostrado) {
         const DestinoLinhaVenda destino = m.escolha.destino();
@@ -792,6 +808,9 @@ bool TFrm_IncluiVendaLancamentos::gravarAlterado()
     try {
         PostarComDestino(m_lancamentos, codigo);
     } catch (const EAbort &) {
+        // The post check refuses a realised amount not above zero.
+        if (!(m_lancamentos.field(QStringLiteral("VL_VALOR")).asCurrency() > Currency()))
+            EdtValor->setFocus();
         return false;
     } catch (...) {
         TratarErro(std::current_exception());

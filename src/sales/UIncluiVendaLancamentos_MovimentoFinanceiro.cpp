@@ -126,8 +126,9 @@ void Tfrm_incluiVendaLancamentos_MovimentoFinanceiro::atualizar()
 
 void Tfrm_incluiVendaLancamentos_MovimentoFinanceiro::BtnAvancarClick()
 {
-    const QString recusa = m_valorValido ? RecusaAvancar(Escolha()) : QStringLiteral("Informe um valor maior que zero.");
+    const QString recusa = m_valorValido ? RecusaAvancar(Escolha()) : MensagemValorNaoPositivo;
     if (!recusa.isEmpty()) {
+        m_recusaDita = m_recusaDita || !m_valorValido;
         Dialogos::MessageBox(recusa, QStringLiteral("Atenção (Lançamento)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
         return;
     }

@@ -17,7 +17,7 @@ class QPushButton;
 // closing by the window's button takes the choice shown. `valor` is the
 // amount typed in the entry, shown negative when paid (not `credito`); an
 // amount below zero, or zero without the agency's share to post, is refused
-// on "AVANÇAR AGORA".
+// on "AVANÇAR AGORA", and stays refused however the dialog is closed.
 class Tfrm_incluiVendaLancamentos_MovimentoFinanceiro : public QDialog
 {
     Q_OBJECT
@@ -28,6 +28,10 @@ public:
 
     EscolhaMovimento Escolha() const;
     QString Descricao() const;
+    // The amount is refused: nothing may be saved, whatever the choice.
+    bool ValorRecusado() const { return !m_valorValido; }
+    // The refusal was already said on "AVANÇAR AGORA".
+    bool RecusaDita() const { return m_recusaDita; }
 
     QButtonGroup *RgMovimentar;
     QComboBox *CbAgencia;
@@ -42,4 +46,5 @@ private:
 
     Currency m_valor;
     bool m_valorValido;
+    bool m_recusaDita = false;
 };

@@ -620,8 +620,9 @@ TEST_F(ApropriacaoRetornoTest, ProviderRecordsWithNegativeAmountsOrDatesOutOfRan
 
 // A CNAB 240 title of 1.500,00 the bank says was paid 1.490,00 (segment U)
 // is settled for what came in, the shortfall an item of its own, by every
-// reader that takes the paid value from segment U: each with its lines at its
-// own positions (999 through Banco do Brasil's reader, Caixa in both systems).
+// reader that takes the paid value from segment U (78), not the net (93,
+// 1.480,00 here): each with its lines at its own positions (999 through Banco
+// do Brasil's reader, Caixa in both systems).
 TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
 {
     using Campos = std::vector<std::pair<int, QByteArray>>;
@@ -669,7 +670,7 @@ TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
             linha(banco, {{4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "11072025"}}),
             linha(banco, c.t),
             linha(banco, {{4, "0001"}, {8, "3"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, QByteArray(15, '0')}, {33, QByteArray(15, '0')},
-                          {48, QByteArray(15, '0')}, {63, QByteArray(15, '0')}, {78, "000000000149000"}, {93, "000000000149000"},
+                          {48, QByteArray(15, '0')}, {63, QByteArray(15, '0')}, {78, "000000000149000"}, {93, "000000000148000"},
                           {108, QByteArray(15, '0')}, {123, QByteArray(15, '0')}, {138, "11072025"}, {146, "14072025"},
                           {154, QByteArray(8, '0')}, {200, QByteArray(16, '0')}}),
             linha(banco, {{4, "0001"}, {8, "5"}, {18, "000004"}}),

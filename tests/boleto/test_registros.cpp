@@ -275,4 +275,34 @@ TEST(BoletoRegistros, LeValoresDatasEInteirosPelaTabela)
     }
 }
 
+// A four-digit year is taken from 01/01/1990 to 31/12/2099, both days included.
+TEST(BoletoRegistros, DataDeQuatroDigitosSoNosAnosDoRetorno)
+{
+    const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("retorno"), 8,
+                                {C::Data(QStringLiteral("Crédito"), 1, 8, FormatoData::DDMMAAAA)}};
+    const struct {
+        const char *linha;
+        QDate lida;  // null: refused
+    } casos[] = {
+        {"31121989", {}},
+        {"01011990", QDate(1990, 1, 1)},
+        {"31122099", QDate(2099, 12, 31)},
+        {"01012100", {}},
+        {"00000000", {}},
+    };
+    for (const auto &c : casos) {
+        ContextoLeitura contexto{QStringLiteral("/tmp/RET.TXT"), 2};
+        const QString linha = QString::fromLatin1(c.linha);
+        if (c.lida.isValid() || linha.count(u'0') == linha.size()) {
+            EXPECT_EQ(DataDe(LerCampo(layout, layout.campos.first(), linha, contexto)), c.lida) << c.linha;
+        } else {
+            const QString data = linha.left(2) + u'/' + linha.mid(2, 2) + u'/' + linha.mid(4);
+            EXPECT_EQ(mensagemDe([&] { LerCampo(layout, layout.campos.first(), linha, contexto); }),
+                      QStringLiteral("Arquivo /tmp/RET.TXT, linha 2, campo \"Crédito\": a data %1 está fora dos anos 1990 a 2099").arg(data))
+                << c.linha;
+        }
+    }
+    EXPECT_TRUE(DataDeRetornoPlausivel(QDate()));
+}
+
 } // namespace registros_teste

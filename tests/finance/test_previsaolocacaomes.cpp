@@ -76,24 +76,24 @@ TEST_F(PrevisaoLocacaoMesTest, ProratesAndAdjustsEachSideByItsOwnMonth)
          "3000", "2700", "01/25", true, "1500", "1440", true},
         {"10th to 20th: 11 thirtieths of the monthly value, once", 2, 1, "2025-03-10", "2025-03-20", nullptr, "1000", "1000", "03/25",
          false, "366.67", "366.67", true},
-        {"lease ending on 28/02 of a commercial month: the tenant pays 28 days, the owner's month is whole", 3, 1, "2024-01-01",
-         "2025-02-28", nullptr, "3000", "3000", "02/25", true, "2800", "3000", false},
+        {"lease ending on 28/02 of a commercial month: February's last day, both months whole", 3, 1, "2024-01-01",
+         "2025-02-28", nullptr, "3000", "3000", "02/25", true, "3000", "3000", false},
         {"start and end filling the month they share: not prorated", 4, 1, "2025-04-01", "2025-04-30", nullptr, "900", "900", "04/25",
          false, "900", "900", false},
-        {"adjustment on the 11th: 10 days old, 20 new; the tenant's value ignores it", 5, 1, "2020-01-01", nullptr, "2025-03-11",
-         "1100", "1100", "03/25", false, "1100", "1066.66", true},
+        {"adjustment on the 11th: 10 days old, 20 new, on both sides", 5, 1, "2020-01-01", nullptr, "2025-03-11",
+         "1100", "1100", "03/25", false, "1066.66", "1066.66", true},
         {"adjustment in the month takes its amounts as they are, discount or not", 5, 1, "2020-01-01", nullptr, "2025-03-11", "1100",
-         "1000", "03/25", false, "1100", "1066.66", true},
+         "1000", "03/25", false, "1066.66", "1066.66", true},
         {"month before the last adjustments: back to the oldest one's former rent", 6, 1, "2020-01-01", nullptr, "2025-03-01", "1200",
-         "1200", "01/25", false, "1200", "1000", true},
+         "1200", "01/25", false, "1000", "1000", true},
         {"base day 10, 03/25 runs to 09/04: a start on 20/03 counts 21 days", 8, 10, "2025-03-20", nullptr, nullptr, "3000", "3000",
          "03/25", false, "2100", "2100", true},
         {"base day 10, lease ended before the period: nothing, not adjusted", 8, 10, "2020-01-01", "2025-03-05", nullptr, "3000",
          "3000", "03/25", false, "0", "0", false},
         {"base day 5, adjustment on the 5th: the new rent whole, not adjusted", 7, 5, "2020-01-01", nullptr, "2025-03-05", "1100",
          "1100", "03/25", false, "1100", "1100", false},
-        {"base day 31 in February: the period starts on the 28th and runs to 30/03", 9, 31, "2025-03-21", nullptr, nullptr, "3000",
-         "3000", "02/25", false, "1000", "1000", true},
+        {"base day 31 in February: the period starts on the 28th and runs to 30/03; billed from 03/25", 9, 31, "2025-03-21", nullptr,
+         nullptr, "3000", "3000", "02/25", false, "0", "1000", true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -104,6 +104,8 @@ TEST_F(PrevisaoLocacaoMesTest, ProratesAndAdjustsEachSideByItsOwnMonth)
         l.fim = D(c.fim);
         l.ultimoReajuste = D(c.ultimoReajuste);
         l.valorCDesconto = R(c.comDesconto);
+        // Billed from the month the lease starts, as a lease is registered.
+        l.inicioCobranca = DataParaReferencia(l.inicio);
         const PrevisaoLocacaoMes p = prever(l, c.mes);
         EXPECT_EQ(p.ValorLocatario, R(c.locatario));
         EXPECT_EQ(p.ValorPrevisto, R(c.previsto));
@@ -253,6 +255,7 @@ TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
              "LLP_DESCRICAO, LLP_REPASSAR) values (2, 1, 'P', 'C', 40, '01/25', 3, '2025-02-10', 'REPASSE C', 'S')",
              "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
              "LLP_DESCRICAO, LLP_REPASSAR) values (3, 1, 'P', 'D', 60, '01/25', 3, '2025-02-10', 'REPASSE D', 'S')",
+             "insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) values (1, 1, '2025-03-16', 900, 1000)",
          })
         executar(sql);
     const struct
@@ -262,6 +265,7 @@ TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
         const char *inicio, *fim, *inicioCobranca, *mes;
         bool comercial;
         const char *locatario;
+        const char *reajuste = nullptr;  // the lease's last adjustment
     } casos[] = {
         {"start on 16/01, base day 1", 1, "2025-01-16", nullptr, "01/25", "01/25", false, "677.85"},
         {"start on 16/01, base day 1, commercial month", 1, "2025-01-16", nullptr, "01/25", "01/25", true, "640"},
@@ -270,6 +274,10 @@ TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
         {"through the month", 1, "2020-01-01", nullptr, "01/20", "02/25", false, "1280"},
         {"the last instalment", 1, "2020-01-01", nullptr, "01/20", "03/25", true, "1280"},
         {"after the end", 1, "2020-01-01", "2025-02-15", "01/20", "03/25", false, "0"},
+        {"end on 28/02, commercial month: the whole rent, the instalments prorated", 1, "2020-01-01", "2025-02-28", "01/20", "02/25", true,
+         "1261.33"},
+        {"start on 16/01, billed from 02/25: no receipt in 01/25", 1, "2025-01-16", nullptr, "02/25", "01/25", false, "0"},
+        {"adjusted on 16/03 from 900,00", 1, "2020-01-01", nullptr, "01/20", "03/25", false, "1230", "2025-03-16"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -279,6 +287,7 @@ TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
         l.inicio = D(c.inicio);
         l.fim = D(c.fim);
         l.inicioCobranca = QString::fromLatin1(c.inicioCobranca);
+        l.ultimoReajuste = D(c.reajuste);
         const QString mes = QString::fromLatin1(c.mes);
         const PrevisaoLocacaoMes previsao = prever(l, c.mes);
 

@@ -108,6 +108,29 @@ TEST(Dinheiro, InstalmentsRoundHalvesToEvenAndTheLastTakesTheRest)
     }
 }
 
+// No instalment has the other sign: where the rounded quotient would leave
+// the last below zero (0,09 in 6), each takes the cent below.
+TEST(Dinheiro, InstalmentsAreNeverBelowZeroAndAddUp)
+{
+    QStringList seis;
+    for (const Currency &p : DividirTotalEmParcelas(*Currency::parseSql("0.09"), 6))
+        seis << p.toSql();
+    EXPECT_EQ(seis, (QStringList{"0.01", "0.01", "0.01", "0.01", "0.01", "0.04"}));
+    for (const char *total : {"0.00", "0.01", "0.02", "0.05", "0.09", "0.10", "0.15", "1.00", "100.00", "999.99", "-0.09", "-100.00"}) {
+        const Currency t = *Currency::parseSql(total);
+        for (int parcelas = 1; parcelas <= 12; ++parcelas) {
+            const QList<Currency> partes = DividirTotalEmParcelas(t, parcelas);
+            ASSERT_EQ(partes.size(), parcelas);
+            Currency soma;
+            for (const Currency &p : partes) {
+                EXPECT_FALSE(t >= Currency() ? p < Currency() : p > Currency()) << total << " / " << parcelas << ": " << p.toSql().toStdString();
+                soma += p;
+            }
+            EXPECT_EQ(soma, t) << total << " / " << parcelas;
+        }
+    }
+}
+
 TEST(Dinheiro, SharesByPercentagesAddUpAndTheLastTakesTheRest)
 {
     struct Caso { const char *total; QList<int> centesimos; QStringList esperado; };  // percentages in hundredths

@@ -4,6 +4,7 @@
 // buyers and the instalments kept as a receivable.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "EscolhaConsulta.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -48,6 +49,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QCheckBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
@@ -711,6 +713,10 @@ TEST_F(CadVendasTest, TheInstalmentsOfAnOwnPropertySale)
 
     // Left without saving: no link.
     EsperaModal<TFrm_Cad_ContasReceber> semGravar([&](TFrm_Cad_ContasReceber &c) {
+        // Centred at the size it shows with, "Fechar" inside the 1366×768 screen.
+        QApplication::processEvents();
+        EXPECT_TRUE(c.screen()->availableGeometry().contains(c.frameGeometry())) << c.frameGeometry().x() << ' ' << c.frameGeometry().width();
+        EXPECT_EQ(c.frameGeometry().x(), (1366 - c.frameGeometry().width()) / 2);
         EXPECT_EQ(c.EdtDocumento->text(), QStringLiteral("Venda (20) Imóvel (12)"));
         c.controle().dados().cancel();
         c.close();
@@ -988,6 +994,157 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
     digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a prazo"));
     digitar(j.EdtCodCorretor, QStringLiteral("4"));
     EXPECT_EQ(d.field(QStringLiteral("VE_COMISSAOCORRETOR")).asCurrency().toBr(), QStringLiteral("390,00"));
+}
+
+// The main broker's share is the commission times that broker's rate, by
+// whichever path he came and whichever was given first; the screen shows what
+// is stored.
+TEST_F(CadVendasTest, TheMainBrokersShareIsTheCommissionTimesHisRate)
+{
+    m.executar(QStringLiteral("update CORRETOR set CO_COMISSAO = 2 where CO_CODIGO = 5"));
+    m.executar(QStringLiteral("update VENDAS set VE_CORRETOR = null, VE_COMISSAO = null, VE_COMISSAOCORRETOR = null where VE_CODIGO = 20"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_AGENCIADOR = 4, IM_COMISSAOVENDA = 5 where IM_CODIGO = 14"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    auto *taxa = j.findChild<QLineEdit *>(QStringLiteral("EdtComissaoCorretor"));
+    auto *parte = j.findChild<QLineEdit *>(QStringLiteral("EdtValorComissaoCorretor"));
+    ASSERT_TRUE(taxa && parte);
+    const auto naTela = [&] { return taxa->text() + u' ' + parte->text(); };
+    const auto vendaGravada = [this](const char *onde) {
+        return ler(QStringLiteral("select VE_CORRETOR || ' ' || VE_COMISSAO || ' ' || VE_COMISSAOCORRETOR from VENDAS where ") + QLatin1String(onde));
+    };
+
+    // The property's capturing broker (ANA, 3 %) comes with the typed property: 3 % of 5 % of 90.000,00.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    digitar(j.EdtCodImovel, QStringLiteral("14"));
+    digitar(j.EdtCodLocatario, QStringLiteral("2"));
+    EXPECT_EQ(naTela(), QStringLiteral("3 135,00"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(vendaGravada("VE_IMOVEL = 14"), QStringLiteral("4 4500.00 135.00"));
+
+    irPara(20);
+    // A refused broker takes his rate and share with him.
+    dialogos.aceitarTodos();
+    m.executar(QStringLiteral("update CORRETOR set CO_COMISSAO = 4 where CO_CODIGO = 6"));
+    const auto barra = [&j](int item) {
+        const QSignalBlocker semPesquisa(j.cbAgenciaNome);
+        j.cbAgenciaNome->setCurrentIndex(item);
+    };
+    barra(1);
+    digitar(j.EdtCodCorretor, QStringLiteral("6"));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, este corretor já possui agência!"));
+    EXPECT_TRUE(d.field(QStringLiteral("CO_COMISSAO")).isNull());
+    EXPECT_TRUE(d.field(QStringLiteral("VE_COMISSAOCORRETOR")).isNull());
+    barra(0);
+    const auto tab = [&](QWidget *aba) {
+        j.PageControl2->setCurrentWidget(aba);
+        QApplication::processEvents();
+    };
+    struct Passo
+    {
+        const char *nome;
+        std::function<void()> fazer;
+        const char *tela;  // the rate and the share shown
+    };
+    const Passo passos[] = {
+        {"broker before the commission", [&] { digitar(j.EdtCodCorretor, QStringLiteral("4")); }, "3 0,00"},
+        {"then 6 %", [&] { tab(j.TabSheet2); digitar(j.dbEdtTotalComissao, QStringLiteral("6")); }, "3 360,00"},
+        {"the commission changed after", [&] { digitar(j.dbEdtTotalComissao, QStringLiteral("7")); }, "3 420,00"},
+        {"BRUNO typed over ANA", [&] { tab(j.TSGeral); digitar(j.EdtCodCorretor, QStringLiteral("5")); }, "2 280,00"},
+        {"the value typed", [&] { tab(j.TabSheet2); digitar(j.dbEdtValorComissao, QStringLiteral("13.000,00")); }, "2 260,00"},
+        {"the look-up",
+         [&] {
+             tab(j.TSGeral);
+             j.EdtNomeCorretor->clear();
+             QString titulo;
+             EscolherNaConsulta(&titulo);
+             QTest::mouseClick(j.BtnCadCorretor, Qt::LeftButton);
+             EXPECT_EQ(titulo, QStringLiteral("CORRETORES - Consulta"));
+         },
+         "3 390,00"},
+    };
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.nome);
+        p.fazer();
+        EXPECT_EQ(naTela(), QString::fromLatin1(p.tela));
+    }
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(vendaGravada("VE_CODIGO = 20"), QStringLiteral("4 13000.00 390.00"));
+}
+
+// The agency's and the brokers' "Valor" are parts of the net commission:
+// more is refused naming the box, and nothing is recomputed.
+TEST_F(CadVendasTest, ThePartsOfTheCommissionStayWithinIt)
+{
+    m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 12000, VE_COMISSAOPERCENTUAL = 6, VE_DESCONTO_BRINDE = 500, "
+                              "VE_DESCONTO_NOTA = 1500, VE_COMISSAOIMOB = 4000, VE_COMISSAOIMOBPERCENTUAL = 40, VE_COMISSAOCORR = 6000, "
+                              "VE_COMISSAOCORRPERCENTUAL = 60 where VE_CODIGO = 20"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    irPara(20);
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    j.PageControl2->setCurrentWidget(j.TabSheet2);
+    QApplication::processEvents();
+    QLineEdit *corretores = j.DBEdit21;
+    ASSERT_TRUE(corretores);
+    const auto figuras = [&d] {
+        QStringList t;
+        for (const char *c : {"VE_COMISSAOIMOB", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOCORR", "VE_COMISSAOCORRPERCENTUAL"})
+            t << (QByteArray(c).endsWith("PERCENTUAL") ? d.field(QString::fromLatin1(c)).asString()
+                                                       : d.field(QString::fromLatin1(c)).asCurrency().toBr());
+        return t.join(u' ');
+    };
+    const struct
+    {
+        QLineEdit *caixa;
+        const char *digitado;
+        const char *mensagem;  // none: taken
+        const char *figuras;
+    } casos[] = {
+        {j.DBEdit20, "15.000,00", "Informe em \"Valor da Comissão da Imobiliária\" um valor entre 0,00 e o total da comissão (10.000,00).",
+         "4.000,00 40 6.000,00 60"},
+        {j.DBEdit20, "10.000,00", nullptr, "10.000,00 100 0,00 0"},
+        {corretores, "15.000,00", "Informe em \"Valor dos Corretores Comissionados\" um valor entre 0,00 e o total da comissão (10.000,00).",
+         "10.000,00 100 0,00 0"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        digitar(c.caixa, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(dialogos.textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+        EXPECT_EQ(figuras(), QString::fromLatin1(c.figuras));
+    }
+    capturarEmTelaPequena(j, "vendas-comissao-partes");
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("10000.00 0.00"));
+}
+
+// 6 % of 487.350,75 recalculated is stored as 6, not re-derived from the
+// rounded value.
+TEST_F(CadVendasTest, ATypedPercentageIsStoredAsTyped)
+{
+    m.executar(QStringLiteral("update VENDAS set VE_VALORTOTAL = 487350.75 where VE_CODIGO = 20"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    irPara(20);
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+    j.PageControl2->setCurrentWidget(j.TabSheet2);
+    QApplication::processEvents();
+    dialogos.responder(Dialogos::Sim);
+    digitar(j.dbEdtTotalComissao, QStringLiteral("6"));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja que sejam recalculados os valores das comissões?"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAO || ' ' || VE_COMISSAOPERCENTUAL from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("29241.05 6.000000"));
 }
 
 TEST_F(CadVendasTest, TheMainBrokersAgencyIsCheckedAgainstTheBar)

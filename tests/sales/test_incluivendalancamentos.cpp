@@ -284,33 +284,118 @@ TEST_F(IncluiVendaLancamentosTest, ANewEntryWithTheAgencyShareThroughThePostingD
 }
 
 // An amount below zero (or zero, with no agency share to post) is refused by
-// the posting dialog itself; closed anyway, the ledger refuses it and neither
-// the entry nor a book line is stored.
-TEST_F(IncluiVendaLancamentosTest, ThePostingDialogRefusesAnAmountNotAboveZero)
+// the posting dialog, and stays refused however the dialog is closed: nothing
+// is stored, the entry stays open as typed with the focus on "Valor". A valid
+// amount closed without a choice is stored unposted ("N"), and a zero amount
+// with the agency's share keeps only the credit. A realised entry changed to
+// a negative amount is refused by the post check.
+TEST_F(IncluiVendaLancamentosTest, ARefusedAmountIsNeverStoredHoweverTheDialogCloses)
 {
+    const auto noBanco = [this](const char *sql) {
+        QString valor;
+        {
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO_LANCAMENTOS"));
+            if (outra.open()) {
+                SqlQuery q(outra);
+                q.setSql(QString::fromUtf8(sql));
+                q.open();
+                valor = q.value(0).toString();
+                outra.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO_LANCAMENTOS"));
+        return valor;
+    };
+    const char *const guardado = "select (select count(*) from VENDALANCAMENTOS) || '|' || (select count(*) from CAIXA) || '|' || "
+                                 "(select count(*) from CONTACORRENTE) from RDB$DATABASE";
     TFrm_IncluiVendaLancamentos &j = abrir();
-    for (const char *valor : {"-100,00", "0,00"}) {
-        SCOPED_TRACE(valor);
+    enum class Fecho { Janela, Esc };
+    const struct
+    {
+        const char *nome;
+        bool pago;
+        const char *valor;
+        int movimentar;  // chosen before closing: 0 none, 1 the cash book
+        bool avancar;    // "AVANÇAR AGORA" pressed (and refused) first
+        Fecho fecho;
+    } casos[] = {
+        {"paid -100,00 closed", true, "-100,00", 0, true, Fecho::Janela},
+        {"paid -100,00 by Esc", true, "-100,00", 0, false, Fecho::Esc},
+        {"paid 0,00 closed", true, "0,00", 0, true, Fecho::Janela},
+        {"received -100,00 closed", false, "-100,00", 0, true, Fecho::Janela},
+        {"cash book -100,00 closed", true, "-100,00", 1, true, Fecho::Janela},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.limpar();
         QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
-        marcar(j.RgValor->button(1));
-        QTest::mouseClick(j.CbSemCorretor, Qt::LeftButton);
-        digitar(j.EdtValor, QString::fromLatin1(valor));
+        if (c.pago)
+            marcar(j.RgValor->button(1));
+        digitar(j.EdtValor, QString::fromLatin1(c.valor));
         EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> dialogo([&](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) {
-            dialogos.responder(Dialogos::Ok);
-            escolher(d, 1, 1000);
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Informe um valor maior que zero."));
-            d.close();
+            if (c.movimentar) {
+                marcar(d.RgMovimentar->button(c.movimentar));
+                d.CbAgencia->setCurrentIndex(d.CbAgencia->findData(1000));
+            }
+            if (c.avancar) {
+                dialogos.responder(Dialogos::Ok);
+                QTest::mouseClick(d.BtnAvancar, Qt::LeftButton);
+                EXPECT_TRUE(d.isVisible());
+            }
+            if (c.fecho == Fecho::Esc)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
         });
-        dialogos.responder(Dialogos::Ok);
+        if (!c.avancar)
+            dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
-        EXPECT_TRUE(dialogo.executou());
+        ASSERT_TRUE(dialogo.executou());
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")}) << "said once";
+        EXPECT_EQ(noBanco(guardado), QStringLiteral("0|0|0"));
         EXPECT_EQ(j.PageControl->currentWidget(), j.TSCadastro);
+        EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Cancelar")) << "still being edited";
+        EXPECT_EQ(j.EdtValor->text(), QString::fromLatin1(c.valor));
+        EXPECT_EQ(j.focusWidget(), j.EdtValor);
         QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
     }
-    EXPECT_TRUE(dialogos.textos().join(u'|').contains(QStringLiteral("O valor de um lançamento de saída não pode ser negativo: -100,00.")))
-        << dialogos.textos().join(u'|').toStdString();
-    EXPECT_EQ(ler("select (select count(*) from VENDALANCAMENTOS) + (select count(*) from CAIXA) from RDB$DATABASE"), QStringLiteral("0"));
+
+    // A valid amount closed without a choice: stored, posted nowhere.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    marcar(j.RgValor->button(1));
+    digitar(j.EdtValor, QStringLiteral("100,00"));
+    EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> valido([](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) { d.close(); });
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_TRUE(valido.executou());
+    EXPECT_EQ(noBanco("select VL_DEBCRED || '|' || VL_VALOR || '|' || VL_LANCARCAIXACONTACORRENTE from VENDALANCAMENTOS"),
+              QStringLiteral("D|100.00|N"));
+    EXPECT_EQ(j.PageControl->currentWidget(), j.TSConsulta);
+
+    // That realised entry changed to -100,00: refused, the stored row as it was.
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnAlterar, Qt::LeftButton);
+    digitar(j.EdtValor, QStringLiteral("-100,00"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")});
+    EXPECT_EQ(noBanco("select VL_VALOR || '' from VENDALANCAMENTOS"), QStringLiteral("100.00"));
+    EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(j.focusWidget(), j.EdtValor);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+
+    // 0,00 received with 300,00 for the agency: only the credit and its line.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    digitar(j.EdtValor, QStringLiteral("0,00"));
+    QTest::mouseClick(j.CbCreditoImobiliaria, Qt::LeftButton);
+    digitar(j.EdtValorImobiliaria, QStringLiteral("300,00"));
+    EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> credito([&](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) {
+        escolher(d, 1, 1000);
+    });
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_TRUE(credito.executou());
+    EXPECT_EQ(noBanco("select list(VL_TIPO || '|' || VL_VALOR) from (select * from VENDALANCAMENTOS order by VL_CODDIGO)"),
+              QStringLiteral("C|100.00,I|300.00"));
+    EXPECT_EQ(noBanco("select list(CX_VALOR) from CAIXA"), QStringLiteral("300.00"));
 }
 
 TEST_F(IncluiVendaLancamentosTest, AForecastIsSavedWithoutLineAndPostedWhenRealised)

@@ -132,7 +132,41 @@ TEST(RegrasComissao, PercentagesAboveZeroSurviveTheRecalculation)
     EXPECT_EQ(Figuras(c), QStringLiteral("5.000,00 | 5.000000 | 5.000,00 | 1.500,00 | 30.000000 | 2.500,00 | 50.000000"));
     EXPECT_FALSE(RecalculoPergunta(Venda(R("100,00"))));
     EXPECT_TRUE(RecalculoPergunta(c));
-    EXPECT_EQ(ComissaoCorretorPrincipal(R("12.000,00"), P("3")), R("360,00")) << "on the whole commission";
+}
+
+// A percentage that gives the commission to the cent (the one typed, or the
+// chain's rate) is kept; only a value no such percentage gives derives one.
+TEST(RegrasComissao, APercentageThatGivesTheValueIsKept)
+{
+    const Currency venda = R("487.350,75");
+    const struct
+    {
+        const char *nome;
+        EdicaoComissao edicao;
+        const char *comissao;    // held before the edit
+        const char *percentual;  // held before the edit
+        const char *depois;      // commission | percentage
+    } casos[] = {
+        {"6 typed, then recalculated", EdicaoComissao::Recalcular, "29.241,05", "6", "29.241,05 | 6.000000"},
+        {"6,5 typed, then recalculated", EdicaoComissao::Recalcular, "31.677,80", "6,5", "31.677,80 | 6.500000"},
+        {"the chain's 6 on a new sale", EdicaoComissao::Recalcular, "0,00", "0", "29.241,05 | 6.000000"},
+        {"29.241,05 typed over 6", EdicaoComissao::ValorComissao, "29.241,05", "6", "29.241,05 | 6.000000"},
+        {"30.000,00 typed over 6", EdicaoComissao::ValorComissao, "30.000,00", "6", "30.000,00 | 6.155731"},
+        {"29.241,05 recalculated without a percentage", EdicaoComissao::Recalcular, "29.241,05", "0", "29.241,05 | 6.000000"},
+        {"29.241,06 recalculated over 6", EdicaoComissao::Recalcular, "29.241,06", "6", "29.241,06 | 6.000003"},
+    };
+    for (const auto &c : casos) {
+        ComissaoVenda v = Venda(venda, R(c.comissao), P(c.percentual));
+        EditarComissao(c.edicao, v, {P("6"), P("40"), P("60")});
+        EXPECT_EQ(v.comissao.toBr() + QStringLiteral(" | ") + v.comissaoPercentual.paraSql(), QString::fromLatin1(c.depois)) << c.nome;
+    }
+    // The agency's value typed as its percentage gives it: the percentage stays.
+    ComissaoVenda agencia = Venda(venda, R("29.241,05"), P("6"));
+    agencia.imobiliariaPercentual = P("33,33");
+    agencia.imobiliaria = R("9.746,04");
+    EditarComissao(EdicaoComissao::ValorImobiliaria, agencia, {});
+    EXPECT_EQ(agencia.imobiliariaPercentual, P("33,33")) << "not 33,329993";
+    EXPECT_EQ(agencia.corretores, R("19.495,01"));
 }
 
 // Parts that make the whole add up to the net commission, the brokers taking
@@ -175,8 +209,7 @@ TEST(RegrasComissao, TheRowCompletingTheSumTakesTheRestOfThePool)
 TEST(RegrasComissao, TheTeamSharesEquallyAndTheLastTakesTheRest)
 {
     // Participants hold 70 % of 10 000,00: the team gets 30 %, 3 000,00.
-    Equipe e{R("10.000,00"), {}, Cem - P("70")};
-    RecalcularEquipe(e, ModoEquipe::Valor);
+    const Equipe e = RecalcularEquipe(R("10.000,00"), P("70"), R("7.000,00"));
     EXPECT_EQ(e.valor, R("3.000,00"));
     const QList<CotaEquipe> cotas = RepartirEquipe(3, e.valor);
     ASSERT_EQ(cotas.size(), 3);
@@ -195,13 +228,33 @@ TEST(RegrasComissao, TheTeamSharesEquallyAndTheLastTakesTheRest)
         soma += p;
     EXPECT_EQ(soma, P("33")) << "the team's rows add up to its percentage";
     EXPECT_TRUE(RepartirEquipe(0, R("100,00")).isEmpty());
+}
 
-    Equipe porValor{R("10.000,00"), R("2.500,00"), P("30")};
-    RecalcularEquipe(porValor, ModoEquipe::Percentual);
-    EXPECT_EQ(porValor.percentual, P("25"));
-    Equipe semPool{Currency(), R("2.500,00"), P("30")};
-    RecalcularEquipe(semPool, ModoEquipe::Percentual);
-    EXPECT_EQ(semPool.percentual, P("30")) << "a zero divisor leaves it unchanged";
+// The one team rule "&Equipe" runs: the team takes what the participants'
+// stored values leave of the brokers' part, so the division adds up to it.
+TEST(RegrasComissao, TheTeamCompletesTheBrokersPart)
+{
+    const struct
+    {
+        const char *corretores, *soma, *valores, *percentual, *valor;
+    } casos[] = {
+        {"10.000,00", "70", "7.000,00", "30", "3.000,00"},
+        {"100,01", "50", "50,01", "50", "50,00"},              // 50 % + a team of 2
+        {"100,03", "50", "50,02", "50", "50,01"},              // 25 % + 25 % + a team of 3
+        {"1.000,00", "33,333333", "333,33", "66,666667", "666,67"},
+        {"100,00", "0", "0,00", "100", "100,00"},              // no participants
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.corretores);
+        const Equipe e = RecalcularEquipe(R(c.corretores), P(c.soma), R(c.valores));
+        EXPECT_EQ(e.percentual, P(c.percentual));
+        EXPECT_EQ(e.valor, R(c.valor));
+        const QList<CotaEquipe> cotas = RepartirEquipe(3, e.valor);
+        Currency membros;
+        for (const CotaEquipe &cota : cotas)
+            membros += cota.comissao;
+        EXPECT_EQ(membros + R(c.valores), R(c.corretores));
+    }
 }
 
 TEST(RegrasComissao, TheCommissionButtonByUserAndManager)

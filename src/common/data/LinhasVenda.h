@@ -46,3 +46,14 @@ void ExcluirLinhaVenda(const QSqlDatabase &db, const QString &destino, const QVa
 // rules) with the agency or bank account chosen for it; the choice holds for
 // this post only.
 void PostarComDestino(Cadeia &vl, std::optional<int> codigo);
+
+// ---- the sale's main broker (rules of the sale chain, UDM_Vendas.cpp) ----
+
+// The sale's main broker (VE_CORRETOR), however he came (look-up, typed code,
+// the typed property's capturing broker): his rate (CO_COMISSAO) and agency
+// (CO_CODAGENCIA) read from CORRETOR and his share set (below). None when the
+// code names no broker.
+std::optional<QVariant> CorretorPrincipalDaVenda(ds::DataSet &venda, const QSqlDatabase &db);
+// VE_COMISSAOCORRETOR = VE_COMISSAO × CO_COMISSAO / 100, to the cent; without
+// a main broker his rate and share are emptied.
+void AtualizarComissaoCorretorPrincipal(ds::DataSet &venda);

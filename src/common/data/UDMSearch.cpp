@@ -76,10 +76,11 @@ const ListaNome ListasNome[] = {
     {&TDMSearch::cds_procura_servico, "cds_procura_servico", "NFSESERVICO", "NS_DESCRICAO"},
     {&TDMSearch::cds_cidadeIBGE, "cds_cidadeIBGE", "CIDADE_IBGE", "CIDADE", "", 30},
     {&TDMSearch::cds_cidadeRECEITA, "cds_cidadeRECEITA", "CIDADE_RECEITA_TOM", "CIDADE", "", 30},
+    // The account first (code, bank, agency, account with their digits), then its holder.
     {&TDMSearch::cds_ContaBancaria, "cds_ContaBancaria", "CONFIGURACOES_COBRANCA", "CC_RAZAOIMOB", CondicaoContaBancaria, 30,
-     "CC_CODIGO, CC_RAZAOIMOB, CC_ENDERECOIMOB, CC_BAIRROIMOB, CC_CIDADEIMOB, CC_UFIMOB, CC_CNPJ, CC_CPFRESP, CC_CEPIMOB, "
-     "CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, "
-     "CC_COBRANCABANCODIGITOCONTA, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_AGENCIA"},
+     "CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, "
+     "CC_COBRANCABANCODIGITOCONTA, CC_RAZAOIMOB, CC_ENDERECOIMOB, CC_BAIRROIMOB, CC_CIDADEIMOB, CC_UFIMOB, CC_CNPJ, CC_CPFRESP, "
+     "CC_CEPIMOB, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_AGENCIA"},
     {&TDMSearch::cds_relatorios, "cds_relatorios", "RELATORIOS", "RL_PAI", "", -1, "distinct RL_PAI"},
     {&TDMSearch::cds_procura_participantes, "cds_procura_participantes", "LOCACAOPARTICIPANTES", "CL_NOME", "", -1,
      "LP.*, CL.CL_NOME, CL.CL_CODIGO", "LOCACAOPARTICIPANTES LP left outer join CLIENTES CL on CL.CL_CODIGO = LP.LP_CLIENTE"},
@@ -404,6 +405,13 @@ void TDMSearch::criarLocacoesEVendas()
     cds_procura_locacao_estorno->declarar({{"RL_LOCACAO", FieldType::Integer, 0, nullptr, 0, "0000"}});
     cds_procura_locacao_estornoProp->declarar({{"RP_LOCACAO", FieldType::Integer, 0, nullptr, 0, "0000"}});
     cds_procura_locacao_reajuste->declarar({{"RJ_LOCACAO", FieldType::Integer, 0, "Locação", 0, "0000"}});
+    // The account look-up: the account first, its captions whole in their columns.
+    cds_ContaBancaria->declarar({{"CC_CODIGO", FieldType::Integer},
+                                 {"CC_COBRANCACODIGOBANCO", FieldType::String, 30},
+                                 {"CC_COBRANCACODIGOAGENCIA", FieldType::String, 15},
+                                 {"CC_COBRANCADIGITOAGENCIA", FieldType::String, 2, "Díg. Ag."},
+                                 {"CC_COBRANCABANCONUMEROCONTA", FieldType::String, 30},
+                                 {"CC_COBRANCABANCODIGITOCONTA", FieldType::String, 2, "Díg. Conta"}});
     camposDinheiro(*cds_procura_locacao, {"LO_VALOR"}, FormatoValor);
     camposDinheiro(*cds_procura_venda, ValoresVenda, FormatoImovel);
     camposDinheiro(*cds_procura_locacao_reajuste, ValoresReajuste, FormatoValor);

@@ -12,6 +12,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/PalavrasCodigo.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/ErroBanco.h"
@@ -126,7 +127,8 @@ void TDM::ligarVendas()
         f.onGetText = ValorExibido;
     }
     // The commission boxes: a percentage typed in the Brazilian form between
-    // 0 and 100, a value between 0 and the sale's. A refusal names the box and
+    // 0 and 100, a commission between 0 and the sale's value, the agency's and
+    // the brokers' parts between 0 and the net commission. A refusal names the box and
     // leaves the field (and so every figure computed from it) as it was.
     const auto recusar = [](const QString &texto) {
         Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
@@ -154,9 +156,19 @@ void TDM::ligarVendas()
             const auto valor = ConferirValorDigitado(digitado);
             if (!valor)
                 return;
-            const Currency venda = CampoDe(*p.dataSet(), "VE_VALORTOTAL").asCurrency();
-            if (*valor < Currency() || *valor > venda)
-                recusar(QStringLiteral("Informe em \"%1\" um valor entre 0,00 e o valor da venda (%2).").arg(QString::fromUtf8(caixa), venda.toBr()));
+            ds::DataSet &d = *p.dataSet();
+            // The commission is part of the sale; the agency's and the brokers'
+            // parts are parts of the net commission, never more.
+            if (p.name() == QStringLiteral("VE_COMISSAO")) {
+                const Currency venda = CampoDe(d, "VE_VALORTOTAL").asCurrency();
+                if (*valor < Currency() || *valor > venda)
+                    recusar(QStringLiteral("Informe em \"%1\" um valor entre 0,00 e o valor da venda (%2).").arg(QString::fromUtf8(caixa), venda.toBr()));
+            } else {
+                const Currency liquida = CampoDe(d, "VE_COMISSAO").asCurrency() - CampoDe(d, "VE_DESCONTO_BRINDE").asCurrency()
+                                         - CampoDe(d, "VE_DESCONTO_NOTA").asCurrency();
+                if (*valor < Currency() || *valor > liquida)
+                    recusar(QStringLiteral("Informe em \"%1\" um valor entre 0,00 e o total da comissão (%2).").arg(QString::fromUtf8(caixa), liquida.toBr()));
+            }
             p.setValue(QVariant::fromValue(*valor));
         };
     }
@@ -239,6 +251,7 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
             CampoDe(d, "VE_VALORTOTAL").setAsCurrency(Currency::fromVariant(q.value(1)));
             CampoDe(d, "VE_CORRETOR").setValue(q.value(2));
             CampoDe(d, "VE_CORRETOR").setText(q.value(2).isNull() ? QString() : q.value(2).toString());
+            CorretorPrincipalDaVenda(d, SQLConnect());
         }
     }
     // A reserved property is not on offer: the reservation is what the user must hear of.
@@ -254,6 +267,38 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
         limparImovel(d);
         throw std::runtime_error("não foram encontrados IMÓVEIS com este código ou ele já está vendido. Por favor, informe outro imóvel");
     }
+}
+
+std::optional<QVariant> CorretorPrincipalDaVenda(DataSet &venda, const QSqlDatabase &db)
+{
+    std::optional<QVariant> agencia;
+    ds::Field &taxa = CampoDe(venda, "CO_COMISSAO");
+    taxa.clear();
+    const QVariant corretor = CampoDe(venda, "VE_CORRETOR").value();
+    if (!corretor.isNull()) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select CO_COMISSAO, CO_CODAGENCIA from CORRETOR where CO_CODIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), corretor);
+        q.open();
+        if (!q.eof()) {
+            taxa.setAsCurrency(Currency::fromVariant(q.value(0)));
+            agencia = q.value(1);
+            CampoDe(venda, "CO_CODAGENCIA").setValue(q.value(1));
+        }
+    }
+    AtualizarComissaoCorretorPrincipal(venda);
+    return agencia;
+}
+
+void AtualizarComissaoCorretorPrincipal(DataSet &venda)
+{
+    ds::Field &parte = CampoDe(venda, "VE_COMISSAOCORRETOR");
+    if (CampoDe(venda, "VE_CORRETOR").isNull()) {
+        CampoDe(venda, "CO_COMISSAO").clear();
+        parte.clear();
+        return;
+    }
+    parte.setAsCurrency(ValorDoPercentual(CampoDe(venda, "VE_COMISSAO").asCurrency(), CampoDe(venda, "CO_COMISSAO").asCurrency()));
 }
 
 void TDM::ligarVendaLancamentos()
@@ -310,6 +355,16 @@ void TDM::linhaDaVenda(DataSet &d)
         return LinhaVenda{destino.toString(), data.toDate(), debCred.toString(), Currency::fromVariant(valor)};
     };
     const bool realizada = TextoDoCampo(d, "VL_LANCAMENTOTIPO") != QStringLiteral("P");
+    // A realised entry moves money: never zero or below, but for an entry
+    // that stands only for the agency's share.
+    const Currency valor = CampoDe(d, "VL_VALOR").asCurrency();
+    const bool soParteImobiliaria = valor.isZero() && TextoDoCampo(d, "VL_COMISSAO_IMOBILIARIA") == QStringLiteral("S")
+                                    && CampoDe(d, "VL_IMOBILIARIA_VALOR").asCurrency() > Currency();
+    if (realizada && !(valor > Currency()) && !soParteImobiliaria) {
+        Dialogos::MessageBox(QStringLiteral("Informe um valor maior que zero."), QStringLiteral("Atenção"),
+                             Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+        Abort();
+    }
     const LinhaVenda nova = linhaDe(CampoDe(d, "VL_LANCARCAIXACONTACORRENTE").value(), CampoDe(d, "VL_DATA").value(), CampoDe(d, "VL_DEBCRED").value(),
                                     CampoDe(d, "VL_VALOR").value());
     // What the row stands for in the database now.

@@ -34,13 +34,38 @@ private:
     QEventLoop &m_laco;
 };
 
+// The window's frame centred on the available area of its screen; a frame
+// larger than that area starts at the area's top-left.
 void centralizarNaTela(QWidget *janela)
 {
     const QScreen *tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    const QRect disponivel = tela->availableGeometry();
     QRect area = janela->frameGeometry();
-    area.moveCenter(tela->availableGeometry().center());
-    janela->move(area.topLeft());
+    area.moveCenter(disponivel.center());
+    QPoint canto = area.topLeft();
+    if (area.width() > disponivel.width())
+        canto.setX(disponivel.left());
+    if (area.height() > disponivel.height())
+        canto.setY(disponivel.top());
+    janela->move(canto);
 }
+
+// Centres the window once it has its size: a window may size itself in its
+// own showEvent, which runs after every filter of the show, so the centring
+// waits for the event loop, when that showEvent and the layout are done.
+class CentroAoMostrar : public QObject
+{
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show) {
+            auto *janela = static_cast<QWidget *>(alvo);
+            janela->removeEventFilter(this);
+            QMetaObject::invokeMethod(janela, [janela] { centralizarNaTela(janela); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -49,8 +74,16 @@ void ExibirModal(QWidget *janela, bool centralizar)
     auto *dialogo = qobject_cast<QDialog *>(janela);
     if (!dialogo)
         janela->setWindowFlags(Qt::Dialog);
-    if (centralizar)
+    CentroAoMostrar centro;
+    if (centralizar) {
+        // Placed at the size it has now, then again at the size it shows with.
         centralizarNaTela(janela);
+        janela->installEventFilter(&centro);
+    }
+    const auto semCentro = qScopeGuard([&centro, observada = QPointer<QWidget>(janela)] {
+        if (observada)
+            observada->removeEventFilter(&centro);
+    });
     if (dialogo) {
         dialogo->exec();
         return;

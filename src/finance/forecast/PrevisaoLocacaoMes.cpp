@@ -38,13 +38,13 @@ Currency Reajustado(const LocacaoPrevisao &l, const QList<ReajusteContrato> &rea
     return l.ultimoReajuste >= x && l.ultimoReajuste <= y ? ValorPeloHistorico(reajustes, v, x, y, true, ajustado) : v;
 }
 
-// `v` prorated to the days of the month the lease covers; `comercial` only
-// on the tenant's side with base day 1.
-Currency Prorrateado(const LocacaoPrevisao &l, const QDate &m1, Currency v, bool comercial, bool &ajustado)
+// `v` prorated to the days of the month the lease covers (the owner's side,
+// in real months).
+Currency Prorrateado(const LocacaoPrevisao &l, const QDate &m1, Currency v, bool &ajustado)
 {
     qint64 dias = 0;
     if (l.diaBase == 1) {
-        dias = DiasCobradosDiaBaseUm(l.inicio, l.fim, m1, comercial, true, false);
+        dias = DiasCobradosDiaBaseUm(l.inicio, l.fim, m1, false, true, false);
     } else {
         const auto [x, y] = Periodo(l.diaBase, m1);
         dias = DiasCobradosOutroDiaBase(l.inicio, l.fim, x, y);
@@ -231,15 +231,18 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
     const QDate m1 = PrimeiroDiaReferencia(d.mes);
 
     // Tenant: entries, bank fee, instalments. The fee and the instalments
-    // count even when the tenants' entries do not.
+    // count even when the tenants' entries do not. Before the billing start
+    // the run makes no tenant receipt, and neither does the forecast.
+    const ContratoRecibo contrato = ContratoDaPrevisao(l);
+    const bool antesDaCobranca = m1 < InicioCobranca(contrato);
     Currency debitos, creditos;
     for (int i : d.lancLocPorLocacao.value(l.codigo)) {
         const LancamentoPrevisao &e = d.lancamentosLocatario.at(i);
         (e.credito ? creditos : debitos) += e.valor;
     }
-    if (opcoes.locatarios)
+    if (opcoes.locatarios && !antesDaCobranca)
         r.LancamentosLocatario = Positivo(debitos) - Positivo(creditos);
-    if (l.tipoCobranca == u"B" && l.cobrarTaxaBancaria == S && d.cfg.taxaBancaria > Currency()) {
+    if (!antesDaCobranca && l.tipoCobranca == u"B" && l.cobrarTaxaBancaria == S && d.cfg.taxaBancaria > Currency()) {
         r.TaxaBancaria = d.cfg.taxaBancaria.rounded2();
         r.LancamentosLocatario += r.TaxaBancaria;
     }
@@ -247,8 +250,7 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
     // billing and the end months, none after the end, an owner's schedule
     // passed on in the opposite direction.
     const QList<int> programados = d.programadosPorLocacao.value(l.codigo);
-    const ContratoRecibo contrato = ContratoDaPrevisao(l);
-    if (!ProgramadosEncerrados(contrato, d.mes)) {
+    if (!antesDaCobranca && !ProgramadosEncerrados(contrato, d.mes)) {
         for (int i : programados) {
             const ProgramadoPrevisao &p = d.programados.at(i);
             if (!(p.locProp == u"L" || (p.locProp == u"P" && Aparado(p.repassar) == S)))
@@ -264,13 +266,17 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
 
     // Owner's rent: the discounted rent by the adjustments, then prorated.
     Currency v = Reajustado(l, d.reajustes.value(l.codigo), m1, l.valorCDesconto, r.Ajustado);
-    r.ValorPrevisto = Prorrateado(l, m1, v.rounded2(), false, r.Ajustado);
+    r.ValorPrevisto = Prorrateado(l, m1, v.rounded2(), r.Ajustado);
 
-    // Tenant's rent: LO_VALOR prorated, in commercial months with base day 1;
-    // none once the lease ended in an earlier month, as the run charges none.
-    bool semUso = false;
-    if (!ProgramadosEncerrados(contrato, d.mes))
-        r.ValorLocatario = Prorrateado(l, m1, l.valor, d.cfg.mesComercial, semUso);
+    // Tenant's rent: what a run of the month charges as rent before the bonus
+    // (adjusted, prorated by the run's own month rules), and nothing in a
+    // month the run does not bill (before the billing start, after the end,
+    // a rescinded lease).
+    if (MesCobravelLocatario(contrato, d.mes, false) && !contrato.rescindido) {
+        ConfiguracaoRecibos semBonus = d.cfg;
+        semBonus.tirarBonus = QStringLiteral("N");
+        r.ValorLocatario = CalcularAluguelLocatario(contrato, d.reajustes.value(l.codigo), semBonus, d.mes, QDate(), false).valor.rounded2();
+    }
 
     if (opcoes.proprietarios) {
         Currency base, comTaxa;

@@ -259,7 +259,13 @@ QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas)
     QList<Currency> lista;
     if (parcelas < 1)
         return lista;
-    const Currency parcela = Currency::fromUnits(divRound(total.units(), __int128(parcelas) * Centavo, true) * Centavo);
+    Currency parcela = Currency::fromUnits(divRound(total.units(), __int128(parcelas) * Centavo, true) * Centavo);
+    // A quotient rounded up may leave the last less than nothing (0,09 in 6
+    // would be five of 0,02 and -0,01): then each takes the cent below, so no
+    // part has the other sign and they still add up to the total.
+    const __int128 outras = __int128(parcela.units()) * (parcelas - 1);
+    if (outras < 0 ? outras < total.units() : outras > total.units())
+        parcela = Currency::fromUnits(total.units() / (int64_t(parcelas) * Centavo) * Centavo);
     Currency resto = total;
     for (int i = 1; i < parcelas; ++i) {
         lista << parcela;

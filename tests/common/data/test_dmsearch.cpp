@@ -1,13 +1,16 @@
 // The look-up data module's lists on a fresh database: their parameters, what
 // they find, the loading notice and the calculated fields.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "common/forms/UCon_Pai.h"
+#include "platform/ui/DbGrid.h"
 #include "common/data/UDMSearch.h"
 #include "platform/core/EAbort.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
@@ -357,6 +360,34 @@ TEST_F(DMSearchTest, LookUpDialogSearchesAListByTheTypedText)
     QTest::keyClick(f->EdtPesquisa, Qt::Key_Return);
     EXPECT_EQ(busca.cds_fornecedores->recordCount(), 1);
     EXPECT_EQ(busca.cds_fornecedores->field(QStringLiteral("FO_CODIGO")).asInteger(), 1);
+}
+
+// The bank-account look-up shows the account first (code, bank, agency and
+// account with their digits), each caption whole in its column, and searches
+// the holder's name.
+TEST_F(DMSearchTest, TheAccountLookUpShowsTheAccountFirstWithWholeCaptions)
+{
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_RAZAOIMOB, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, "
+                              "CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, CC_COBRANCABANCODIGITOCONTA, CC_GERARCOBRANCA) "
+                              "values (2, 'IMOB B', '001', '1234', '5', '98765', 'X', 'N')"));
+    std::unique_ptr<TFrm_Con_Pai> f(TFrm_Con_Pai::CreateLista(nullptr, *busca.cds_ContaBancaria));
+    f->show();
+    QTest::keyClicks(f->EdtPesquisa, QStringLiteral("imob"));
+    QTest::keyClick(f->EdtPesquisa, Qt::Key_Return);
+    ASSERT_EQ(busca.cds_ContaBancaria->recordCount(), 1);
+    QAbstractItemModel *modelo = f->DBGridLista->model();
+    QStringList titulos, valores;
+    for (int c = 0; c < 7; ++c) {
+        titulos << modelo->headerData(c, Qt::Horizontal).toString();
+        valores << modelo->index(0, c).data().toString();
+    }
+    EXPECT_EQ(titulos, (QStringList{"Código", "Banco", "Agência", "Díg. Ag.", "Conta", "Díg. Conta", "Razão Social"}));
+    EXPECT_EQ(valores.mid(1, 5), (QStringList{"001", "1234", "5", "98765", "X"}));
+    f->resize(1000, 500);
+    capturar(*f, "conta-bancaria-consulta");
+    QHeaderView *cabecalho = f->DBGridLista->horizontalHeader();
+    for (int c = 0; c < 6; ++c)
+        EXPECT_GE(cabecalho->sectionSize(c), cabecalho->sectionSizeHint(c)) << titulos.at(c).toStdString();
 }
 
 TEST_F(DMSearchTest, ReservationAndVisitWordsByTheirLetters)

@@ -99,6 +99,33 @@ TEST(ChequesProprietarios, SplitSingleChequeAndPayee)
         EXPECT_EQ(Textos(MontarCheques(t.m.db(), c.recibos, c.opcoes)), c.esperado) << c.nome;
 }
 
+// No cheque of less than a cent: an amount with fewer cents than cheques
+// asked goes in as many as it has, and the cheques always add up to it.
+TEST(ChequesProprietarios, NoChequeBelowACent)
+{
+    RecibosRelatorioTeste t;
+    PagamentosPorCheque(t);
+    const struct
+    {
+        const char *valor;
+        int cheques;
+        QStringList esperado;
+    } casos[] = {
+        {"0,02", 3, {"0,01|FULANO DE TAL|L 1 ref 05/24 cheque 1/2", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 2/2"}},
+        {"0,01", 3, {"0,01|FULANO DE TAL|L 1 ref 05/24"}},
+        {"0,09", 6,
+         {"0,01|FULANO DE TAL|L 1 ref 05/24 cheque 1/6", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 2/6", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 3/6",
+          "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 4/6", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 5/6", "0,04|FULANO DE TAL|L 1 ref 05/24 cheque 6/6"}},
+        {"100,00", 3,
+         {"33,33|FULANO DE TAL|L 1 ref 05/24 cheque 1/3", "33,33|FULANO DE TAL|L 1 ref 05/24 cheque 2/3", "33,34|FULANO DE TAL|L 1 ref 05/24 cheque 3/3"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " in " + std::to_string(c.cheques));
+        t.m.executar(QStringLiteral("update LOCACOES set LO_TIPOPGTOCARTEIRADIVIDIRQUANT = %1 where LO_CODIGO = 1").arg(c.cheques));
+        EXPECT_EQ(Textos(MontarCheques(t.m.db(), {Recibo(1, c.valor)}, OpcoesCheques())), c.esperado);
+    }
+}
+
 // Why a selection gave no cheque: only when "Apenas locações configuradas
 // para pagamento com cheque" left out every receipt above zero is it the
 // option's doing.
