@@ -193,7 +193,8 @@ TEST_F(LivroTest, NoPathPostsALineBelowZero)
              GravarLancamentoVenda(m.db(), l, DestinoLinhaVenda{QStringLiteral("C"), {}});
              return QString();
          },
-         "O valor de um lançamento de saída não pode ser negativo: -100,00."},
+         // The sale ledger refuses a realised entry not above zero before its book line is composed.
+         "Informe um valor maior que zero."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
