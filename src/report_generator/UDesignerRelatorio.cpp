@@ -3,7 +3,6 @@
 #include "platform/report/Documento.h"
 #include "platform/report/FonteDados.h"
 #include "platform/ui/Dialogos.h"
-#include "report_generator/EsperaConsultaJanela.h"
 #include "user_reports/ArquivosRelatorio.h"
 #include "user_reports/ConsultasRelatorio.h"
 
@@ -233,7 +232,10 @@ TFrm_DesignerRelatorio::TFrm_DesignerRelatorio(const QString &caminho, const Con
     resize(1300, 720);
 }
 
-TFrm_DesignerRelatorio::~TFrm_DesignerRelatorio() = default;
+TFrm_DesignerRelatorio::~TFrm_DesignerRelatorio()
+{
+    m_fioPrevia.reset();
+}
 
 bool TFrm_DesignerRelatorio::Carregar()
 {
@@ -578,6 +580,13 @@ QWidget *TFrm_DesignerRelatorio::Editor(const QString &propriedade) const
 void TFrm_DesignerRelatorio::alterado()
 {
     m_alterado = true;
+    m_consultasPrevia.clear();
+    // The run under way reads the template as it was: the engine stops it
+    // and the preview starts over once it ended.
+    if (m_fioPrevia) {
+        m_fioPrevia->cancelar();
+        m_previaDeNovo = true;
+    }
     m_relogioPrevia->start();
 }
 
@@ -590,11 +599,22 @@ QString MotivoColunaAusente(const ColunaAusente &a)
                     : QStringLiteral("o conjunto \"%1\" não tem a coluna \"%2\"").arg(a.conjunto, a.coluna);
 }
 
+// A query of the preview not run yet: it goes to its thread, and the
+// preview is drawn once its rows are there.
+struct ConsultaPendente
+{
+    ConsultaModelo consulta;
+    QVariantList valores;
+};
+
 } // namespace
 
 void TFrm_DesignerRelatorio::AtualizarPrevia()
 {
     m_relogioPrevia->stop();
+    // Drawn again when the run ends.
+    if (m_fioPrevia)
+        return;
     relusr::Modelo copia = m_modelo;
     try {
         ValidarModelo(copia);
@@ -608,7 +628,18 @@ void TFrm_DesignerRelatorio::AtualizarPrevia()
             Previa->clear();
             return;
         }
-        RelatorioUsuario relatorio(copia, m_conjuntos, QFileInfo(m_caminho).absolutePath(), ExecutorDoBanco(*m_anexo, EsperaComJanela(this)));
+        const ExecutorConsulta executor = [this](const ConsultaModelo &c, const QVariantList &valores) -> std::unique_ptr<rel::FonteDados> {
+            for (const ConsultaPrevia &p : std::as_const(m_consultasPrevia)) {
+                if (p.nome != c.nome || p.sql != c.sql || p.valores != valores)
+                    continue;
+                if (p.erro)
+                    std::rethrow_exception(p.erro);
+                if (const auto *memoria = dynamic_cast<const rel::FonteMemoria *>(p.fonte.get()))
+                    return std::make_unique<rel::FonteMemoria>(*memoria);
+            }
+            throw ConsultaPendente{c, valores};
+        };
+        RelatorioUsuario relatorio(copia, m_conjuntos, QFileInfo(m_caminho).absolutePath(), executor);
         const rel::Documento documento = relatorio.gerar();
         const int total = int(documento.paginas.size());
         SpnPagina->blockSignals(true);
@@ -628,9 +659,43 @@ void TFrm_DesignerRelatorio::AtualizarPrevia()
         rel::PintarPagina(pintor, documento, pagina, true);
         pintor.end();
         Previa->setPixmap(QPixmap::fromImage(imagem));
+    } catch (const ConsultaPendente &p) {
+        try {
+            m_fioPrevia = std::make_unique<ConsultaEmFio>(*m_anexo, p.consulta, p.valores);
+        } catch (const std::exception &e) {
+            LblPrevia->setText(QStringLiteral("Prévia indisponível: ") + QString::fromUtf8(e.what()));
+            return;
+        }
+        m_valoresPrevia = p.valores;
+        LblPrevia->setText(QStringLiteral("Prévia: executando a consulta \"%1\"…").arg(p.consulta.nome));
+        connect(m_fioPrevia->fio(), &QThread::finished, this, &TFrm_DesignerRelatorio::consultaPreviaTerminada);
+        // Ended before the connection: its signal was missed.
+        if (m_fioPrevia->terminada())
+            QTimer::singleShot(0, this, &TFrm_DesignerRelatorio::consultaPreviaTerminada);
     } catch (const std::exception &e) {
         LblPrevia->setText(QStringLiteral("Prévia indisponível: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void TFrm_DesignerRelatorio::consultaPreviaTerminada()
+{
+    if (!m_fioPrevia || !m_fioPrevia->terminada())
+        return;
+    const std::unique_ptr<ConsultaEmFio> fio = std::move(m_fioPrevia);
+    if (m_previaDeNovo) {
+        // Cancelled by a change: nothing of it is drawn.
+        m_previaDeNovo = false;
+        m_relogioPrevia->start();
+        return;
+    }
+    ConsultaPrevia p{fio->consulta().nome, fio->consulta().sql, m_valoresPrevia, nullptr, nullptr};
+    try {
+        p.fonte = fio->resultado();
+    } catch (...) {
+        p.erro = std::current_exception();
+    }
+    m_consultasPrevia.append(std::move(p));
+    AtualizarPrevia();
 }
 
 QString TFrm_DesignerRelatorio::conjuntoDados() const
@@ -676,6 +741,10 @@ void TFrm_DesignerRelatorio::reject()
         if (resposta == Dialogos::Cancelar || (resposta == Dialogos::Sim && !Gravar()))
             return;
     }
+    // Closed mid-query: the engine stops it, and the thread is waited for.
+    m_relogioPrevia->stop();
+    m_fioPrevia.reset();
+    m_previaDeNovo = false;
     QDialog::reject();
 }
 

@@ -7,10 +7,12 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
+#include <exception>
 #include <functional>
 
 namespace relusr {
 class AnexoRelatorios;
+class ConsultaEmFio;
 }
 
 class QAction;
@@ -46,7 +48,9 @@ public:
     QTreeWidgetItem *No(const QStringList &caminho) const;
     // The editor of a property of the selected node (a QLineEdit, QSpinBox…).
     QWidget *Editor(const QString &propriedade) const;
-    // The preview drawn again now (it also follows every change).
+    // The preview drawn again now (it also follows every change). The
+    // template's own queries run on their thread without holding the window;
+    // a change meanwhile cancels the run and starts the preview over.
     void AtualizarPrevia();
     bool Gravar();
 
@@ -87,6 +91,17 @@ private:
     bool temBandaDados() const;
     // The data band's dataset; empty while there is none.
     QString conjuntoDados() const;
+    void consultaPreviaTerminada();
+
+    // A query's outcome for the preview, kept until the next change.
+    struct ConsultaPrevia
+    {
+        QString nome;
+        QString sql;
+        QVariantList valores;
+        std::shared_ptr<rel::FonteDados> fonte;
+        std::exception_ptr erro;
+    };
 
     QString m_caminho;
     relusr::ConjuntosRelatorio m_conjuntos;
@@ -94,6 +109,11 @@ private:
     // Where the template's own queries run; closed with the window.
     std::unique_ptr<relusr::AnexoRelatorios> m_anexo;
     relusr::Modelo m_modelo;
+    QList<ConsultaPrevia> m_consultasPrevia;
+    // The preview's query running, its values; gone before the attachment.
+    std::unique_ptr<relusr::ConsultaEmFio> m_fioPrevia;
+    QVariantList m_valoresPrevia;
+    bool m_previaDeNovo = false;
     bool m_alterado = false;
     QTimer *m_relogioPrevia;
     QAction *m_acaoDados = nullptr;  // "Banda" > "Dados", offered while the template has none

@@ -15,9 +15,11 @@
 #include "user_reports/ModelosEntregues.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace relusr;
@@ -547,7 +552,89 @@ QAction *AcaoDoMenu(QMenu *menu, const QString &submenu, const QString &texto)
     return nullptr;
 }
 
+// Whether `condicao` came true within `ms`, the window's events running.
+bool Ate(const std::function<bool()> &condicao, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicao()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 } // namespace testegerador
+
+// The designer's preview runs its own query without holding the window: a
+// change while the query runs has the engine stop it and the preview start
+// over (nothing of the cancelled run shown), and "Sair" mid-query cancels
+// the run and waits for it.
+TEST_F(GeradorTest, DesignerPreviaRecomecaAConsultaAlteradaEFechaNoMeioDela)
+{
+    const QString caminho = CaminhoRelatorio(u8("consulta"));
+    EscreverArquivo(caminho, Ler(CaminhoRelatorio(u8("Novo")))
+                                 .replace("<conjunto nome=\"Configurações\"/>",
+                                          "<conjunto nome=\"Configurações\"/>\n  <consulta nome=\"Q\">\n"
+                                          "    <sql>select 1 as N from rdb$database</sql>\n  </consulta>"));
+    ColocacaoConjuntos colocacao(modulo, AberturaRelatorios{});
+    TFrm_DesignerRelatorio d(caminho, colocacao.conjuntos(), m.db());
+    ASSERT_TRUE(d.Carregar());
+    d.show();
+    const QString pronta = u8("Prévia: 1 página(s)");
+    const QString executando = u8("Prévia: executando a consulta \"Q\"…");
+    ASSERT_TRUE(Ate([&] { return d.LblPrevia->text() == pronta; }));
+
+    // Every text the preview's label shows, read as a window timer fires.
+    QStringList textos;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (textos.isEmpty() || textos.constLast() != d.LblPrevia->text())
+            textos << d.LblPrevia->text();
+    });
+    vigia.start();
+    const auto escrever = [&d](const QString &sql) {
+        d.Arvore->setCurrentItem(d.No({u8("Consultas"), u8("Q")}));
+        auto *e = qobject_cast<QLineEdit *>(d.Editor(u8("SQL")));
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, sql);
+    };
+    // Three catalogues of columns crossed: billions of rows to count.
+    const QString cruzada = u8("select count(*) as N from RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C");
+
+    escrever(cruzada);
+    ASSERT_TRUE(Ate([&] { return d.LblPrevia->text() == executando; }));
+    QTest::qWait(500);
+    EXPECT_EQ(d.LblPrevia->text(), executando);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no wait window holds the designer";
+    const auto inicio = std::chrono::steady_clock::now();
+    escrever(u8("select 2 as N from rdb$database"));
+    ASSERT_TRUE(Ate([&] { return d.LblPrevia->text() == pronta; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(30)) << "the crossed count was stopped";
+    EXPECT_TRUE(textos.filter(u8("indisponível")).isEmpty()) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(d.Modelo().consultas.constFirst().sql.startsWith(u8("select 2")));
+
+    escrever(cruzada);
+    ASSERT_TRUE(Ate([&] { return d.LblPrevia->text() == executando; }));
+    QTest::qWait(300);
+    dialogos.responder(Dialogos::Nao);
+    const auto fechando = std::chrono::steady_clock::now();
+    QTest::mouseClick(d.BtnSair, Qt::LeftButton);
+    EXPECT_LT(std::chrono::steady_clock::now() - fechando, std::chrono::seconds(30));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(dialogos.ultimo().texto, u8("O relatório foi alterado. Deseja gravar as alterações?"));
+    EXPECT_EQ(m.ler(u8("select count(*) from MON$STATEMENTS s join MON$ATTACHMENTS a on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID "
+                       "where a.MON$USER = 'VELQ_RELATORIOS' and s.MON$STATE = 1"))
+                  .toInt(),
+              0)
+        << "the engine no longer runs the preview's query";
+    QTest::qWait(500);
+    EXPECT_EQ(d.LblPrevia->text(), executando) << "nothing drawn after the window closed";
+    EXPECT_TRUE(textos.filter(u8("indisponível")).isEmpty()) << textos.join(u'|').toStdString();
+}
 
 // A report made from the delivered model as a new user makes it: a data
 // band over "Clientes", a field and a total written in the qualified form
