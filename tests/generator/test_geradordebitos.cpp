@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/filestore/ArmazemArquivos.h"
+#include "documents/RegistroGeradores.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,7 +65,13 @@ protected:
         leitura_docx::PacoteDocx{corpo, {}, {}, {}, {}}.Gravar(dados.arquivoModelo);
     }
 
-    void TearDown() override { Relogio::DefinirFonte({}); }
+    void TearDown() override
+    {
+        Relogio::DefinirFonte({});
+        // What a test registered goes with it.
+        RemoverGerador(QStringLiteral("L"));
+        RemoverGerador(QStringLiteral("D"));
+    }
 
     void recibo(int codigo, int locacao, const char *pago)
     {

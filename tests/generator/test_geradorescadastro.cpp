@@ -2,6 +2,7 @@
 #include "GravadorDialogos.h"
 #include "generator/GeradoresCadastro.h"
 #include "platform/filestore/ArmazemArquivos.h"
+#include "documents/RegistroGeradores.h"
 
 namespace teste_geradorescadastro {
 
@@ -95,6 +96,13 @@ protected:
         RegistrarGeradoresCadastro();
         banco.dm.cds_configuracoes.close();
         banco.dm.cds_configuracoes.open();
+    }
+
+    // The kinds go with the test: a later one may need them unregistered.
+    void TearDown() override
+    {
+        RemoverGerador(QStringLiteral("C"));
+        RemoverGerador(QStringLiteral("I"));
     }
 
     DataModuloTeste banco;

@@ -43,6 +43,13 @@ protected:
         modelo(LerLinhas(QStringLiteral("modelo_locacao.txt")));
     }
 
+    // The kinds go with the test: a later one may need them unregistered.
+    void TearDown() override
+    {
+        RemoverGerador(QStringLiteral("L"));
+        RemoverGerador(QStringLiteral("D"));
+    }
+
     void modelo(const QStringList &paragrafos) { geracao.modelo(paragrafos); }
 
     // The template stored as the rental registry's "&Documentos" finds it,

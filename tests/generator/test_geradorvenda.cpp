@@ -1,6 +1,7 @@
 #include "GeracaoDocumentoTeste.h"
 #include "GravadorDialogos.h"
 #include "generator/GeradorVenda.h"
+#include "documents/RegistroGeradores.h"
 
 namespace teste_geradorvenda {
 
@@ -71,6 +72,8 @@ protected:
         Inserir(banco);
         RegistrarGeradorVenda();
     }
+
+    void TearDown() override { RemoverGerador(QStringLiteral("V")); }
 
     DataModuloTeste banco;
     GravadorDialogos dialogos;
