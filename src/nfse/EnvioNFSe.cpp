@@ -25,7 +25,6 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QXmlStreamReader>
 
 namespace {
 
