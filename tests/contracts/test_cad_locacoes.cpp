@@ -14,6 +14,7 @@
 #include "TelaAtiva.h"
 #include "Editaveis.h"
 #include "TitulosGrade.h"
+#include "DentroDaTela.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
@@ -1409,6 +1410,7 @@ TEST_F(CadastroLocacoes, TheEntriesButtonOpensTheEntriesRegistryModallyOnTheCont
         QString pesquisado;
         EsperaModal<TFrm_Cad_Pai> cadastro([&](TFrm_Cad_Pai &c) {
             EXPECT_TRUE(c.isWindow());
+            EXPECT_TRUE(DentroDaTela(c));
             pesquisado = c.EdtPesquisa->text();
             c.close();
         });

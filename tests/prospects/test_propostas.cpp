@@ -6,6 +6,7 @@
 #include "DataModuloTeste.h"
 #include "RegistroPreservado.h"
 #include "EscolhaConsulta.h"
+#include "DentroDaTela.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -579,7 +580,8 @@ TEST_F(PropostasTest, TheConsultationListsByValidityAndBroker)
     EXPECT_FALSE(c.EdtCorretorNome->text().isEmpty());
     EXPECT_EQ(c.EdtCorretor->text().size(), 5);
 
-    // "&Cadastro" opens the proposal window on the chosen proposal; the list is read again.
+    // "&Cadastro" opens the proposal window on the chosen proposal, inside the
+    // screen; the list is read again.
     QTest::mouseClick(c.RGCorretor->button(0), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(c.BtnVer, Qt::LeftButton);
     ASSERT_TRUE(c.Lista().locate(QStringLiteral("IR_CODIGO"), 1));
@@ -589,6 +591,7 @@ TEST_F(PropostasTest, TheConsultationListsByValidityAndBroker)
     int aberta = 0;
     EsperaModal<TFrm_Proposta> passo([&](TFrm_Proposta &p) {
         aberta = p.DtSrc->dataSet()->field(QStringLiteral("IR_CODIGO")).asInteger();
+        EXPECT_TRUE(DentroDaTela(p));
         p.close();
     });
     QTest::mouseClick(c.BtnCadastro, Qt::LeftButton);

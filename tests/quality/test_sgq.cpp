@@ -4,6 +4,7 @@
 // local folder and no program handed to the desktop.
 #include "DataModuloTeste.h"
 #include "Captura.h"
+#include "DentroDaTela.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
@@ -241,10 +242,11 @@ TEST_F(Sgq, PastasRemovidasComPerguntaRaizRecusadaEFalhasDitas)
     EXPECT_TRUE(QFileInfo::exists(fora)) << "nothing outside the local folder is touched";
     EXPECT_TRUE(QFileInfo::exists(local(QStringLiteral("2 - Registros/b.txt"))));
 
-    // The doors to the non-conformities and the minutes.
+    // The doors to the non-conformities (centred inside the screen) and the minutes.
     bool registro = false, atas = false;
     EsperaModal<TFrm_Cad_SGQ_NaoConformidades> nc([&](TFrm_Cad_SGQ_NaoConformidades &w) {
         registro = true;
+        EXPECT_TRUE(DentroDaTela(w));
         w.close();
     });
     QTest::mouseClick(t.BitBtn1, Qt::LeftButton);

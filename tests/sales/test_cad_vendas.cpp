@@ -4,6 +4,7 @@
 // buyers and the instalments kept as a receivable.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "DentroDaTela.h"
 #include "EscolhaConsulta.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -714,8 +715,7 @@ TEST_F(CadVendasTest, TheInstalmentsOfAnOwnPropertySale)
     // Left without saving: no link.
     EsperaModal<TFrm_Cad_ContasReceber> semGravar([&](TFrm_Cad_ContasReceber &c) {
         // Centred at the size it shows with, "Fechar" inside the 1366×768 screen.
-        QApplication::processEvents();
-        EXPECT_TRUE(c.screen()->availableGeometry().contains(c.frameGeometry())) << c.frameGeometry().x() << ' ' << c.frameGeometry().width();
+        EXPECT_TRUE(DentroDaTela(c));
         EXPECT_EQ(c.frameGeometry().x(), (1366 - c.frameGeometry().width()) / 2);
         EXPECT_EQ(c.EdtDocumento->text(), QStringLiteral("Venda (20) Imóvel (12)"));
         c.controle().dados().cancel();

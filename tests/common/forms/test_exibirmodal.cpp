@@ -1,6 +1,7 @@
 // A modal window centred at the size it shows with: windows that grow in
 // their own showEvent, a dialog and a plain window, and one larger than the
 // screen, all inside the 1366×768 screen.
+#include "DentroDaTela.h"
 #include "EsperaModal.h"
 #include "common/forms/ExibirModal.h"
 
@@ -60,12 +61,12 @@ using namespace exibir_modal_teste;
 TEST(ExibirModal, AWindowIsCentredAtTheSizeItShowsWith)
 {
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(tela.size(), QSize(1366, 768));
+    ASSERT_EQ(tela, TelaPequena);
     JanelaQueCresce<QDialog> dialogo(QSize(980, 500), QSize(1274, 680));
     JanelaQueCresce<QWidget> janela(QSize(400, 300), QSize(1000, 700));
     for (const QRect onde : {ondeAparece<QDialog>(dialogo), ondeAparece<QWidget>(janela)}) {
         SCOPED_TRACE(onde.width());
-        EXPECT_TRUE(tela.contains(onde)) << onde.x() << ',' << onde.y() << ' ' << onde.width() << 'x' << onde.height();
+        EXPECT_TRUE(DentroDaTela(QStringLiteral("JanelaQueCresce"), onde));
         EXPECT_LE(std::abs(onde.center().x() - tela.center().x()), 1);
         EXPECT_LE(std::abs(onde.center().y() - tela.center().y()), 1);
     }
