@@ -11,6 +11,11 @@ struct zip;
 
 namespace docx {
 
+// The deflate level of every part the engine writes: libzip's own default,
+// the highest, takes two to three times as long over filled templates (long
+// runs of repeated markup) for a file 5 to 10% smaller.
+constexpr int NivelDeflate = 3;
+
 // A zip package held whole in memory as read from its file: its entries by
 // name, and a writer that puts changed entries in place and copies all others
 // as they were.
