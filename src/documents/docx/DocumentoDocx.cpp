@@ -573,7 +573,7 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
         }
         if (p.texto.find(procurado) == std::string::npos)
             continue;
-        const int n = SubstituirNoParagrafo(p.no, marcador, preparado, limite < 0 ? -1 : limite - total);
+        const int n = SubstituirNoParagrafo(p.no, procurado, preparado, limite < 0 ? -1 : limite - total);
         p.alterado = n > 0;
         total += n;
         if (limite >= 0 && total >= limite)
