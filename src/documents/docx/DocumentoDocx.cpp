@@ -240,7 +240,8 @@ std::string TextoDobrado(pugi::xml_node paragrafo)
     std::string texto;
     ParaCadaElemento(paragrafo, [&](pugi::xml_node no) {
         if (Nome(no, "w:t"))
-            texto += no.text().get();
+            for (size_t i = Repeticoes(no); i > 0; --i)
+                texto += no.text().get();
     });
     for (char &c : texto)
         if (c >= 'A' && c <= 'Z')
