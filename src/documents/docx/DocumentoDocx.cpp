@@ -63,6 +63,8 @@ constexpr unsigned OpcoesLeitura =
 struct ParteXml
 {
     QString nome;
+    // The part's bytes as read, where the parsed document keeps its texts.
+    QByteArray fonte;
     pugi::xml_document xml;
     bool alterada = false;
 };
@@ -105,6 +107,13 @@ QByteArray Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {}
 bool Carregar(pugi::xml_document &xml, const QByteArray &bytes)
 {
     return xml.load_buffer(bytes.constData(), size_t(bytes.size()), OpcoesLeitura, pugi::encoding_utf8);
+}
+
+// Parsed where it was read, without a copy.
+bool Carregar(ParteXml &parte, QByteArray bytes)
+{
+    parte.fonte = std::move(bytes);
+    return parte.xml.load_buffer_inplace(parte.fonte.data(), size_t(parte.fonte.size()), OpcoesLeitura, pugi::encoding_utf8);
 }
 
 // The compound-file signature of the old binary Office formats, which also
@@ -210,14 +219,26 @@ void RemoverSeVazia(pugi::xml_node run)
 
 using namespace documento_docx;
 
-// Every element below `raiz`, in document order.
+// Every element below `raiz`, in document order: pugixml's own walk, which
+// is iterative and reads its nodes directly.
 template<class Funcao>
 void ParaCadaElemento(pugi::xml_node raiz, Funcao &&funcao)
 {
-    PercorrerElementos(raiz, [&](pugi::xml_node no) {
-        funcao(no);
-        return true;
-    });
+    struct Visita : pugi::xml_tree_walker
+    {
+        Funcao &funcao;
+        explicit Visita(Funcao &f)
+            : funcao(f)
+        {
+        }
+        bool for_each(pugi::xml_node &no) override
+        {
+            if (no.type() == pugi::node_element)
+                funcao(no);
+            return true;
+        }
+    } visita(funcao);
+    raiz.traverse(visita);
 }
 
 bool Nome(pugi::xml_node no, const char *nome)
@@ -394,7 +415,7 @@ std::unique_ptr<ParteXml> DocumentoDocx::Dados::lerParte(const QString &nome)
         return nullptr;
     auto parte = std::make_unique<ParteXml>();
     parte->nome = nome;
-    if (!Carregar(parte->xml, pacote.Ler(nome)))
+    if (!Carregar(*parte, pacote.Ler(nome)))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado: a parte \"%2\" não pode ser lida.")
                                 .arg(QFileInfo(arquivo).fileName(), nome));
     return parte;
@@ -520,7 +541,7 @@ void DocumentoDocx::Abrir(const QString &arquivo)
         for (const QString &parte : {d->principal.nome, numeracao, estilos, notasRodape, notasFim})
             conferir(parte);
         d->tamanhoPrincipal = d->pacote.Tamanho(d->principal.nome);
-        if (!Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
+        if (!Carregar(d->principal, d->pacote.Ler(d->principal.nome)) || !d->corpo())
             throw semTextoPrincipal();
         d->numeracao = d->lerParte(numeracao);
         d->estilos = d->lerParte(estilos);

@@ -5,7 +5,6 @@
 #include <pugixml.hpp>
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +290,13 @@ public:
     {
     }
 
+    // Ready for the next paragraph.
+    void Iniciar()
+    {
+        m_runs.clear();
+        m_repetidos.clear();
+    }
+
     // Cuts the match out of the texts of the segment [primeiro, fim) and
     // puts the value in the run where it started. The texts it cut are
     // written by Concluir, once however many matches they held.
@@ -326,9 +332,13 @@ public:
                 Escrever(trecho.t, copia.data(), copia.size());
                 continue;
             }
-            m_runs.insert(trecho.t.parent());
+            m_runs.push_back(trecho.t.parent());
             trecho.t.parent().remove_child(trecho.t);
         }
+        std::sort(m_runs.begin(), m_runs.end(), [](pugi::xml_node a, pugi::xml_node b) {
+            return a.internal_object() < b.internal_object();
+        });
+        m_runs.erase(std::unique(m_runs.begin(), m_runs.end()), m_runs.end());
         for (pugi::xml_node run : m_runs) {
             bool vazia = true;
             for (pugi::xml_node c : run.children())
@@ -396,14 +406,15 @@ private:
             novoRun.append_move(x);
         while (pugi::xml_node x = run.next_sibling())
             novo.append_move(x);
-        m_runs.insert(run);
-        m_runs.insert(novoRun);
+        m_runs.push_back(run);
+        m_runs.push_back(novoRun);
         return {novoRun, novaAncora};
     }
 
     std::vector<Peca> &m_pecas;
     pugi::xml_node &m_suporte;
-    std::set<pugi::xml_node> m_runs;
+    // Runs that may have been left empty.
+    std::vector<pugi::xml_node> m_runs;
     // The w:t of each match of a value of one text, and how many matches in
     // a row it stands for.
     std::vector<std::pair<pugi::xml_node, size_t>> m_repetidos;
@@ -420,6 +431,11 @@ struct Ocorrencia
 
 struct ValorPreparado::Area
 {
+    Area(std::vector<Peca> &pecas, pugi::xml_node &suporte)
+        : substituicao(pecas, suporte)
+    {
+    }
+    texto_paragrafos::Substituicao substituicao;
     texto_paragrafos::Coleta coleta;
     std::string dobrado;
     std::vector<texto_paragrafos::Ocorrencia> ocorrencias;
@@ -430,7 +446,7 @@ using namespace texto_paragrafos;
 
 ValorPreparado::ValorPreparado(const QString &valor)
     : m_pecas(PecasDoValor(valor))
-    , m_area(std::make_unique<Area>())
+    , m_area(std::make_unique<Area>(m_pecas, m_suporte))
 {
 }
 
@@ -470,7 +486,8 @@ int SubstituirNoParagrafo(pugi::xml_node paragrafo, std::string_view marcador, V
     }
     if (ocorrencias.empty())
         return 0;
-    Substituicao substituicao(valor.m_pecas, valor.m_suporte);
+    Substituicao &substituicao = area.substituicao;
+    substituicao.Iniciar();
     // From the last to the first, so that every match still finds its text
     // where the segment's starts say.
     for (auto o = ocorrencias.rbegin(); o != ocorrencias.rend(); ++o)
