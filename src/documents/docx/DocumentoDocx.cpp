@@ -69,39 +69,48 @@ struct ParteXml
     bool alterada = false;
 };
 
+// Written into pieces of a fixed size: a part of many megabytes is never
+// copied to grow.
 struct EscritorBytes : pugi::xml_writer
 {
-    QByteArray bytes;
+    static constexpr qsizetype Pedaco = qsizetype(1) << 20;
+    PacoteZip::Pedacos pedacos;
     void write(const void *dados, size_t tamanho) override
     {
-        // Grown by doubling: appending pugixml's small chunks reallocated the
-        // whole part each time.
-        const qsizetype preciso = bytes.size() + qsizetype(tamanho);
-        if (preciso > bytes.capacity())
-            bytes.reserve(std::max(preciso, 2 * bytes.capacity()));
-        bytes.append(static_cast<const char *>(dados), qsizetype(tamanho));
+        auto *origem = static_cast<const char *>(dados);
+        while (tamanho > 0) {
+            if (pedacos.empty() || pedacos.back().size() == Pedaco) {
+                pedacos.emplace_back();
+                pedacos.back().reserve(Pedaco);
+            }
+            QByteArray &atual = pedacos.back();
+            const qsizetype parte = std::min(qsizetype(tamanho), Pedaco - atual.size());
+            atual.append(origem, parte);
+            origem += parte;
+            tamanho -= size_t(parte);
+        }
     }
 };
 
 // The part as pugixml's save writes it, less `omitido` (a node of our own at
 // the document's top level that is never written).
-QByteArray Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {})
+PacoteZip::Pedacos Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {})
 {
     EscritorBytes escritor;
     if (!omitido) {
         xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
-        return escritor.bytes;
+        return std::move(escritor.pedacos);
     }
     // save() adds a declaration when none stands before the first element.
     bool declaracao = false;
     for (pugi::xml_node no = xml.first_child(); no && no.type() != pugi::node_element; no = no.next_sibling())
         declaracao = declaracao || no.type() == pugi::node_declaration;
     if (!declaracao)
-        escritor.bytes.append("<?xml version=\"1.0\"?>");
+        escritor.write("<?xml version=\"1.0\"?>", std::strlen("<?xml version=\"1.0\"?>"));
     for (pugi::xml_node no : xml.children())
         if (no != omitido)
             no.print(escritor, "", pugi::format_raw, pugi::encoding_utf8);
-    return escritor.bytes;
+    return std::move(escritor.pedacos);
 }
 
 bool Carregar(pugi::xml_document &xml, const QByteArray &bytes)
@@ -1001,7 +1010,7 @@ void DocumentoDocx::NovaCopia()
 
 void DocumentoDocx::Salvar(const QString &destino)
 {
-    QHash<QString, QByteArray> alteradas;
+    QHash<QString, PacoteZip::Pedacos> alteradas;
     for (const ParteXml *parte : {&d->principal, d->numeracao.get(), d->notasRodape.get(), d->notasFim.get()})
         if (parte && parte->alterada)
             alteradas.insert(parte->nome, Serializar(parte->xml, parte == &d->principal ? d->modelo : pugi::xml_node()));
