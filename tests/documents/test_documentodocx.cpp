@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoSubstituicao{"TresRunsComMarcaEOrtografia", Tresruns, QStringLiteral("@nomelocatario@"), QStringLiteral("JOÃO"),
                          Modo::Todos, 1, {QStringLiteral("Sr. JOÃO, bem-vindo")}},
+        CasoSubstituicao{"AcentosEmVoltaDeUmMarcadorDividido",
+                         QStringLiteral("<w:p>") + RunFormatado(QStringLiteral("<w:b/>"), QStringLiteral("Ação é @NO"))
+                             + RunFormatado(QStringLiteral("<w:i/>"), QStringLiteral("mé@ já, @nomé@!")) + QStringLiteral("</w:p>"),
+                         QStringLiteral("@nomé@"), QStringLiteral("çã"), Modo::Todos, 2, {QStringLiteral("Ação é çã já, çã!")}},
         CasoSubstituicao{"CelulaDeTabela",
                          QStringLiteral("<w:tbl><w:tr><w:tc>%1</w:tc><w:tc>%2</w:tc></w:tr></w:tbl>")
                              .arg(Paragrafo(QStringLiteral("@x@")), Paragrafo(QStringLiteral("y"))),
