@@ -270,8 +270,7 @@ std::string TextoDobrado(pugi::xml_node paragrafo)
     std::string texto;
     ParaCadaElemento(paragrafo, [&](pugi::xml_node no) {
         if (Nome(no, "w:t"))
-            for (size_t i = Repeticoes(no); i > 0; --i)
-                texto += no.text().get();
+            texto += no.text().get();
     });
     for (char &c : texto)
         if (c >= 'A' && c <= 'Z')

@@ -50,71 +50,6 @@ Papel PapelNoParagrafo(QByteArrayView nome)
     return Papel::Barreira;
 }
 
-// A value's text as its w:t carries it.
-QByteArray Escapar(const char *texto, size_t tamanho)
-{
-    QByteArray escapado;
-    escapado.reserve(qsizetype(tamanho) + 6);
-    for (size_t i = 0; i < tamanho; ++i) {
-        const char c = texto[i];
-        if (c == '&')
-            escapado += "&amp;";
-        else if (c == '<')
-            escapado += "&lt;";
-        else if (c == '>')
-            escapado += "&gt;";
-        else
-            escapado += c;
-    }
-    return escapado;
-}
-
-// One value written many times in a row in a run is kept as one w:t whose
-// xml:space attribute, in its name, carries the markup that closes it and
-// opens each following w:t: the part is written exactly as with one w:t per
-// value, without a node per value. Only a name made here starts with the
-// attribute's whole start (a real name holds neither '=' nor '"').
-constexpr std::string_view InicioRepetido = "xml:space=\"";
-constexpr std::string_view EntreRepetidos[] = {"=\"preserve\">", "</w:t><w:t xml:space"};
-
-size_t ContarRepeticoes(pugi::xml_node t)
-{
-    const char *nome = t.first_attribute().name();
-    if (std::strncmp(nome, InicioRepetido.data(), InicioRepetido.size()) != 0)
-        return 1;
-    const char *texto = t.text().get();
-    const size_t passo = EntreRepetidos[0].size() + size_t(Escapar(texto, std::strlen(texto)).size()) + EntreRepetidos[1].size();
-    return 1 + (std::strlen(nome) - std::strlen("xml:space")) / passo;
-}
-
-void EscreverRepetido(pugi::xml_node t, const QByteArray &escapado, size_t vezes)
-{
-    std::string passo(EntreRepetidos[0]);
-    passo.append(escapado.constData(), size_t(escapado.size()));
-    passo += EntreRepetidos[1];
-    std::string nome("xml:space");
-    const size_t inicio = nome.size();
-    nome.resize(inicio + (vezes - 1) * passo.size());
-    // The first step written, then what is written so far copied after
-    // itself until the name is full.
-    std::memcpy(nome.data() + inicio, passo.data(), passo.size());
-    for (size_t feito = passo.size(); inicio + feito < nome.size(); feito *= 2)
-        std::memcpy(nome.data() + inicio + feito, nome.data() + inicio, std::min(feito, nome.size() - inicio - feito));
-    t.first_attribute().set_name(nome.c_str());
-}
-
-// A value written many times in a row back to one w:t per value, for a
-// search to see each of them.
-void Expandir(pugi::xml_node t)
-{
-    const size_t vezes = ContarRepeticoes(t);
-    if (vezes == 1)
-        return;
-    t.first_attribute().set_name("xml:space");
-    for (size_t i = 1; i < vezes; ++i)
-        t.parent().insert_copy_after(t, t);
-}
-
 // The paragraph's visible texts, cut into segments at its barriers (tab,
 // break, drawing, field mark…): a placeholder may span the runs of a
 // segment, never a barrier. Kept from one paragraph to the next.
@@ -142,7 +77,6 @@ struct Coleta
             if (nome == "w:rPr" || nome == "w:lastRenderedPageBreak")
                 continue;
             if (nome == "w:t" && !emCodigo()) {
-                Expandir(c);
                 const char *texto = c.text().get();
                 trechos.push_back({c, texto, 0, std::strlen(texto), 0, false});
                 continue;
@@ -195,11 +129,6 @@ struct ValorPreparado::Peca
     // copies share the parsed text instead of allocating it again.
     pugi::xml_node escrito = {};
 };
-
-size_t Repeticoes(pugi::xml_node t)
-{
-    return texto_paragrafos::ContarRepeticoes(t);
-}
 
 namespace texto_paragrafos {
 
@@ -270,7 +199,19 @@ pugi::xml_node TextoDaPeca(pugi::xml_node &suporte, pugi::xml_node run, const QB
 {
     if (!suporte)
         suporte = run.root().append_child("velq-valor");
-    const QByteArray xml = "<w:t xml:space=\"preserve\">" + Escapar(texto.constData(), size_t(texto.size())) + "</w:t>";
+    QByteArray xml("<w:t xml:space=\"preserve\">");
+    xml.reserve(xml.size() + texto.size() + 6);
+    for (const char c : texto) {
+        if (c == '&')
+            xml += "&amp;";
+        else if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else
+            xml += c;
+    }
+    xml += "</w:t>";
     // Its text kept in the element itself: one node less for each copy.
     constexpr unsigned opcoes = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
     if (suporte.append_buffer(xml.constData(), size_t(xml.size()), opcoes, pugi::encoding_utf8))
@@ -294,7 +235,6 @@ public:
     void Iniciar()
     {
         m_runs.clear();
-        m_repetidos.clear();
     }
 
     // Cuts the match out of the texts of the segment [primeiro, fim) and
@@ -347,12 +287,6 @@ public:
             if (vazia)
                 run.parent().remove_child(run);
         }
-        for (const auto &[t, vezes] : m_repetidos)
-            if (vezes > 1) {
-                if (m_escapado.isNull())
-                    m_escapado = Escapar(m_pecas[0].texto.constData(), size_t(m_pecas[0].texto.size()));
-                EscreverRepetido(t, m_escapado, vezes);
-            }
     }
 
 private:
@@ -363,15 +297,7 @@ private:
             case Peca::Texto:
                 if (!peca.escrito)
                     peca.escrito = TextoDaPeca(m_suporte, run, peca.texto);
-                // A value of one text right before the one the previous
-                // (later) match put: one more of that w:t.
-                if (m_pecas.size() == 1 && !m_repetidos.empty() && ancora && ancora.next_sibling() == m_repetidos.back().first) {
-                    ++m_repetidos.back().second;
-                    break;
-                }
                 ancora = ancora ? run.insert_copy_after(peca.escrito, ancora) : run.prepend_copy(peca.escrito);
-                if (m_pecas.size() == 1)
-                    m_repetidos.emplace_back(ancora, 1);
                 break;
             case Peca::Tabulacao:
                 ancora = InserirApos(run, "w:tab", ancora);
@@ -415,10 +341,6 @@ private:
     pugi::xml_node &m_suporte;
     // Runs that may have been left empty.
     std::vector<pugi::xml_node> m_runs;
-    // The w:t of each match of a value of one text, and how many matches in
-    // a row it stands for.
-    std::vector<std::pair<pugi::xml_node, size_t>> m_repetidos;
-    QByteArray m_escapado;
 };
 
 struct Ocorrencia

@@ -30,10 +30,6 @@ private:
     std::unique_ptr<Area> m_area;
 };
 
-// How many values in a row the w:t `t` stands for: 1 but for the w:t a
-// replacement keeps for one value written many times in a row.
-size_t Repeticoes(pugi::xml_node t);
-
 // Replaces up to `limite` occurrences (every one when negative) of the
 // placeholder in the visible text of the WordprocessingML paragraph
 // `paragrafo`; the number replaced. `marcador` is the placeholder in UTF-8
