@@ -1,4 +1,5 @@
 #include "documents/docx/DocumentoDocx.h"
+#include "documents/docx/PacoteZip.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -56,8 +57,10 @@ void Zipar(const QString &destino, const std::string &documento)
     QFile::remove(destino);
     int erro = 0;
     zip_t *z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_EXCL, &erro);
+    // Deflated at the level the engine writes its parts.
     const auto adicionar = [z](const char *nome, const std::string &dados) {
-        zip_file_add(z, nome, zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+        const zip_int64_t indice = zip_file_add(z, nome, zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+        zip_set_file_compression(z, zip_uint64_t(indice), ZIP_CM_DEFLATE, docx::NivelDeflate);
     };
     adicionar("[Content_Types].xml", tipos);
     adicionar("_rels/.rels", rels);

@@ -1,4 +1,5 @@
 #include "documents/docx/DocumentoDocx.h"
+#include "documents/docx/PacoteZip.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,13 +31,16 @@ std::string Xml(const char *raiz, const std::string &conteudo)
 // The word/ parts of a package, by name; the package's own parts are added.
 using Partes = std::map<std::string, std::string>;
 
+// Every part deflated at the level the engine writes its parts.
 void Zipar(const QString &destino, const Partes &partes)
 {
     QFile::remove(destino);
     int erro = 0;
     zip_t *z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_EXCL, &erro);
-    for (const auto &[nome, dados] : partes)
-        zip_file_add(z, nome.c_str(), zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+    for (const auto &[nome, dados] : partes) {
+        const zip_int64_t indice = zip_file_add(z, nome.c_str(), zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+        zip_set_file_compression(z, zip_uint64_t(indice), ZIP_CM_DEFLATE, docx::NivelDeflate);
+    }
     zip_close(z);
 }
 

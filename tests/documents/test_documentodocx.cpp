@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoSubstituicao{"TresRunsComMarcaEOrtografia", Tresruns, QStringLiteral("@nomelocatario@"), QStringLiteral("JOÃO"),
                          Modo::Todos, 1, {QStringLiteral("Sr. JOÃO, bem-vindo")}},
+        CasoSubstituicao{"AcentosEmVoltaDeUmMarcadorDividido",
+                         QStringLiteral("<w:p>") + RunFormatado(QStringLiteral("<w:b/>"), QStringLiteral("Ação é @NO"))
+                             + RunFormatado(QStringLiteral("<w:i/>"), QStringLiteral("mé@ já, @nomé@!")) + QStringLiteral("</w:p>"),
+                         QStringLiteral("@nomé@"), QStringLiteral("çã"), Modo::Todos, 2, {QStringLiteral("Ação é çã já, çã!")}},
         CasoSubstituicao{"CelulaDeTabela",
                          QStringLiteral("<w:tbl><w:tr><w:tc>%1</w:tc><w:tc>%2</w:tc></w:tr></w:tbl>")
                              .arg(Paragrafo(QStringLiteral("@x@")), Paragrafo(QStringLiteral("y"))),
@@ -170,6 +174,33 @@ TEST_F(DocumentoDocxTeste, OValorFicaNaFormatacaoDoRunOndeOMarcadorComeca)
     EXPECT_FALSE(corpo.contains(QStringLiteral("<w:i/>")));
     EXPECT_TRUE(corpo.contains(QStringLiteral("<w:bookmarkStart w:id=\"0\" w:name=\"marca\"/>")));
     EXPECT_TRUE(corpo.contains(QStringLiteral("<w:u w:val=\"single\"/></w:rPr><w:t xml:space=\"preserve\">, bem-vindo</w:t>")));
+}
+
+// Twelve placeholders in a row in one text, filled with a value that markup
+// escapes: each value its own w:t, in the bold run, with its blanks kept;
+// a later replacement sees all twelve, even across two of them.
+TEST_F(DocumentoDocxTeste, UmValorRepetidoEmSequenciaSaiUmWtPorValor)
+{
+    PacoteDocx{QStringLiteral("<w:p>") + RunFormatado(QStringLiteral("<w:b/>"), QStringLiteral("[") + QString(12, u'x').replace(u'x', QStringLiteral("@x@")) + u']')
+                   + QStringLiteral("</w:p>"),
+               {}, {}, {}, {}}
+        .Gravar(caminho("m.docx"));
+    DocumentoDocx documento;
+    documento.Abrir(caminho("m.docx"));
+    EXPECT_EQ(documento.SubstituirTodos(QStringLiteral("@X@"), QStringLiteral(" a&<>")), 12);
+    documento.Salvar(caminho("s1.docx"));
+    QString valores;
+    for (int i = 0; i < 12; ++i)
+        valores += QStringLiteral("<w:t xml:space=\"preserve\"> a&amp;&lt;&gt;</w:t>");
+    EXPECT_TRUE(xml(caminho("s1.docx"))
+                    .contains(QStringLiteral("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">[</w:t>") + valores
+                              + QStringLiteral("<w:t xml:space=\"preserve\">]</w:t></w:r></w:p>")))
+        << xml(caminho("s1.docx")).toStdString();
+
+    EXPECT_EQ(documento.SubstituirTodos(QStringLiteral("> A"), QStringLiteral("|")), 11);
+    documento.Salvar(caminho("s2.docx"));
+    EXPECT_EQ(leitura_docx::LerTextoDocx(caminho("s2.docx")).paragrafos,
+              QStringList{QStringLiteral("[ a&<") + QString(11, u'|').replace(u'|', QStringLiteral("|&<")) + QStringLiteral(">]")});
 }
 
 TEST_F(DocumentoDocxTeste, QuebraDeParagrafoLevaAsPropriedadesMenosASecao)

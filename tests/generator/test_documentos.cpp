@@ -348,6 +348,40 @@ TEST_F(Gerador, ACancelStopsTheRunAndTheWindowStaysOpen)
     EXPECT_EQ(janela->LblAguarde->text(), "Modelos no formato .docx");
 }
 
+// Twenty rentals against a template whose main part weighs 14 MB (a comment
+// after the body): the run is refused before any record is filled, and the
+// window stays with the template and the selection the user chose.
+TEST_F(Gerador, ABatchTooBigForItsTemplateIsRefusedAndTheWindowStaysWithTheChoices)
+{
+    for (int codigo = 100; codigo < 116; ++codigo)
+        m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (%1, 3, 21, 'N')")
+                       .arg(codigo));
+    const QByteArray principal = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document ")
+                                 + leitura_docx::NamespacesWord + "><w:body>"
+                                 + leitura_docx::Paragrafo(QStringLiteral("Contrato @codigo@")).toUtf8() + "</w:body><!--"
+                                 + QByteArray(14 << 20, 'x') + "--></w:document>";
+    const QString arquivo = pasta.filePath(QStringLiteral("grande.docx"));
+    leitura_docx::PacoteDocx{{}, {}, {}, {}, {{QStringLiteral("word/document.xml"), principal}}}.Gravar(arquivo);
+    ASSERT_TRUE(arquivo_Incluir(banco(), 1, 1, TipoModeloDocumento, arquivo));
+
+    auto janela = abrir();
+    escolherModelo(*janela, 1);
+    janela->OpcoesSelecao[2]->click();
+    dialogos.limpar();
+    QTest::mouseClick(janela->BtnOK, Qt::LeftButton);
+    ASSERT_EQ(dialogos.pedidos().size(), 1) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.ultimo().texto, "O modelo \"grande.docx\" não pode gerar 20 cópias de uma vez: o texto chegaria a "
+                                       "280 MB (máximo 256 MB). Gere com menos registros.");
+    EXPECT_EQ(dialogos.ultimo().titulo, "Erro (Gerar Modelo)");
+    EXPECT_TRUE(preenchidos.isEmpty());
+    EXPECT_EQ(edicoes, 0);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_NE(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(janela->DsDocumentos->dataSet()->field(QStringLiteral("DC_CODIGO")).asInteger(), 1);
+    EXPECT_EQ(janela->RGSelecao->checkedId(), 2);
+    EXPECT_TRUE(janela->BtnOK->isEnabled());
+}
+
 TEST_F(Gerador, AKindWithoutGeneratorOnlyFetchesItsTemplate)
 {
     const QString modelos = PastaTrabalhoUsuario(QStringLiteral("VELQ TESTE"), QStringLiteral("MARIA"), QStringLiteral("Modelos/"));

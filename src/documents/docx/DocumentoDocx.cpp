@@ -63,48 +63,66 @@ constexpr unsigned OpcoesLeitura =
 struct ParteXml
 {
     QString nome;
+    // The part's bytes as read, where the parsed document keeps its texts.
+    QByteArray fonte;
     pugi::xml_document xml;
     bool alterada = false;
 };
 
+// Written into pieces of a fixed size: a part of many megabytes is never
+// copied to grow.
 struct EscritorBytes : pugi::xml_writer
 {
-    QByteArray bytes;
+    static constexpr qsizetype Pedaco = qsizetype(1) << 20;
+    PacoteZip::Pedacos pedacos;
     void write(const void *dados, size_t tamanho) override
     {
-        // Grown by doubling: appending pugixml's small chunks reallocated the
-        // whole part each time.
-        const qsizetype preciso = bytes.size() + qsizetype(tamanho);
-        if (preciso > bytes.capacity())
-            bytes.reserve(std::max(preciso, 2 * bytes.capacity()));
-        bytes.append(static_cast<const char *>(dados), qsizetype(tamanho));
+        auto *origem = static_cast<const char *>(dados);
+        while (tamanho > 0) {
+            if (pedacos.empty() || pedacos.back().size() == Pedaco) {
+                pedacos.emplace_back();
+                pedacos.back().reserve(Pedaco);
+            }
+            QByteArray &atual = pedacos.back();
+            const qsizetype parte = std::min(qsizetype(tamanho), Pedaco - atual.size());
+            atual.append(origem, parte);
+            origem += parte;
+            tamanho -= size_t(parte);
+        }
     }
 };
 
 // The part as pugixml's save writes it, less `omitido` (a node of our own at
 // the document's top level that is never written).
-QByteArray Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {})
+PacoteZip::Pedacos Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {})
 {
     EscritorBytes escritor;
     if (!omitido) {
         xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
-        return escritor.bytes;
+        return std::move(escritor.pedacos);
     }
     // save() adds a declaration when none stands before the first element.
     bool declaracao = false;
     for (pugi::xml_node no = xml.first_child(); no && no.type() != pugi::node_element; no = no.next_sibling())
         declaracao = declaracao || no.type() == pugi::node_declaration;
     if (!declaracao)
-        escritor.bytes.append("<?xml version=\"1.0\"?>");
+        escritor.write("<?xml version=\"1.0\"?>", std::strlen("<?xml version=\"1.0\"?>"));
     for (pugi::xml_node no : xml.children())
         if (no != omitido)
             no.print(escritor, "", pugi::format_raw, pugi::encoding_utf8);
-    return escritor.bytes;
+    return std::move(escritor.pedacos);
 }
 
 bool Carregar(pugi::xml_document &xml, const QByteArray &bytes)
 {
     return xml.load_buffer(bytes.constData(), size_t(bytes.size()), OpcoesLeitura, pugi::encoding_utf8);
+}
+
+// Parsed where it was read, without a copy.
+bool Carregar(ParteXml &parte, QByteArray bytes)
+{
+    parte.fonte = std::move(bytes);
+    return parte.xml.load_buffer_inplace(parte.fonte.data(), size_t(parte.fonte.size()), OpcoesLeitura, pugi::encoding_utf8);
 }
 
 // The compound-file signature of the old binary Office formats, which also
@@ -210,14 +228,26 @@ void RemoverSeVazia(pugi::xml_node run)
 
 using namespace documento_docx;
 
-// Every element below `raiz`, in document order.
+// Every element below `raiz`, in document order: pugixml's own walk, which
+// is iterative and reads its nodes directly.
 template<class Funcao>
 void ParaCadaElemento(pugi::xml_node raiz, Funcao &&funcao)
 {
-    PercorrerElementos(raiz, [&](pugi::xml_node no) {
-        funcao(no);
-        return true;
-    });
+    struct Visita : pugi::xml_tree_walker
+    {
+        Funcao &funcao;
+        explicit Visita(Funcao &f)
+            : funcao(f)
+        {
+        }
+        bool for_each(pugi::xml_node &no) override
+        {
+            if (no.type() == pugi::node_element)
+                funcao(no);
+            return true;
+        }
+    } visita(funcao);
+    raiz.traverse(visita);
 }
 
 bool Nome(pugi::xml_node no, const char *nome)
@@ -313,9 +343,17 @@ struct DocumentoDocx::Dados
     void lerIdsIniciais();
     std::vector<pugi::xml_node> paragrafos(Escopo escopo) const;
     int substituir(const QString &marcador, const QString &valor, Escopo escopo, int limite);
-    // Copy fixes.
-    void renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids);
-    void reiniciarListas(pugi::xml_node bloco, QHash<QString, QString> &listas);
+    // Copy fixes, over one walk of each block copied: what the walk finds
+    // for the lists and the notes, in document order.
+    struct ColetaCopia
+    {
+        std::vector<pugi::xml_node> numeros;
+        std::vector<pugi::xml_node> rodape;
+        std::vector<pugi::xml_node> fim;
+    };
+    void renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids, ColetaCopia &coleta);
+    void reiniciarListas(pugi::xml_node bloco, std::unordered_map<std::string, std::string> &listas,
+                         std::vector<pugi::xml_node> &numeros);
     // The list and level a paragraph style numbers (through the styles it is
     // based on); nothing when it numbers none.
     struct ListaEstilo
@@ -324,7 +362,8 @@ struct DocumentoDocx::Dados
         QString ilvl;
     };
     std::optional<ListaEstilo> listaDoEstilo(const QString &estilo);
-    void numerarPeloEstilo(pugi::xml_node bloco);
+    // Whether it numbered any paragraph.
+    bool numerarPeloEstilo(pugi::xml_node bloco);
     QHash<QString, std::optional<ListaEstilo>> listasEstilos;
     // The styles part never changes: its styles by id (the first of each id,
     // as a search would find it) and what each style's chain of bases
@@ -334,13 +373,15 @@ struct DocumentoDocx::Dados
     std::unordered_map<pugi::xml_node_struct *, NumeroHerdado> numerosHerdados;
     pugi::xml_node estiloBase(pugi::xml_node estilo) const;
     NumeroHerdado numeroHerdado(pugi::xml_node estilo);
-    // The numbering and notes of the copy being made: by id, and the largest
-    // id, kept as copies add to them. Built anew for each copy.
+    // The numbering of the copy being made: its lists and definitions by the
+    // text of their id, viewed where the part keeps it (an id is never
+    // changed once it is indexed), and the largest list id, kept as the copy
+    // adds lists. Built anew for each copy.
     struct IndicePorId
     {
         bool pronto = false;
-        QHash<QByteArray, pugi::xml_node> nos;
-        QHash<QByteArray, pugi::xml_node> abstratos;
+        std::unordered_map<std::string_view, pugi::xml_node> nos;
+        std::unordered_map<std::string_view, pugi::xml_node> abstratos;
         int maior = 0;
         pugi::xml_node ultimo;
     };
@@ -373,7 +414,7 @@ struct DocumentoDocx::Dados
     NotasPorId notasFimDaCopia;
     // Whether any style names a list: when none does, copies skip the search.
     std::optional<bool> estilosNumerados;
-    void copiarNotas(pugi::xml_node bloco);
+    void copiarNotas(const ColetaCopia &coleta);
 };
 
 std::unique_ptr<ParteXml> DocumentoDocx::Dados::lerParte(const QString &nome)
@@ -382,7 +423,7 @@ std::unique_ptr<ParteXml> DocumentoDocx::Dados::lerParte(const QString &nome)
         return nullptr;
     auto parte = std::make_unique<ParteXml>();
     parte->nome = nome;
-    if (!Carregar(parte->xml, pacote.Ler(nome)))
+    if (!Carregar(*parte, pacote.Ler(nome)))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado: a parte \"%2\" não pode ser lida.")
                                 .arg(QFileInfo(arquivo).fileName(), nome));
     return parte;
@@ -508,7 +549,7 @@ void DocumentoDocx::Abrir(const QString &arquivo)
         for (const QString &parte : {d->principal.nome, numeracao, estilos, notasRodape, notasFim})
             conferir(parte);
         d->tamanhoPrincipal = d->pacote.Tamanho(d->principal.nome);
-        if (!Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
+        if (!Carregar(d->principal, d->pacote.Ler(d->principal.nome)) || !d->corpo())
             throw semTextoPrincipal();
         d->numeracao = d->lerParte(numeracao);
         d->estilos = d->lerParte(estilos);
@@ -573,7 +614,7 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
         }
         if (p.texto.find(procurado) == std::string::npos)
             continue;
-        const int n = SubstituirNoParagrafo(p.no, marcador, preparado, limite < 0 ? -1 : limite - total);
+        const int n = SubstituirNoParagrafo(p.no, procurado, preparado, limite < 0 ? -1 : limite - total);
         p.alterado = n > 0;
         total += n;
         if (limite >= 0 && total >= limite)
@@ -624,14 +665,25 @@ void DocumentoDocx::GuardarModelo()
     d->modeloGuardado = true;
 }
 
-void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids)
+void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids, ColetaCopia &coleta)
 {
     std::vector<pugi::xml_node> comentarios;
     std::vector<pugi::xml_node> referencias;
+    coleta.numeros.clear();
+    coleta.rodape.clear();
+    coleta.fim.clear();
     RemoverIdsParagrafo(bloco);
     PercorrerElementos(bloco, [&](pugi::xml_node filho) {
         const QByteArrayView nome(filho.name());
         pugi::xml_attribute id = RemoverIdsParagrafo(filho);
+        if (nome == "w:numId") {
+            if (Nome(filho.parent(), "w:numPr"))
+                coleta.numeros.push_back(filho);
+        } else if (nome == "w:footnoteReference") {
+            coleta.rodape.push_back(filho);
+        } else if (nome == "w:endnoteReference") {
+            coleta.fim.push_back(filho);
+        }
         if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
             comentarios.push_back(filho);
             return false;
@@ -764,7 +816,7 @@ std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEs
 
 // A paragraph numbered through its style gets that numbering as its own, so
 // that the copy's restart of the list reaches it.
-void DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
+bool DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
 {
     if (!estilosNumerados) {
         estilosNumerados = false;
@@ -774,7 +826,8 @@ void DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
                     estilosNumerados = true;
     }
     if (!*estilosNumerados)
-        return;
+        return false;
+    bool numerou = false;
     std::vector<pugi::xml_node> paragrafosCopia;
     if (Nome(bloco, "w:p"))
         paragrafosCopia.push_back(bloco);
@@ -805,43 +858,54 @@ void DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
             numPr.prepend_child("w:ilvl").append_attribute("w:val") =
                 (lista->ilvl.isEmpty() ? QStringLiteral("0") : lista->ilvl).toUtf8().constData();
         numPr.append_child("w:numId").append_attribute("w:val") = lista->numId.toUtf8().constData();
+        numerou = true;
     }
+    return numerou;
 }
 
-void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, QString> &listas)
+// `numeros` holds the block's list numbers (w:numId of a w:numPr) as the
+// copy's walk found them.
+void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, std::unordered_map<std::string, std::string> &listas,
+                                           std::vector<pugi::xml_node> &numeros)
 {
     if (!numeracao)
         return;
-    numerarPeloEstilo(bloco);
+    if (numerarPeloEstilo(bloco)) {
+        numeros.clear();
+        ParaCadaElemento(bloco, [&](pugi::xml_node no) {
+            if (Nome(no, "w:numId") && Nome(no.parent(), "w:numPr"))
+                numeros.push_back(no);
+        });
+    }
     pugi::xml_node raiz = numeracao->xml.child("w:numbering");
     IndicePorId &indice = listasDaCopia;
     if (!indice.pronto) {
         for (pugi::xml_node n : raiz.children()) {
             if (Nome(n, "w:num")) {
-                if (const QByteArray id(n.attribute("w:numId").value()); !indice.nos.contains(id))
-                    indice.nos.insert(id, n);
+                indice.nos.emplace(std::string_view(n.attribute("w:numId").value()), n);
                 indice.maior = std::max(indice.maior, InteiroAtributo(n, "w:numId"));
                 indice.ultimo = n;
             } else if (Nome(n, "w:abstractNum")) {
-                if (const QByteArray id(n.attribute("w:abstractNumId").value()); !indice.abstratos.contains(id))
-                    indice.abstratos.insert(id, n);
+                indice.abstratos.emplace(std::string_view(n.attribute("w:abstractNumId").value()), n);
             }
         }
         indice.pronto = true;
     }
-    const auto novaLista = [&](const QString &antiga) -> QString {
-        const pugi::xml_node num = indice.nos.value(antiga.toUtf8());
-        if (!num)
+    const auto novaLista = [&](const std::string &antiga) -> std::string {
+        const auto achada = indice.nos.find(antiga);
+        if (achada == indice.nos.end())
             return antiga;
-        const pugi::char_t *abstrato = num.child("w:abstractNumId").attribute("w:val").value();
+        const pugi::char_t *abstrato = achada->second.child("w:abstractNumId").attribute("w:val").value();
         pugi::xml_node nova = raiz.insert_child_after("w:num", indice.ultimo);
-        const QString id = QString::number(++indice.maior);
-        nova.append_attribute("w:numId") = id.toUtf8().constData();
+        const std::string id = std::to_string(++indice.maior);
+        pugi::xml_attribute idNova = nova.append_attribute("w:numId");
+        idNova = id.c_str();
         nova.append_child("w:abstractNumId").append_attribute("w:val") = abstrato;
         indice.ultimo = nova;
-        if (!indice.nos.contains(id.toUtf8()))
-            indice.nos.insert(id.toUtf8(), nova);
-        pugi::xml_node definicao = indice.abstratos.value(QByteArray(abstrato));
+        indice.nos.emplace(std::string_view(idNova.value()), nova);
+        pugi::xml_node definicao;
+        if (const auto achado = indice.abstratos.find(abstrato); achado != indice.abstratos.end())
+            definicao = achado->second;
         for (pugi::xml_node nivel : definicao.children("w:lvl")) {
             pugi::xml_node sobre = nova.append_child("w:lvlOverride");
             sobre.append_attribute("w:ilvl") = nivel.attribute("w:ilvl").value();
@@ -851,34 +915,22 @@ void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, 
         numeracao->alterada = true;
         return id;
     };
-    std::vector<pugi::xml_node> numeros;
-    ParaCadaElemento(bloco, [&](pugi::xml_node no) {
-        if (Nome(no, "w:numId") && Nome(no.parent(), "w:numPr"))
-            numeros.push_back(no);
-    });
     for (pugi::xml_node n : numeros) {
         pugi::xml_attribute valor = n.attribute("w:val");
-        const QString antiga = QString::fromUtf8(valor.value());
-        if (antiga.isEmpty() || antiga == u"0")
+        const std::string antiga = valor.value();
+        if (antiga.empty() || antiga == "0")
             continue;
-        if (!listas.contains(antiga))
-            listas.insert(antiga, novaLista(antiga));
-        valor.set_value(listas.value(antiga).toUtf8().constData());
+        auto lista = listas.find(antiga);
+        if (lista == listas.end())
+            lista = listas.emplace(antiga, novaLista(antiga)).first;
+        valor.set_value(lista->second.c_str());
     }
 }
 
-void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
+void DocumentoDocx::Dados::copiarNotas(const ColetaCopia &coleta)
 {
     if (!notasRodape && !notasFim)
         return;
-    std::vector<pugi::xml_node> rodape;
-    std::vector<pugi::xml_node> fim;
-    ParaCadaElemento(bloco, [&](pugi::xml_node no) {
-        if (Nome(no, "w:footnoteReference"))
-            rodape.push_back(no);
-        else if (Nome(no, "w:endnoteReference"))
-            fim.push_back(no);
-    });
     const auto copiar = [&](const std::vector<pugi::xml_node> &referencias, ParteXml *parte, NotasPorId &indice,
                             const char *raizNome, const char *notaNome) {
         if (!parte || referencias.empty())
@@ -907,8 +959,8 @@ void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
             parte->alterada = true;
         }
     };
-    copiar(rodape, notasRodape.get(), notasRodapeDaCopia, "w:footnotes", "w:footnote");
-    copiar(fim, notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
+    copiar(coleta.rodape, notasRodape.get(), notasRodapeDaCopia, "w:footnotes", "w:footnote");
+    copiar(coleta.fim, notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
 }
 
 void DocumentoDocx::ConferirCopias(int copias) const
@@ -936,7 +988,8 @@ void DocumentoDocx::NovaCopia()
     inserir(quebra.first_child());
     ++d->copias;
     QHash<int, int> ids;
-    QHash<QString, QString> listas;
+    std::unordered_map<std::string, std::string> listas;
+    Dados::ColetaCopia coleta;
     d->listasDaCopia = {};
     d->notasRodapeDaCopia = {};
     d->notasFimDaCopia = {};
@@ -945,9 +998,9 @@ void DocumentoDocx::NovaCopia()
         pugi::xml_node copia = inserir(bloco);
         if (!primeiro)
             primeiro = copia;
-        d->renumerarIds(copia, ids);
-        d->reiniciarListas(copia, listas);
-        d->copiarNotas(copia);
+        d->renumerarIds(copia, ids, coleta);
+        d->reiniciarListas(copia, listas, coleta.numeros);
+        d->copiarNotas(coleta);
     }
     d->inicioCopia = primeiro ? primeiro : (fim ? fim : pugi::xml_node());
     d->principal.alterada = true;
@@ -956,7 +1009,7 @@ void DocumentoDocx::NovaCopia()
 
 void DocumentoDocx::Salvar(const QString &destino)
 {
-    QHash<QString, QByteArray> alteradas;
+    QHash<QString, PacoteZip::Pedacos> alteradas;
     for (const ParteXml *parte : {&d->principal, d->numeracao.get(), d->notasRodape.get(), d->notasFim.get()})
         if (parte && parte->alterada)
             alteradas.insert(parte->nome, Serializar(parte->xml, parte == &d->principal ? d->modelo : pugi::xml_node()));

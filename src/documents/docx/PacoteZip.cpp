@@ -200,7 +200,7 @@ QByteArray PacoteZip::Ler(const QString &nome) const
     return dados;
 }
 
-void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> &alteradas) const
+void PacoteZip::Gravar(const QString &destino, const QHash<QString, Pedacos> &alteradas) const
 {
     const QFileInfo info(destino);
     const QString pasta = info.absolutePath();
@@ -229,12 +229,13 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, QByteArray> 
         }
         return zip_uint64_t(indice);
     };
-    // A written part deflated at a fast level: libzip's own default, the
-    // highest, takes two to three times as long over filled templates (long
-    // runs of repeated markup) for a file 5 to 10% smaller.
-    auto escrever = [&](const QString &nome, const QByteArray &dados) {
-        const zip_uint64_t indice = adicionar(nome, zip_source_buffer(saida, dados.constData(), zip_uint64_t(dados.size()), 0));
-        if (zip_set_file_compression(saida, indice, ZIP_CM_DEFLATE, 3) != 0)
+    auto escrever = [&](const QString &nome, const Pedacos &pedacos) {
+        std::vector<zip_buffer_fragment_t> fragmentos;
+        for (const QByteArray &p : pedacos)
+            fragmentos.push_back({reinterpret_cast<zip_uint8_t *>(const_cast<char *>(p.constData())), zip_uint64_t(p.size())});
+        const zip_uint64_t indice =
+            adicionar(nome, zip_source_buffer_fragment(saida, fragmentos.data(), zip_uint64_t(fragmentos.size()), 0));
+        if (zip_set_file_compression(saida, indice, ZIP_CM_DEFLATE, NivelDeflate) != 0)
             descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));
     };
     QStringList novas = alteradas.keys();

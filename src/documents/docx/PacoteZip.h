@@ -6,10 +6,16 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct zip;
 
 namespace docx {
+
+// The deflate level of every part the engine writes: libzip's own default,
+// the highest, takes two to three times as long over filled templates (long
+// runs of repeated markup) for a file 5 to 10% smaller.
+constexpr int NivelDeflate = 3;
 
 // A zip package held whole in memory as read from its file: its entries by
 // name, and a writer that puts changed entries in place and copies all others
@@ -38,12 +44,15 @@ public:
     QByteArray Ler(const QString &nome) const;
     QStringList Entradas() const;
 
+    // A part's bytes in pieces, in order.
+    using Pedacos = std::vector<QByteArray>;
+
     // Writes the package with `alteradas` in place of (or beside) its own
     // entries to a temporary name in the target's folder, renamed over
     // `destino` once whole. Throws std::runtime_error with the reason in
     // Portuguese (no permission, disk full, folder missing…); no file is left
     // behind then.
-    void Gravar(const QString &destino, const QHash<QString, QByteArray> &alteradas) const;
+    void Gravar(const QString &destino, const QHash<QString, Pedacos> &alteradas) const;
 
 private:
     QByteArray m_bytes;

@@ -4,7 +4,8 @@
 
 #include <pugixml.hpp>
 #include <algorithm>
-#include <set>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,15 +13,19 @@ namespace docx {
 
 namespace texto_paragrafos {
 
-// One w:t of the paragraph's visible text and its text.
+// One w:t of the paragraph's visible text: the bytes of its text as the
+// paragraph held them when collected, and what a replacement left of them.
 struct Trecho
 {
     pugi::xml_node t;
-    QString texto;
+    const char *texto;
+    // What is left: [inicio, fim) of `texto`.
+    size_t inicio;
+    size_t fim;
+    // Where it starts in the text of its segment.
+    size_t posicao;
+    bool cortado;
 };
-// Visible text between two barriers (tab, break, drawing, field mark…): a
-// placeholder may span its runs, never a barrier.
-using Segmento = std::vector<Trecho>;
 
 enum class Papel { Ignorado, Conteiner, Barreira, Run };
 
@@ -45,16 +50,21 @@ Papel PapelNoParagrafo(QByteArrayView nome)
     return Papel::Barreira;
 }
 
+// The paragraph's visible texts, cut into segments at its barriers (tab,
+// break, drawing, field mark…): a placeholder may span the runs of a
+// segment, never a barrier. Kept from one paragraph to the next.
 struct Coleta
 {
-    std::vector<Segmento> segmentos{1};
+    std::vector<Trecho> trechos;
+    // Where each segment starts in `trechos`.
+    std::vector<size_t> segmentos;
     // One entry per open field: true while its code runs, false in its result.
     std::vector<bool> campos;
 
     void barreira()
     {
-        if (!segmentos.back().empty())
-            segmentos.emplace_back();
+        if (trechos.size() > segmentos.back())
+            segmentos.push_back(trechos.size());
     }
     bool emCodigo() const { return !campos.empty() && campos.back(); }
 
@@ -67,7 +77,8 @@ struct Coleta
             if (nome == "w:rPr" || nome == "w:lastRenderedPageBreak")
                 continue;
             if (nome == "w:t" && !emCodigo()) {
-                segmentos.back().push_back({c, QString::fromUtf8(c.text().get())});
+                const char *texto = c.text().get();
+                trechos.push_back({c, texto, 0, std::strlen(texto), 0, false});
                 continue;
             }
             if (nome == "w:fldChar") {
@@ -85,6 +96,9 @@ struct Coleta
 
     void percorrer(pugi::xml_node paragrafo)
     {
+        trechos.clear();
+        segmentos.assign(1, 0);
+        campos.clear();
         PercorrerElementos(paragrafo, [this](pugi::xml_node c) {
             switch (PapelNoParagrafo(QByteArrayView(c.name()))) {
             case Papel::Run:
@@ -100,27 +114,9 @@ struct Coleta
             }
             return false;
         });
+        segmentos.push_back(trechos.size());
     }
 };
-
-char16_t Dobrar(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-// The placeholder's position in `texto` from `de` on, ASCII case ignored.
-qsizetype Achar(const QString &texto, const QString &marcador, qsizetype de)
-{
-    const qsizetype m = marcador.size();
-    for (qsizetype i = de; i + m <= texto.size(); ++i) {
-        qsizetype j = 0;
-        while (j < m && Dobrar(texto.at(i + j).unicode()) == Dobrar(marcador.at(j).unicode()))
-            ++j;
-        if (j == m)
-            return i;
-    }
-    return -1;
-}
 
 } // namespace texto_paragrafos
 
@@ -174,18 +170,13 @@ std::vector<Peca> PecasDoValor(const QString &valor)
     return pecas;
 }
 
-void Escrever(pugi::xml_node t, const char *texto)
+void Escrever(pugi::xml_node t, const char *texto, size_t tamanho)
 {
-    t.text().set(texto);
+    t.text().set(texto, tamanho);
     pugi::xml_attribute espaco = t.attribute("xml:space");
     if (!espaco)
         espaco = t.append_attribute("xml:space");
     espaco.set_value("preserve");
-}
-
-void Escrever(pugi::xml_node t, const QString &texto)
-{
-    Escrever(t, texto.toUtf8().constData());
 }
 
 pugi::xml_node InserirApos(pugi::xml_node pai, const char *nome, pugi::xml_node ancora)
@@ -193,13 +184,13 @@ pugi::xml_node InserirApos(pugi::xml_node pai, const char *nome, pugi::xml_node 
     return ancora ? pai.insert_child_after(nome, ancora) : pai.prepend_child(nome);
 }
 
-// The text and the offset in it of a position of the segment, from where
-// each of its texts starts (an empty text shares its start with the next).
-std::pair<int, int> Localizar(const std::vector<qsizetype> &inicios, qsizetype posicao)
+// The text of the segment [primeiro, fim) holding a position of the
+// segment's text, and the offset in it (an empty text shares its start with
+// the next).
+std::pair<Trecho *, size_t> Localizar(Trecho *primeiro, Trecho *fim, size_t posicao)
 {
-    const auto depois = std::upper_bound(inicios.cbegin(), inicios.cend(), posicao);
-    const int trecho = int(depois - inicios.cbegin()) - 1;
-    return {trecho, int(posicao - inicios[size_t(trecho)])};
+    Trecho *trecho = std::upper_bound(primeiro, fim, posicao, [](size_t p, const Trecho &t) { return p < t.posicao; }) - 1;
+    return {trecho, posicao - trecho->posicao};
 }
 
 // The w:t of a text piece, written as Escrever writes it; parsed into a
@@ -227,7 +218,7 @@ pugi::xml_node TextoDaPeca(pugi::xml_node &suporte, pugi::xml_node run, const QB
         return suporte.last_child();
     // Not expected: the text was escaped. Written as it always was.
     pugi::xml_node t = suporte.append_child("w:t");
-    Escrever(t, texto.constData());
+    Escrever(t, texto.constData(), size_t(texto.size()));
     return t;
 }
 
@@ -240,40 +231,54 @@ public:
     {
     }
 
-    // Cuts the match out of the segment's text and puts the value in the
-    // run where it started. The texts it cut are written by Concluir, once
-    // however many matches they held.
-    void Aplicar(Segmento &seg, const std::vector<qsizetype> &inicios, qsizetype inicio, qsizetype tamanho)
+    // Ready for the next paragraph.
+    void Iniciar()
     {
-        const auto [i0, o0] = Localizar(inicios, inicio);
-        const auto [i1, o1] = Localizar(inicios, inicio + tamanho - 1);
-        for (int i = i0 + 1; i <= i1; ++i) {
-            Trecho &trecho = seg[size_t(i)];
-            trecho.texto.remove(0, i == i1 ? o1 + 1 : trecho.texto.size());
-            m_cortados.insert(&trecho);
+        m_runs.clear();
+    }
+
+    // Cuts the match out of the texts of the segment [primeiro, fim) and
+    // puts the value in the run where it started. The texts it cut are
+    // written by Concluir, once however many matches they held.
+    void Aplicar(Trecho *primeiro, Trecho *fim, size_t inicio, size_t tamanho)
+    {
+        const auto [t0, o0] = Localizar(primeiro, fim, inicio);
+        const auto [t1, o1] = Localizar(primeiro, fim, inicio + tamanho - 1);
+        for (Trecho *t = t0 + 1; t <= t1; ++t) {
+            t->inicio = t == t1 ? std::min(t->inicio + o1 + 1, t->fim) : t->fim;
+            t->cortado = true;
         }
-        Trecho &primeiro = seg[size_t(i0)];
-        const QString depois = primeiro.texto.mid(i0 == i1 ? o1 + 1 : primeiro.texto.size());
-        primeiro.texto.truncate(o0);
-        m_cortados.insert(&primeiro);
-        pugi::xml_node run = primeiro.t.parent();
-        if (!depois.isEmpty())
-            Escrever(run.insert_child_after("w:t", primeiro.t), depois);
-        inserirValor(run, primeiro.t);
+        // What follows the match in its first text goes to a text of its own.
+        const size_t depois = t0 == t1 ? std::min(t0->inicio + o1 + 1, t0->fim) : t0->fim;
+        const size_t depoisFim = t0->fim;
+        t0->fim = std::min(t0->fim, t0->inicio + o0);
+        t0->cortado = true;
+        pugi::xml_node run = t0->t.parent();
+        if (depois < depoisFim)
+            Escrever(run.insert_child_after("w:t", t0->t), t0->texto + depois, depoisFim - depois);
+        inserirValor(run, t0->t);
     }
 
     // The cut texts written; those left empty go, and runs left with nothing
     // but their properties.
-    void Concluir()
+    void Concluir(std::vector<Trecho> &trechos, std::string &copia)
     {
-        for (Trecho *trecho : m_cortados) {
-            if (!trecho->texto.isEmpty()) {
-                Escrever(trecho->t, trecho->texto);
+        for (Trecho &trecho : trechos) {
+            if (!trecho.cortado)
+                continue;
+            if (trecho.inicio < trecho.fim) {
+                // Copied first: the text may be written over where it lies.
+                copia.assign(trecho.texto + trecho.inicio, trecho.fim - trecho.inicio);
+                Escrever(trecho.t, copia.data(), copia.size());
                 continue;
             }
-            m_runs.insert(trecho->t.parent());
-            trecho->t.parent().remove_child(trecho->t);
+            m_runs.push_back(trecho.t.parent());
+            trecho.t.parent().remove_child(trecho.t);
         }
+        std::sort(m_runs.begin(), m_runs.end(), [](pugi::xml_node a, pugi::xml_node b) {
+            return a.internal_object() < b.internal_object();
+        });
+        m_runs.erase(std::unique(m_runs.begin(), m_runs.end()), m_runs.end());
         for (pugi::xml_node run : m_runs) {
             bool vazia = true;
             for (pugi::xml_node c : run.children())
@@ -327,29 +332,43 @@ private:
             novoRun.append_move(x);
         while (pugi::xml_node x = run.next_sibling())
             novo.append_move(x);
-        m_runs.insert(run);
-        m_runs.insert(novoRun);
+        m_runs.push_back(run);
+        m_runs.push_back(novoRun);
         return {novoRun, novaAncora};
     }
 
     std::vector<Peca> &m_pecas;
     pugi::xml_node &m_suporte;
-    std::set<Trecho *> m_cortados;
-    std::set<pugi::xml_node> m_runs;
+    // Runs that may have been left empty.
+    std::vector<pugi::xml_node> m_runs;
 };
 
 struct Ocorrencia
 {
     size_t segmento;
-    qsizetype inicio;
+    size_t inicio;
 };
 
 } // namespace texto_paragrafos
+
+struct ValorPreparado::Area
+{
+    Area(std::vector<Peca> &pecas, pugi::xml_node &suporte)
+        : substituicao(pecas, suporte)
+    {
+    }
+    texto_paragrafos::Substituicao substituicao;
+    texto_paragrafos::Coleta coleta;
+    std::string dobrado;
+    std::vector<texto_paragrafos::Ocorrencia> ocorrencias;
+    std::string copia;
+};
 
 using namespace texto_paragrafos;
 
 ValorPreparado::ValorPreparado(const QString &valor)
     : m_pecas(PecasDoValor(valor))
+    , m_area(std::make_unique<Area>(m_pecas, m_suporte))
 {
 }
 
@@ -359,42 +378,44 @@ ValorPreparado::~ValorPreparado()
         m_suporte.parent().remove_child(m_suporte);
 }
 
-int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, ValorPreparado &valor, int limite)
+int SubstituirNoParagrafo(pugi::xml_node paragrafo, std::string_view marcador, ValorPreparado &valor, int limite)
 {
-    Coleta coleta;
+    if (marcador.empty())
+        return 0;
+    ValorPreparado::Area &area = *valor.m_area;
+    Coleta &coleta = area.coleta;
     coleta.percorrer(paragrafo);
-    std::vector<QString> textos;
-    std::vector<Ocorrencia> ocorrencias;
-    for (size_t s = 0; s < coleta.segmentos.size(); ++s) {
-        QString texto;
-        for (const Trecho &t : coleta.segmentos[s])
-            texto += t.texto;
-        textos.push_back(texto);
-        for (qsizetype i = Achar(texto, marcador, 0); i >= 0 && (limite < 0 || qsizetype(ocorrencias.size()) < limite);
-             i = Achar(texto, marcador, i + marcador.size()))
+    std::vector<Trecho> &trechos = coleta.trechos;
+    std::vector<Ocorrencia> &ocorrencias = area.ocorrencias;
+    ocorrencias.clear();
+    const auto bastam = [&] { return limite >= 0 && ocorrencias.size() >= size_t(limite); };
+    for (size_t s = 0; s + 1 < coleta.segmentos.size() && !bastam(); ++s) {
+        // The segment's text, ASCII letters in lower case: where each of its
+        // texts starts in it, and the matches, left to right without overlap.
+        std::string &dobrado = area.dobrado;
+        dobrado.clear();
+        for (size_t i = coleta.segmentos[s]; i < coleta.segmentos[s + 1]; ++i) {
+            Trecho &t = trechos[i];
+            t.posicao = dobrado.size();
+            dobrado.append(t.texto, t.fim);
+        }
+        for (size_t i = 0; i < dobrado.size(); ++i)
+            if (dobrado[i] >= 'A' && dobrado[i] <= 'Z')
+                dobrado[i] = char(dobrado[i] + 32);
+        const std::string_view texto(dobrado);
+        for (size_t i = texto.find(marcador); i != std::string_view::npos && !bastam(); i = texto.find(marcador, i + marcador.size()))
             ocorrencias.push_back({s, i});
     }
     if (ocorrencias.empty())
         return 0;
-    Substituicao substituicao(valor.m_pecas, valor.m_suporte);
+    Substituicao &substituicao = area.substituicao;
+    substituicao.Iniciar();
     // From the last to the first, so that every match still finds its text
-    // where the segment's map says.
-    std::vector<qsizetype> inicios;
-    size_t mapeado = size_t(-1);
-    for (auto o = ocorrencias.rbegin(); o != ocorrencias.rend(); ++o) {
-        Segmento &seg = coleta.segmentos[o->segmento];
-        if (mapeado != o->segmento) {
-            inicios.clear();
-            qsizetype inicio = 0;
-            for (const Trecho &t : seg) {
-                inicios.push_back(inicio);
-                inicio += t.texto.size();
-            }
-            mapeado = o->segmento;
-        }
-        substituicao.Aplicar(seg, inicios, o->inicio, marcador.size());
-    }
-    substituicao.Concluir();
+    // where the segment's starts say.
+    for (auto o = ocorrencias.rbegin(); o != ocorrencias.rend(); ++o)
+        substituicao.Aplicar(trechos.data() + coleta.segmentos[o->segmento], trechos.data() + coleta.segmentos[o->segmento + 1],
+                             o->inicio, marcador.size());
+    substituicao.Concluir(trechos, area.copia);
     return int(ocorrencias.size());
 }
 

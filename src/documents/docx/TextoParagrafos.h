@@ -2,12 +2,15 @@
 
 #include <QString>
 #include <pugixml.hpp>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace docx {
 
 // A value cut into the pieces a match receives, once for all the paragraphs
-// a replacement visits. Its texts are kept beside the document element of
+// a replacement visits, with the buffers the search reuses from one
+// paragraph to the next. Its texts are kept beside the document element of
 // the first paragraph it fills until it is destroyed.
 class ValorPreparado
 {
@@ -18,16 +21,19 @@ public:
     ValorPreparado &operator=(const ValorPreparado &) = delete;
 
     struct Peca;
+    struct Area;
 
 private:
-    friend int SubstituirNoParagrafo(pugi::xml_node, const QString &, ValorPreparado &, int);
+    friend int SubstituirNoParagrafo(pugi::xml_node, std::string_view, ValorPreparado &, int);
     std::vector<Peca> m_pecas;
     pugi::xml_node m_suporte;
+    std::unique_ptr<Area> m_area;
 };
 
-// Replaces up to `limite` occurrences (every one when negative) of `marcador`
-// in the visible text of the WordprocessingML paragraph `paragrafo`; the
-// number replaced. The rules are DocumentoDocx's.
-int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, ValorPreparado &valor, int limite);
+// Replaces up to `limite` occurrences (every one when negative) of the
+// placeholder in the visible text of the WordprocessingML paragraph
+// `paragrafo`; the number replaced. `marcador` is the placeholder in UTF-8
+// with its ASCII letters in lower case. The rules are DocumentoDocx's.
+int SubstituirNoParagrafo(pugi::xml_node paragrafo, std::string_view marcador, ValorPreparado &valor, int limite);
 
 } // namespace docx
