@@ -105,6 +105,30 @@ QString SemBrancosFinais(QString texto)
     return texto;
 }
 
+// What the run reads of a title beyond the settlement's own columns: the
+// rest of the last application list's, the payer's e-mail (a rent title's
+// rental's bank address, else its tenant's; a receivable's client's) and the
+// name of the client with the payer's CPF (a person) or CNPJ.
+const QString &ColunasRetorno()
+{
+    static const QString colunas = QStringLiteral(
+        "REMESSA.RM_SACADOENDERECO, REMESSA.RM_SACADOCEP, REMESSA.RM_SACADOCIDADE, REMESSA.RM_SACADOESTADO, REMESSA.RM_SACADOBAIRRO, "
+        "REMESSA.RM_DOCUMENTODATA, REMESSA.RM_DATAVENCIMENTO, "
+        "case when coalesce(REMESSA.RM_LOCACAO, 0) <> 0 then (select coalesce(nullif(trim(LO.LO_EMAILPELOBANCOENDERECO), ''), trim(CL.CL_EMAIL)) "
+        "from LOCACOES LO left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO where LO.LO_CODIGO = REMESSA.RM_LOCACAO) "
+        "when coalesce(REMESSA.RM_CONTARECEBER, 0) <> 0 then (select trim(CL.CL_EMAIL) from CONTASRECEBER CR "
+        "join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE where CR.CR_CONTA = REMESSA.RM_CONTARECEBER) end as EMAIL_PAGADOR, "
+        "case when trim(REMESSA.RM_SACADOTIPOPESSOA) = 'F' "
+        "then (select first 1 CL.CL_NOME from CLIENTES CL where CL.CL_CPF = trim(coalesce(REMESSA.RM_SACADOCPFCNPJ, ''))) "
+        "else (select first 1 CL.CL_NOME from CLIENTES CL where CL.CL_CNPJ = trim(coalesce(REMESSA.RM_SACADOCPFCNPJ, ''))) end as NOME_PAGADOR");
+    return colunas;
+}
+
+std::optional<TituloLido> LerLinha(const QSqlDatabase &db, const ChaveTitulo &chave)
+{
+    return TituloLido::Ler(db, chave, ColunasRetorno());
+}
+
 std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString &nosso)
 {
     const ChaveTitulo chave{conta, nosso};
@@ -113,7 +137,7 @@ std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString
     // By the title index's own expression, with the row and items the
     // settlement takes; the first item's description for the criticisms is
     // that of the first item stored under the title's own number.
-    if (std::optional<TituloLido> lido = TituloLido::Ler(db, chave)) {
+    if (std::optional<TituloLido> lido = LerLinha(db, chave)) {
         const QString numero = SemBrancosFinais(lido->valor(QStringLiteral("RM_NOSSONUMERO")).toString());
         QString descricao;
         for (const QVariantMap &item : *lido->itens()) {
@@ -139,8 +163,11 @@ int Locacao(const Titulo &t)
     return t.documento ? t.documento->locacao : t.locacao;
 }
 
-QString NomePagador(const QSqlDatabase &db, const Titulo &t)
+// The payer's name as the run's read brought it; read here for a row read without it.
+QString NomePagador(const QSqlDatabase &db, const Titulo &t, const TituloLido &lido)
 {
+    if (const auto nome = lido.colunas().constFind(QStringLiteral("NOME_PAGADOR")); nome != lido.colunas().cend())
+        return nome->toString().trimmed();
     SqlQuery q(db);
     q.setSql(t.tipoPessoa == u"F" ? QStringLiteral("select first 1 CL_NOME from CLIENTES where CL_CPF = :P")
                                   : QStringLiteral("select first 1 CL_NOME from CLIENTES where CL_CNPJ = :P"));
@@ -197,7 +224,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                                              const OpcoesQuitacaoRetorno &opcoes)
 {
     // Read once, as the title's change left it; the settlement routines take this row.
-    std::optional<TituloLido> lido = opcoes.lido ? std::optional<TituloLido>(*opcoes.lido) : TituloLido::Ler(db, chave);
+    std::optional<TituloLido> lido = opcoes.lido ? std::optional<TituloLido>(*opcoes.lido) : LerLinha(db, chave);
     if (!lido)
         throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(chave.nossoNumero));
     const Titulo t = DaLinha(chave.conta, lido->colunas(), lido->primeiraDescricao());
@@ -304,7 +331,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     l.livro = Razao::Livro::ContaCorrente;
     // Whatever the branch, the book gets the stored paid value: what came in.
     l.valor = valorPago;
-    const QString pagador = NomePagador(db, t);
+    const QString pagador = NomePagador(db, t, *lido);
     if (reduzido && liquido < pago) {
         if (aluguel) {
             if (!t.documento)
@@ -365,6 +392,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                        << Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao) << Tracos;
     }
     IncluirExclusaoSite(db, t.nossoNumero, QString(), QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO"));
+    r.valorPago = valorPago;
     return r;
 }
 
@@ -406,72 +434,20 @@ const QList<ds::CampoPacote> &CamposApropriados()
     return campos;
 }
 
-// The title's columns the list keeps, read by position after them: the
-// receivable's account and the three e-mails the payer's is chosen from.
-struct LeituraApropriado
+// The list's row of a title, from its row as the run left it.
+TituloApropriado RegistroApropriado(const TituloLido &linha, int conta, const ValoresRetorno &v, const QString &valorDiferente)
 {
-    QString sql;
-    QStringList colunas;
-};
-
-const LeituraApropriado &LeituraDoApropriado()
-{
-    static const LeituraApropriado leitura = [] {
-        LeituraApropriado l;
-        for (const ds::CampoPacote &c : CamposApropriados())
-            if (c.nome.startsWith(u"RM_"))
-                l.colunas << c.nome;
-        QStringList lista;
-        for (const QString &c : std::as_const(l.colunas))
-            lista << QStringLiteral("RM.") + c;
-        l.sql = QStringLiteral("select %1, RM.RM_CONTARECEBER, LO.LO_EMAILPELOBANCOENDERECO as EMAIL_BANCO, CLL.CL_EMAIL as EMAIL_LOCATARIO, "
-                               "CLR.CL_EMAIL as EMAIL_CLIENTE "
-                               "from REMESSA RM left outer join LOCACOES LO on LO.LO_CODIGO = RM.RM_LOCACAO "
-                               "left outer join CLIENTES CLL on CLL.CL_CODIGO = LO.LO_LOCATARIO "
-                               "left outer join CONTASRECEBER CR on CR.CR_CONTA = RM.RM_CONTARECEBER "
-                               "left outer join CLIENTES CLR on CLR.CL_CODIGO = CR.CR_CLIENTE where RM.RM_CONTA = :C and RM.RM_NOSSONUMERO = :N")
-                    .arg(lista.join(QStringLiteral(", ")));
-        return l;
-    }();
-    return leitura;
-}
-
-// The payer's e-mail: a rent title's rental's bank address, else its
-// tenant's; a receivable's client's.
-QString EmailTitulo(const QVariant &locacao, const QVariant &contaReceber, const QVariant &banco, const QVariant &locatario,
-                    const QVariant &cliente)
-{
-    if (locacao.toInt()) {
-        const QString doBanco = banco.toString().trimmed();
-        return doBanco.isEmpty() ? locatario.toString().trimmed() : doBanco;
-    }
-    if (contaReceber.toInt())
-        return cliente.toString().trimmed();
-    return {};
-}
-
-TituloApropriado RegistroApropriado(const QSqlDatabase &db, const ChaveTitulo &chave, const ValoresRetorno &v, const QString &valorDiferente)
-{
-    LeituraCurta leitura(db);
     TituloApropriado a;
-    {
-        const LeituraApropriado &l = LeituraDoApropriado();
-        SqlQuery q(db);
-        q.setSql(l.sql);
-        q.setParam(QStringLiteral("C"), chave.conta);
-        q.setParam(QStringLiteral("N"), chave.nossoNumero);
-        q.open();
-        const int n = int(l.colunas.size());
-        for (int i = 0; i < n; ++i) {
-            QVariant valor = q.value(i);
-            if (valor.typeId() == QMetaType::QString)
-                valor = valor.toString().trimmed();
-            a.campos.insert(l.colunas.at(i), valor);
-        }
-        a.campos.insert(QStringLiteral("RM_SACADOEMAIL"),
-                        EmailTitulo(a.campos.value(QStringLiteral("RM_LOCACAO")), q.value(n), q.value(n + 1), q.value(n + 2), q.value(n + 3)));
+    for (const ds::CampoPacote &c : CamposApropriados()) {
+        if (!c.nome.startsWith(u"RM_"))
+            continue;
+        QVariant valor = linha.valor(c.nome);
+        if (valor.typeId() == QMetaType::QString)
+            valor = valor.toString().trimmed();
+        a.campos.insert(c.nome, valor);
     }
-    leitura.Fim();
+    a.campos.insert(QStringLiteral("RM_CONTA"), conta);
+    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), linha.texto(QStringLiteral("EMAIL_PAGADOR")));
     a.campos.insert(QStringLiteral("RM_QUITADOVALORDIFERENTE"), valorDiferente);
     a.campos.insert(QStringLiteral("VALOR_ABATIMENTO"), v.abatimento.toVariant());
     a.campos.insert(QStringLiteral("VALOR_DESCONTO"), v.desconto.toVariant());
@@ -825,6 +801,8 @@ private:
         else if (t.transacao == m_transacoes)
             lido = t.lido;
         Transacao &transacao = *m_transacao;
+        // The title's row as this change left it, for the list; none: read again.
+        const TituloLido *linha = nullptr;
         QVariantMap colunas;
         QString valorDiferente;
         QStringList criticas;
@@ -859,7 +837,7 @@ private:
             o.contas = &m_contas;
             o.vencimento = rt.vencimento;
             o.lido = Alterado(lido, colunas);
-            criticas = QuitarTituloRetorno(m_db, t.chave, v, o).criticas;
+            linha = Quitado(QuitarTituloRetorno(m_db, t.chave, v, o), lido, o.lido, criticas);
         } else if (liquidacao) {
             Currency pago = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
             if (m_taxa && v.despesaCobranca > Currency() && t.origem == u"LOCACAO")
@@ -886,7 +864,7 @@ private:
             o.observacaoParcela = m_p.observacaoParcela;
             o.contas = &m_contas;
             o.lido = Alterado(lido, colunas);
-            criticas = QuitarTituloRetorno(m_db, t.chave, v, o).criticas;
+            linha = Quitado(QuitarTituloRetorno(m_db, t.chave, v, o), lido, o.lido, criticas);
         } else {
             colunas = {{QStringLiteral("RM_SITUACAO"), QString::fromLatin1(estado->situacao)}};
             if (rt.ocorrencia == toRetornoRegistroConfirmado)
@@ -894,12 +872,23 @@ private:
             else
                 colunas.insert(QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N"));
             Alterar(t, colunas);
+            if (lido) {
+                lido->Alterar(colunas);
+                linha = &*lido;
+            }
             if (rt.ocorrencia != toRetornoRegistroConfirmado)
                 IncluirExclusaoSite(m_db, t.nossoNumero, QString(),
                                     QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
         }
-        // Read as changed, before the commit: the transaction sees its own change.
-        TituloApropriado apropriado = RegistroApropriado(m_db, t.chave, v, valorDiferente);
+        // Else read as changed, before the commit: the transaction sees its own change.
+        std::optional<TituloLido> relido;
+        if (!linha) {
+            relido = LerLinha(m_db, t.chave);
+            if (!relido)
+                throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(t.nossoNumero.trimmed()));
+            linha = &*relido;
+        }
+        TituloApropriado apropriado = RegistroApropriado(*linha, t.chave.conta, v, valorDiferente);
         transacao.commit();
         m_transacao.reset();
         r.criticas << criticas;
@@ -936,6 +925,19 @@ private:
         if (!lido || !centavos || !colunas.value(QStringLiteral("RM_DATAPGTO")).toDate().isValid())
             return nullptr;
         lido->Alterar(colunas);
+        return &*lido;
+    }
+
+    // The settlement's criticisms added to `criticas`; the row as the settlement
+    // left it when the run's row served it (`dado`, held in `lido`) and the paid
+    // value it stored is in cents, as the engine keeps it.
+    static const TituloLido *Quitado(const ResultadoQuitacaoRetorno &q, std::optional<TituloLido> &lido, const TituloLido *dado,
+                                     QStringList &criticas)
+    {
+        criticas << q.criticas;
+        if (!dado || q.valorPago.units() % 100 != 0)
+            return nullptr;
+        lido->Alterar({{QStringLiteral("RM_VALORPAGO"), q.valorPago.toVariant()}});
         return &*lido;
     }
 

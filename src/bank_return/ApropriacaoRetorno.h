@@ -75,7 +75,8 @@ struct OpcoesQuitacaoRetorno
     ContasQuitacao *contas = nullptr;
     QDate vencimento;
     // The title's row read in this transaction with the caller's change
-    // applied (TituloLido::Alterar); none: read here.
+    // applied (TituloLido::Alterar); none: read here. A row read without the
+    // payer's name (NOME_PAGADOR) has it looked up.
     const TituloLido *lido = nullptr;
 };
 struct ResultadoQuitacaoRetorno
@@ -84,6 +85,7 @@ struct ResultadoQuitacaoRetorno
     bool creditoLocatario = false;
     int recibo = 0;
     Currency lancado;
+    Currency valorPago;  // the title's paid value as the settlement left it
 };
 // Throws ErroBanco (a refused row, or the receipt's refusal as such) so the
 // caller rolls the title back whole.

@@ -396,10 +396,13 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
 {
     if (!NossoNumeroValido(titulo.nossoNumero))
         return std::nullopt;
-    // The same text for every title of a run: it is built once.
-    static const QString SemOutras = SqlTituloLido(QString());
+    // The same text for every title of a run: built once for each set of further columns.
+    thread_local QHash<QString, QString> textos;
+    auto texto = textos.constFind(outras);
+    if (texto == textos.cend())
+        texto = textos.insert(outras, SqlTituloLido(outras));
     SqlQuery q(db);
-    q.setSql(outras.isEmpty() ? SemOutras : SqlTituloLido(outras));
+    q.setSql(*texto);
     const QString chave = ValorChaveTitulo(titulo);
     q.setParam(QStringLiteral("PCHAVEITENS"), chave);
     q.setParam(QStringLiteral("PCHAVERECIBO"), chave);

@@ -305,6 +305,70 @@ TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalises
     EXPECT_EQ(lista.first().campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QStringLiteral("N"));
 }
 
+// Each row of the last application list is the title as the run stored it,
+// its paid value included, whichever way the run came by it: the row read
+// for the change, a difference that moved the paid value, a confirmation, a
+// title read again after a question, a paid value the engine rounded.
+TEST_F(ApropriacaoRetornoTest, TheLastApplicationListHoldsEachTitleAsStored)
+{
+    titulo(5, "51");
+    titulo(5, "52", "ATIVO", {{.locacao = 2}}, "00002.0725");
+    titulo(5, "53", "ATIVO", {{.locacao = 3}}, "00003.0725");
+    titulo(5, "54", "ATIVO", {{.mes = "08/25"}}, "00001.0825");
+    titulo(5, "55", "ATIVO", {{.mes = "09/25"}}, "00001.0925");
+    titulo(5, "56", "ATIVO", {{.mes = "10/25"}}, "00001.1025");
+    m.executar(QStringLiteral("update REMESSA set RM_SACADOENDERECO = 'RUA 1', RM_SACADOCEP = '80000000', RM_SACADOCIDADE = 'CURITIBA', "
+                              "RM_SACADOESTADO = 'PR', RM_SACADOBAIRRO = 'CENTRO', RM_DOCUMENTODATA = '2025-06-30', "
+                              "RM_DATAVENCIMENTO = '2025-07-10', RM_SEQUENCIAL = 7"));
+    m.executar(QStringLiteral("update LOCACOES set LO_EMAILPELOBANCOENDERECO = ' banco@x.com ' where LO_CODIGO = 1"));
+    m.executar(QStringLiteral("update CLIENTES set CL_EMAIL = 'inq2@x.com' where CL_CODIGO = 22"));
+    TituloRetorno abatido = pago("53", "950.00");
+    abatido.valores.abatimento = R("50.00");
+    TituloRetorno confirmado = pago("54");
+    confirmado.ocorrencia = toRetornoRegistroConfirmado;
+    TituloRetorno centavo = pago("56", "1000.005");
+    centavo.valores.outrosCreditos = R("0.005");
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno r = aplicar(5, {pago("51"), pago("52", "1010.00"), abatido, confirmado, pago("55", "990.00", "990.00"), centavo});
+    EXPECT_EQ(r.atualizados, 6);
+    EXPECT_EQ(dialogos.pedidos().size(), 1);
+
+    const QStringList colunas{"RM_CONTA", "RM_REMESSANOME", "RM_SEQUENCIAL", "RM_NOSSONUMERO", "RM_SACADONOME", "RM_SACADOTIPOPESSOA",
+                              "RM_SACADOCPFCNPJ", "RM_SACADOENDERECO", "RM_SACADOCEP", "RM_SACADOCIDADE", "RM_SACADOESTADO", "RM_SACADOBAIRRO",
+                              "RM_DOCUMENTOVALOR", "RM_DOCUMENTODATA", "RM_DOCUMENTONUMERO", "RM_DATAVENCIMENTO", "RM_SITUACAO", "RM_DATAPGTO",
+                              "RM_VALORPAGO", "RM_MESREF", "RM_LOCACAO"};
+    const auto texto = [](const QString &coluna, const QVariant &v) {
+        if (coluna == u"RM_DOCUMENTOVALOR" || coluna == u"RM_VALORPAGO")
+            return Currency::fromVariant(v).toSql(2);
+        if (coluna == u"RM_DOCUMENTODATA" || coluna == u"RM_DATAVENCIMENTO" || coluna == u"RM_DATAPGTO")
+            return v.toDate().toString(Qt::ISODate);
+        return v.toString().trimmed();
+    };
+    const QList<TituloApropriado> lista = LerApropriados(pasta.path());
+    QStringList numeros, pagos, emails;
+    for (const TituloApropriado &a : lista) {
+        const QString nosso = a.campos.value(QStringLiteral("RM_NOSSONUMERO")).toString();
+        SCOPED_TRACE(nosso.toStdString());
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("select %1 from REMESSA where RM_CONTA = 5 and RM_NOSSONUMERO = :N").arg(colunas.join(u',')));
+        q.setParam(QStringLiteral("N"), nosso);
+        q.open();
+        ASSERT_FALSE(q.eof());
+        QStringList naLista, armazenado;
+        for (int i = 0; i < colunas.size(); ++i) {
+            naLista << colunas.at(i) + u'=' + texto(colunas.at(i), a.campos.value(colunas.at(i)));
+            armazenado << colunas.at(i) + u'=' + texto(colunas.at(i), q.value(i));
+        }
+        EXPECT_EQ(naLista, armazenado);
+        numeros << nosso;
+        pagos << texto(QStringLiteral("RM_VALORPAGO"), a.campos.value(QStringLiteral("RM_VALORPAGO")));
+        emails << a.campos.value(QStringLiteral("RM_SACADOEMAIL")).toString();
+    }
+    EXPECT_EQ(numeros, (QStringList{"51", "52", "53", "54", "55", "56"}));
+    EXPECT_EQ(pagos, (QStringList{"1000.00", "1010.00", "950.00", "1000.00", "990.00", ler(QStringLiteral("select RM_VALORPAGO from REMESSA where RM_NOSSONUMERO = '56'"))}));
+    EXPECT_EQ(emails, (QStringList{"banco@x.com", "inq2@x.com", "", "banco@x.com", "banco@x.com", "banco@x.com"}));
+}
+
 TEST_F(ApropriacaoRetornoTest, AReceivableTitleIsDescribedByTheFirstItemStoredUnderItsOwnNumber)
 {
     contaReceber57();
