@@ -33,6 +33,37 @@ TEST(SqlQuery, CharIsTrimmedNumericIsExactAndValuesAreBound)
     EXPECT_TRUE(q.eof());
 }
 
+// CHAR comes back padded to its length in bytes (four a character over the
+// UTF8 connection): only the trailing blanks go, whether the driver reads it
+// (outside a transaction) or our prepared statement does (inside one), and
+// whatever the text's characters take in bytes.
+TEST(SqlQuery, CharLosesOnlyTrailingBlanksOnBothPaths)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table c (id integer, texto char(8))");
+    const QStringList gravados{QStringLiteral("S"), QString::fromUtf8("Ávó ção"), QStringLiteral(" a b"), QStringLiteral("")};
+    for (int i = 0; i < gravados.size(); ++i) {
+        SqlQuery ins(db);
+        ins.setSql("insert into c (id, texto) values (:ID, :TEXTO)");
+        ins.setParam("ID", i);
+        ins.setParam("TEXTO", gravados.at(i));
+        ins.execSql();
+    }
+    const auto ler = [&db] {
+        SqlQuery q(db);
+        q.setSql("select texto from c order by id");
+        q.open();
+        QStringList lidos;
+        for (; !q.eof(); q.next())
+            lidos << q.value(0).toString();
+        return lidos;
+    };
+    EXPECT_EQ(ler(), gravados) << "read by the driver";
+    Transacao t(db);
+    EXPECT_EQ(ler(), gravados) << "read by the prepared statement";
+}
+
 // Values the driver hands over through a double come back at the column's scale.
 TEST(SqlQuery, RoundAndLongNumericValuesReadExactly)
 {

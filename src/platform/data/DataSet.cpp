@@ -109,6 +109,7 @@ void DataSet::removerCamposDinamicos(const QStringList &manter)
 
 void DataSet::reindexarCampos()
 {
+    ++m_geracaoCampos;
     m_listaCampos.clear();
     m_porNome.clear();
     m_temCalculados = false;
@@ -120,6 +121,7 @@ void DataSet::reindexarCampos()
 
 void DataSet::indexarCampo(Field &f)
 {
+    ++m_geracaoCampos;
     f.m_index = int(m_listaCampos.size());
     m_listaCampos << &f;
     m_porNome.insert(f.name().toUpper(), &f);

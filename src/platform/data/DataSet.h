@@ -52,6 +52,9 @@ public:
     Field &field(const QString &name) const;
     Field &field(int index) const;
     Field *findField(const QString &name) const;
+    // Changes whenever a field is added or removed: a handler that keeps the
+    // fields it looked up by name looks them up again when this moves.
+    quint64 geracaoCampos() const { return m_geracaoCampos; }
     // Titles for columns declared or read without one: given to fields as
     // they are made, and to those already there that have none.
     void setColumnLabels(const QHash<QString, QString> &rotulos);
@@ -258,6 +261,7 @@ private:
     QList<Field *> m_listaCampos;
     QHash<QString, Field *> m_porNome;
     bool m_temCalculados = false;
+    quint64 m_geracaoCampos = 0;
 
     std::vector<std::unique_ptr<Linha>> m_linhas;     // the source's order
     std::vector<std::unique_ptr<Linha>> m_excluidas;  // deleted, waiting to be applied

@@ -112,6 +112,21 @@ QString textoData(const QDate &d)
         return QStringView(texto, 6).toString() + QString::number(ano).rightJustified(4, u'0');
     return QStringView(texto, 10).toString();
 }
+
+// An integer field's value as text: the general conversion of a variant
+// costs several times more for every cell of a grid.
+QString textoInteiro(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return QString::number(*static_cast<const int *>(v.constData()));
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong *>(v.constData()));
+    default:
+        return v.toString();
+    }
+}
+
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
 
 std::optional<QTime> lerHora(const QString &texto)
@@ -340,6 +355,9 @@ QString Field::asString() const
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? textoData(dt.date()) : textoData(dt.date()) + u' ' + dt.time().toString(FormatoHora);
     }
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return textoInteiro(v);
     case FieldType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Blob:
@@ -449,8 +467,10 @@ QString Field::textoPadrao(bool display) const
             return m_mascara.formatar(v.toString());
         return asString();
     case FieldType::Integer:
-    case FieldType::LargeInt:
-        return (formatoExibicao ? m_displayFormat : m_editFormat).isEmpty() ? v.toString() : numero.formatar(v.toString());
+    case FieldType::LargeInt: {
+        const QString texto = textoInteiro(v);
+        return (formatoExibicao ? m_displayFormat : m_editFormat).isEmpty() ? texto : numero.formatar(texto);
+    }
     case FieldType::Float:
     case FieldType::Currency:
     case FieldType::Decimal:

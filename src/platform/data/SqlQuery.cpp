@@ -505,13 +505,17 @@ QVariant SqlQuery::lerCampo(int indice) const
     QVariant v = m_comando ? m_comando->valor(indice) : m_query.value(indice);
     if (!v.isNull() && indice < m_colunas.size() && m_colunas.at(indice).escala > 0 && v.typeId() == QMetaType::QString)
         return DecimalExato(v.toString(), m_colunas.at(indice).escala);
+    // The driver's text is shared with its row cache: trimmed, it is copied
+    // once, and only when it ends in blanks.
     if (indice < m_ehChar.size() && m_ehChar.at(indice) && !v.isNull()) {
-        QString s = v.toString();
+        if (v.typeId() != QMetaType::QString)
+            v = v.toString();
+        const QString &s = *static_cast<const QString *>(v.constData());
         qsizetype fim = s.size();
         while (fim > 0 && s.at(fim - 1) == u' ')
             --fim;
-        s.truncate(fim);
-        v = s;
+        if (fim < s.size())
+            return s.first(fim);
     }
     return v;
 }

@@ -678,8 +678,14 @@ QVariant ComandoPreparado::valor(int indice) const
     switch (v.sqltype & ~1) {
     case SQL_VARYING:
         return QString::fromUtf8(dado + sizeof(short), Ler<short>(dado));
-    case SQL_TEXT:
-        return QString::fromUtf8(dado, v.sqllen);
+    case SQL_TEXT: {
+        // CHAR comes padded with blanks; a blank is never part of a longer
+        // UTF-8 sequence, so they go before the text is made.
+        int tamanho = v.sqllen;
+        while (tamanho > 0 && dado[tamanho - 1] == ' ')
+            --tamanho;
+        return QString::fromUtf8(dado, tamanho);
+    }
     case SQL_INT64:
         if (v.sqlscale >= 0)
             return QVariant(Ler<qint64>(dado));

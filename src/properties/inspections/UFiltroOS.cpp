@@ -73,13 +73,24 @@ void TFrm_FiltroOS::PrepararLista(Cadeia &lista)
         QString coluna;
         const TextoDaLetra *texto;
         ds::Field *campo;
+        const ds::Field *letra;
     };
     QList<Calculo> calculos;
     for (const TextoDaLetra &t : TextosDasLetras())
-        calculos.append({QString::fromLatin1(t.coluna), &t, &CampoCalculado(lista, t.campo, ds::FieldType::String, t.tamanho)});
-    lista.onCalcFields = [calculos](ds::DataSet &d) {
-        for (const Calculo &c : calculos) {
-            const qsizetype i = c.texto->letras.indexOf(d.field(c.coluna).asString());
+        calculos.append({QString::fromLatin1(t.coluna), &t, &CampoCalculado(lista, t.campo, ds::FieldType::String, t.tamanho), nullptr});
+    // The letters' fields are found by name once, not for every row, and
+    // found again when a statement brought other fields; a statement without
+    // a letter's column shows nothing for it.
+    lista.onCalcFields = [calculos, geracao = std::optional<quint64>()](ds::DataSet &d) mutable {
+        if (geracao != d.geracaoCampos()) {
+            for (Calculo &c : calculos)
+                c.letra = d.findField(c.coluna);
+            geracao = d.geracaoCampos();
+        }
+        for (const Calculo &c : std::as_const(calculos)) {
+            if (!c.letra)
+                continue;
+            const qsizetype i = c.texto->letras.indexOf(c.letra->asString());
             if (i >= 0)
                 c.campo->setValue(c.texto->textos.at(i));
         }

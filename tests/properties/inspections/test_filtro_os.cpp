@@ -162,6 +162,28 @@ TEST_F(FiltroOS, TextosDasLetras)
         << "an unknown letter shows nothing";
 }
 
+// The letters' fields are kept between rows: a statement with other fields
+// (one without two of the letters, then the list's own again) must not leave
+// the texts reading fields that are gone.
+TEST_F(FiltroOS, TextosDasLetrasDepoisDeOutraConsulta)
+{
+    Cadeia &c = janela->lista();
+    const auto textos = [&c] {
+        QStringList l;
+        for (c.first(); !c.eof(); c.next())
+            l << c.field(QStringLiteral("IO_CODIGO")).asString() + u':' + c.field(QStringLiteral("SITUACAO")).asString() + u'/'
+                     + c.field(QStringLiteral("FORMAPGTO")).asString() + u'/' + c.field(QStringLiteral("COBRANCA")).asString();
+        return l;
+    };
+    c.close();
+    c.dst().setSql(QStringLiteral("SELECT IO_CODIGO, IO_SITUACAO FROM IMOVEISORDEMSERVICO WHERE IO_CODIGO < 3 ORDER BY IO_CODIGO"));
+    c.open();
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("1:Cancelada//"), QStringLiteral("2:Cancelada//")}));
+    janela->AtualizarLista();
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("4:Finalizada/Lanç. Conta/Imobiliária"), QStringLiteral("1:Cancelada/Boleto/Condomínio"),
+                                     QStringLiteral("2:Cancelada/À Vista/Condomínio"), QStringLiteral("3:Aguardando/Depósito/Locatário")}));
+}
+
 TEST_F(FiltroOS, RelatorioPaisagemEVazio)
 {
     agencia(QStringLiteral("7  -"));
