@@ -188,8 +188,9 @@ private:
         return {QStringLiteral("O título \"%1\" foi alterado em outra estação de trabalho. Consulte-o novamente.").arg(t.nossoNumero.trimmed())};
     }
 
-    // `linha`: the title's row read in this transaction, when it was.
-    std::optional<Recusa> Aplicar(const Titulo &t, const QString &origem, const QDate &data, const Currency &valor, const TituloLido *linha)
+    // `linha`: the title's row read in this transaction, when it was; it is
+    // taken over (the caller drops it after).
+    std::optional<Recusa> Aplicar(const Titulo &t, const QString &origem, const QDate &data, const Currency &valor, TituloLido *linha)
     {
         m_criticas.clear();
         m_recibo = 0;
@@ -227,10 +228,10 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor, const TituloLido *linha)
+    std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor, TituloLido *linha)
     {
         // Read once in this transaction; the routines below take the row with this change applied.
-        std::optional<TituloLido> lido = linha ? std::optional<TituloLido>(*linha) : TituloLido::Ler(m_db, t.chave);
+        std::optional<TituloLido> lido = linha ? std::optional<TituloLido>(std::move(*linha)) : TituloLido::Ler(m_db, t.chave);
         QVariantMap colunas{{QStringLiteral("RM_SITUACAO"), QStringLiteral("BAIXADOMAN")},
                             {QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N")},
                             {QStringLiteral("RM_RECIBOBAIXAMANUAL"), QStringLiteral("S")},
