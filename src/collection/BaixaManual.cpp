@@ -61,7 +61,7 @@ class Baixa
 {
 public:
     // The workstation's wait limit is read once for the run.
-    Baixa(const QSqlDatabase &db, const PedidoBaixa &p) : m_db(db), m_p(p), m_espera(EsperaTrava()) {}
+    Baixa(const QSqlDatabase &db, const PedidoBaixa &p) : m_db(db), m_p(p), m_espera(EsperaTrava()), m_site(db) {}
 
     ResultadoBaixa r;
 
@@ -204,7 +204,7 @@ private:
                              {QStringLiteral("RM_DATAPGTO"), data},
                              {QStringLiteral("RM_VALORPAGO"), valor.toVariant()}}))
                 return Mudou(t);
-            IncluirExclusaoSite(m_db, t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN", "BOLETO BAIXADOMANUALMENTE"));
+            m_site.Incluir(t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN", "BOLETO BAIXADOMANUALMENTE"));
             Ocorrencia(t);
             return std::nullopt;
         case AcaoBaixa::Excluir: {
@@ -219,7 +219,7 @@ private:
                 return Mudou(t);
             escrita.Executar(QStringLiteral("delete from REMESSAITEM where %1").arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
                              {{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}});
-            IncluirExclusaoSite(m_db, t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN E EXCLUIDO", "BOLETO BAIXADOMANUALMENTE E EXCLUIDO"));
+            m_site.Incluir(t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN E EXCLUIDO", "BOLETO BAIXADOMANUALMENTE E EXCLUIDO"));
             return std::nullopt;
         }
         case AcaoBaixa::Liquidar:
@@ -272,7 +272,7 @@ private:
             l.recibo = m_recibo;
         l.parcela = m_parcela;
         LancarTituloQuitado(m_db, t.chave, l, lidos);
-        IncluirExclusaoSite(m_db, t.nossoNumero, QString(), QStringLiteral("BOLETO BAIXADOMANUALMENTE E QUITADO RECIBO - Frm_Boletos_BaixaManual"));
+        m_site.Incluir(t.nossoNumero, QString(), QStringLiteral("BOLETO BAIXADOMANUALMENTE E QUITADO RECIBO - Frm_Boletos_BaixaManual"));
         Ocorrencia(t);
         return std::nullopt;
     }
@@ -315,6 +315,8 @@ private:
     const QSqlDatabase &m_db;
     const PedidoBaixa &m_p;
     const std::chrono::seconds m_espera;
+    // The website's settings and the accounts' are read once for the run.
+    FilaExclusaoSite m_site;
     ContasQuitacao m_contas;
     QStringList m_criticas;
     QString m_origem;
