@@ -61,7 +61,7 @@ class Baixa
 {
 public:
     // The workstation's wait limit is read once for the run.
-    Baixa(const QSqlDatabase &db, const PedidoBaixa &p) : m_db(db), m_p(p), m_espera(EsperaTrava()) {}
+    Baixa(const QSqlDatabase &db, const PedidoBaixa &p) : m_db(db), m_p(p), m_espera(EsperaTrava()), m_site(db) {}
 
     ResultadoBaixa r;
 
@@ -188,8 +188,9 @@ private:
         return {QStringLiteral("O título \"%1\" foi alterado em outra estação de trabalho. Consulte-o novamente.").arg(t.nossoNumero.trimmed())};
     }
 
-    // `linha`: the title's row read in this transaction, when it was.
-    std::optional<Recusa> Aplicar(const Titulo &t, const QString &origem, const QDate &data, const Currency &valor, const TituloLido *linha)
+    // `linha`: the title's row read in this transaction, when it was; it is
+    // taken over (the caller drops it after).
+    std::optional<Recusa> Aplicar(const Titulo &t, const QString &origem, const QDate &data, const Currency &valor, TituloLido *linha)
     {
         m_criticas.clear();
         m_recibo = 0;
@@ -203,7 +204,7 @@ private:
                              {QStringLiteral("RM_DATAPGTO"), data},
                              {QStringLiteral("RM_VALORPAGO"), valor.toVariant()}}))
                 return Mudou(t);
-            IncluirExclusaoSite(m_db, t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN", "BOLETO BAIXADOMANUALMENTE"));
+            m_site.Incluir(t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN", "BOLETO BAIXADOMANUALMENTE"));
             Ocorrencia(t);
             return std::nullopt;
         case AcaoBaixa::Excluir: {
@@ -218,7 +219,7 @@ private:
                 return Mudou(t);
             escrita.Executar(QStringLiteral("delete from REMESSAITEM where %1").arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
                              {{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}});
-            IncluirExclusaoSite(m_db, t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN E EXCLUIDO", "BOLETO BAIXADOMANUALMENTE E EXCLUIDO"));
+            m_site.Incluir(t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN E EXCLUIDO", "BOLETO BAIXADOMANUALMENTE E EXCLUIDO"));
             return std::nullopt;
         }
         case AcaoBaixa::Liquidar:
@@ -227,10 +228,10 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor, const TituloLido *linha)
+    std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor, TituloLido *linha)
     {
         // Read once in this transaction; the routines below take the row with this change applied.
-        std::optional<TituloLido> lido = linha ? std::optional<TituloLido>(*linha) : TituloLido::Ler(m_db, t.chave);
+        std::optional<TituloLido> lido = linha ? std::optional<TituloLido>(std::move(*linha)) : TituloLido::Ler(m_db, t.chave);
         QVariantMap colunas{{QStringLiteral("RM_SITUACAO"), QStringLiteral("BAIXADOMAN")},
                             {QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N")},
                             {QStringLiteral("RM_RECIBOBAIXAMANUAL"), QStringLiteral("S")},
@@ -271,7 +272,7 @@ private:
             l.recibo = m_recibo;
         l.parcela = m_parcela;
         LancarTituloQuitado(m_db, t.chave, l, lidos);
-        IncluirExclusaoSite(m_db, t.nossoNumero, QString(), QStringLiteral("BOLETO BAIXADOMANUALMENTE E QUITADO RECIBO - Frm_Boletos_BaixaManual"));
+        m_site.Incluir(t.nossoNumero, QString(), QStringLiteral("BOLETO BAIXADOMANUALMENTE E QUITADO RECIBO - Frm_Boletos_BaixaManual"));
         Ocorrencia(t);
         return std::nullopt;
     }
@@ -314,6 +315,8 @@ private:
     const QSqlDatabase &m_db;
     const PedidoBaixa &m_p;
     const std::chrono::seconds m_espera;
+    // The website's settings and the accounts' are read once for the run.
+    FilaExclusaoSite m_site;
     ContasQuitacao m_contas;
     QStringList m_criticas;
     QString m_origem;

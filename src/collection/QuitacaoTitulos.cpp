@@ -72,14 +72,14 @@ struct ItemTitulo
     int inteiro(const char *nome) const { return c.value(QLatin1String(nome)).toInt(); }
 };
 
-// The item columns the settlement takes, each with the pending entry it
+// The item columns the settlement checks, each with the pending entry it
 // carries (LL_CODIGO null when that entry is gone); `item` and `lancamento`
-// are the aliases of REMESSAITEM and LANCLOC.
+// are the aliases of REMESSAITEM and LANCLOC. The receipt's lines take the
+// rest straight from the table (GravarItens), so they are not read here.
 QString ColunasItem(const QString &item, const QString &lancamento)
 {
     QStringList colunas;
-    for (const char *c : {"RI_ITEM", "RI_NOSSONUMERO", "RI_LOCACAO", "RI_GRUPO", "RI_TIPO", "RI_DESCRICAO", "RI_VALOR", "RI_VENCIMENTO", "RI_MESREF",
-                          "RI_VALORPAGO", "RI_MULTA", "RI_OBS", "RI_RECLOC", "RI_LANCPRG", "RI_CODLANC"})
+    for (const char *c : {"RI_ITEM", "RI_NOSSONUMERO", "RI_LOCACAO", "RI_TIPO", "RI_DESCRICAO", "RI_VALOR", "RI_MESREF", "RI_LANCPRG", "RI_CODLANC"})
         colunas << item + u'.' + QLatin1String(c);
     colunas << lancamento + QStringLiteral(".LL_CODIGO") << lancamento + QStringLiteral(".LL_VALOR");
     return colunas.join(QStringLiteral(", "));

@@ -63,9 +63,11 @@ public:
     // named REMESSA), each with its alias, kept among the columns.
     static std::optional<TituloLido> Ler(const QSqlDatabase &db, const ChaveTitulo &titulo, const QString &outras = {});
 
-    // The title's items by RI_ITEM, as the read found them: the item's
-    // columns with the pending entry it carries (LL_CODIGO, LL_VALOR; null
-    // when that entry is gone). None once a caller wrote items of the title
+    // The title's items by RI_ITEM, as the read found them: the columns a
+    // settlement checks (RI_ITEM, RI_NOSSONUMERO, RI_LOCACAO, RI_TIPO,
+    // RI_DESCRICAO, RI_VALOR, RI_MESREF, RI_LANCPRG, RI_CODLANC) with the
+    // pending entry the item carries (LL_CODIGO, LL_VALOR; null when that
+    // entry is gone). None once a caller wrote items of the title
     // (EsquecerItens): then they are read again.
     const std::optional<QList<QVariantMap>> &itens() const { return m_itens; }
     void EsquecerItens() { m_itens.reset(); }

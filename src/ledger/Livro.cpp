@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace Razao {
 
 namespace {
@@ -180,19 +182,24 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
     EscritaLinha escrita(db);
     int tentativa = 1;
     if (!sequenciaTomada) {
-        // The day's next sequence taken in the insert itself.
-        QStringList nomes, marcas;
-        QVariantMap valores = linha;
-        for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
-            nomes << IdentificadorSql(i.key());
-            marcas << u':' + i.key();
+        // The day's next sequence taken in the insert itself. A book's lines
+        // always fill the same columns, so its text is built once.
+        thread_local QString textos[std::size(Livros)];
+        QString &sql = textos[l.livro == Livro::Caixa ? 0 : 1];
+        if (sql.isEmpty()) {
+            QStringList nomes, marcas;
+            for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
+                nomes << IdentificadorSql(i.key());
+                marcas << u':' + i.key();
+            }
+            nomes << IdentificadorSql(t.coluna("SEQ"));
+            marcas << ProximaSequencia(t, QStringLiteral("PDATASEQUENCIA"));
+            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u','));
         }
-        nomes << IdentificadorSql(t.coluna("SEQ"));
-        marcas << ProximaSequencia(t, QStringLiteral("PDATASEQUENCIA"));
+        QVariantMap valores = linha;
         valores.insert(QStringLiteral("PDATASEQUENCIA"), l.data);
         try {
-            escrita.Executar(QStringLiteral("insert into %1 (%2) values (%3)").arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u',')),
-                             valores);
+            escrita.Executar(sql, valores);
             return codigo;
         } catch (const ErroBanco &e) {
             // The failed statement alone is undone; the next sequences are tried below.

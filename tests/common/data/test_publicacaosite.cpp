@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace publicacaosite_teste {
@@ -41,20 +43,46 @@ protected:
     DataModuloTeste m;
 };
 
+// Row by row (the settings read by each statement) and as a run's queue (read
+// at its first row): the same rows.
 TEST_F(PublicacaoSiteTest, TitlesOrReceiptsAreQueuedUnlessTheWebsiteTakesNone)
 {
+    using Incluir = std::function<void(const QString &, const QString &, const QString &)>;
+    const struct
+    {
+        const char *forma;
+        std::function<Incluir()> corrida;
+    } formas[] = {
+        {"row by row",
+         [this]() -> Incluir {
+             return [this](const QString &n, const QString &r, const QString &d) { IncluirExclusaoSite(m.db(), n, r, d); };
+         }},
+        {"a run's queue",
+         [this]() -> Incluir {
+             auto fila = std::make_shared<FilaExclusaoSite>(m.db());
+             return [fila](const QString &n, const QString &r, const QString &d) { fila->Incluir(n, r, d); };
+         }},
+    };
     const QString descricao = QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO 'x' 100%");
-    IncluirExclusaoSite(m.db(), QStringLiteral(" 000123 "), QStringLiteral("9"), descricao);
-    IncluirExclusaoSite(m.db(), QStringLiteral("  "), QStringLiteral(" 45 "), QStringLiteral("RECIBO ESTORNADO"));
-    IncluirExclusaoSite(m.db(), QString(), QString(), QStringLiteral("NADA"));
-    EXPECT_EQ(fila(), QStringLiteral("000123|-|") + descricao + QStringLiteral("\n-|45|RECIBO ESTORNADO"));
-
-    for (const char *desligado : {"CF_BOLETOSRECIBOSSITE = 'D'", "CF_ENVIARRECIBOBOLETO = 2"}) {
+    for (const auto &f : formas) {
+        SCOPED_TRACE(f.forma);
+        m.executar(QStringLiteral("delete from EXCLUIRDOSITE"));
         m.executar(QStringLiteral("update CONFIGURACOES set CF_BOLETOSRECIBOSSITE = 'S', CF_ENVIARRECIBOBOLETO = 1"));
-        m.executar(QStringLiteral("update CONFIGURACOES set ") + QString::fromLatin1(desligado));
-        IncluirExclusaoSite(m.db(), QStringLiteral("777"), QString(), QStringLiteral("DESLIGADO"));
+        const Incluir incluir = f.corrida();
+        incluir(QStringLiteral(" 000123 "), QStringLiteral("9"), descricao);
+        incluir(QStringLiteral("  "), QStringLiteral(" 45 "), QStringLiteral("RECIBO ESTORNADO"));
+        incluir(QString(), QString(), QStringLiteral("NADA"));
+        EXPECT_EQ(fila(), QStringLiteral("000123|-|") + descricao + QStringLiteral("\n-|45|RECIBO ESTORNADO"));
+
+        for (const char *desligado : {"CF_BOLETOSRECIBOSSITE = 'D'", "CF_ENVIARRECIBOBOLETO = 2"}) {
+            m.executar(QStringLiteral("update CONFIGURACOES set CF_BOLETOSRECIBOSSITE = 'S', CF_ENVIARRECIBOBOLETO = 1"));
+            m.executar(QStringLiteral("update CONFIGURACOES set ") + QString::fromLatin1(desligado));
+            const Incluir desligada = f.corrida();
+            desligada(QStringLiteral("777"), QString(), QStringLiteral("DESLIGADO"));
+            desligada(QString(), QStringLiteral("778"), QStringLiteral("DESLIGADO"));
+        }
+        EXPECT_FALSE(fila().contains(QStringLiteral("DESLIGADO")));
     }
-    EXPECT_FALSE(fila().contains(QStringLiteral("777")));
 }
 
 TEST_F(PublicacaoSiteTest, TheMonthRecordedIsAlwaysThePreviousOne)
