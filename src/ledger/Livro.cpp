@@ -81,7 +81,16 @@ int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data)
     return q.value(0).toInt();
 }
 
-int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
+namespace {
+
+LancamentoRecusado ContaRecusada(int conta)
+{
+    return LancamentoRecusado(QStringLiteral("A conta bancária %1 não existe ou não recebe lançamentos.").arg(conta));
+}
+
+// VerificarLancamento; with `contaNaInsercao` a named bank account is left
+// for the insert to check.
+int Verificar(const QSqlDatabase &db, const Lancamento &l, bool contaNaInsercao)
 {
     if (!l.data.isValid() || l.data.year() < 1900)
         throw LancamentoRecusado(QStringLiteral("Data do lançamento inválida."));
@@ -110,9 +119,16 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
         // Found among the book's own accounts: no second look.
         return padrao->codigo;
     }
-    if (!ContaBancariaDe(db, conta))
-        throw LancamentoRecusado(QStringLiteral("A conta bancária %1 não existe ou não recebe lançamentos.").arg(conta));
+    if (!contaNaInsercao && !ContaBancariaDe(db, conta))
+        throw ContaRecusada(conta);
     return conta;
+}
+
+} // namespace
+
+int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
+{
+    return Verificar(db, l, false);
 }
 
 namespace {
@@ -171,7 +187,12 @@ void VerificarExclusao(const QDate &dataGravada, const QString &origem)
 int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
 {
     ExigirTransacao(db);
-    const int conta = VerificarLancamento(db, l);
+    // A bank line's account is checked by the insert that takes the day's
+    // sequence, in the same statement; not for a line that takes a number of
+    // its own first (a refused line would spend it) nor for the insert with
+    // a sequence of the caller's.
+    const bool contaNaInsercao = !sequenciaTomada && !l.codigoProprio;
+    const int conta = Verificar(db, l, contaNaInsercao);
     const Tabela &t = TabelaDe(l.livro);
     const int codigo = l.codigoProprio ? int(AvancarContador(db, QStringLiteral("CONFIGURACOES"), QStringLiteral("CF_CODLANCLIVROS")))
                                        : l.codigo.value_or(0);
@@ -194,12 +215,25 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
             }
             nomes << IdentificadorSql(t.coluna("SEQ"));
             marcas << ProximaSequencia(t, QStringLiteral("PDATASEQUENCIA"));
-            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u','));
+            if (l.livro == Livro::Caixa) {
+                sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u','));
+            } else {
+                // The row comes from the account's own row, so an account
+                // the book does not take inserts nothing. Markers in a select
+                // list carry no type of their own: each takes its column's.
+                for (qsizetype i = 0; i + 1 < marcas.size(); ++i)
+                    marcas[i] = QStringLiteral("cast(%1 as type of column %2.%3)").arg(marcas[i], IdentificadorSql(t.nome), nomes[i]);
+                sql = QStringLiteral("insert into %1 (%2) select %3 from CONFIGURACOES_COBRANCA where CC_CODIGO = :PCONTALANCAMENTO and %4")
+                          .arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u','), QLatin1String(CondicaoContaBancaria));
+            }
         }
         QVariantMap valores = linha;
         valores.insert(QStringLiteral("PDATASEQUENCIA"), l.data);
+        if (l.livro == Livro::ContaCorrente)
+            valores.insert(QStringLiteral("PCONTALANCAMENTO"), conta);
         try {
-            escrita.Executar(sql, valores);
+            if (escrita.Executar(sql, valores) == 0)
+                throw ContaRecusada(conta);
             return codigo;
         } catch (const ErroBanco &e) {
             // The failed statement alone is undone; the next sequences are tried below.

@@ -301,6 +301,32 @@ TEST_F(LivroTest, TwoWorkstationsPostingOnOneDayGetConsecutiveSequences)
               "1:7,2:8,3:8");
 }
 
+// A bank line is inserted from its account's row: a sequence the other
+// workstation took still fails as a taken key and the next one is tried, not
+// read as an account the book refuses.
+TEST_F(LivroTest, ABankLineWhoseSequenceWasTakenTakesTheNext)
+{
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    {
+        QSqlDatabase outra = Conexao::Abrir(QStringLiteral("outra_estacao"), dados);
+        Transacao minha(m.db());
+        Transacao daOutra(outra);
+        Lancamento l = linha(Livro::ContaCorrente);
+        l.conta = 1;
+        Lancar(outra, l);
+        daOutra.commit();
+        l.conta = 2;
+        Lancar(m.db(), l);
+        minha.commit();
+    }
+    Conexao::Fechar(QStringLiteral("outra_estacao"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_SEQ || ':' || CC_COBRANCA || ':' || CC_VALOR) from "
+                                   "(select CC_SEQ, CC_COBRANCA, CC_VALOR from CONTACORRENTE order by CC_SEQ)"))
+                  .toString(),
+              "1:1:1234.56,2:2:1234.56");
+}
+
 TEST_F(LivroTest, LinesFollowTheCallersTransaction)
 {
     {
