@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <tuple>
+#include <vector>
 
 using namespace Razao;
 
@@ -27,6 +28,26 @@ protected:
                                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA) values (3, 'S')",
                                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO) values (4)"})
             m.executar(QString::fromLatin1(sql));
+    }
+
+    // Another workstation posts `daOutra` and commits, then this one posts
+    // `minhas`: both transactions begin before either posts, so neither sees
+    // the other's line.
+    void DuasEstacoes(const Lancamento &daOutra, const std::vector<Lancamento> &minhas)
+    {
+        DadosConexao dados;
+        dados.banco = m.inst.caminhoBanco();
+        {
+            QSqlDatabase outra = Conexao::Abrir(QStringLiteral("outra_estacao"), dados);
+            Transacao minha(m.db());
+            Transacao daOutraEstacao(outra);
+            Lancar(outra, daOutra);
+            daOutraEstacao.commit();
+            for (const Lancamento &l : minhas)
+                Lancar(m.db(), l);
+            minha.commit();
+        }
+        Conexao::Fechar(QStringLiteral("outra_estacao"));
     }
 
     static Lancamento linha(Livro livro = Livro::Caixa)
@@ -280,22 +301,9 @@ TEST_F(LivroTest, LinesTakeTheDaySequenceTheirAccountAndTheirOrigin)
 
 TEST_F(LivroTest, TwoWorkstationsPostingOnOneDayGetConsecutiveSequences)
 {
-    DadosConexao dados;
-    dados.banco = m.inst.caminhoBanco();
-    {
-        QSqlDatabase outra = Conexao::Abrir(QStringLiteral("outra_estacao"), dados);
-        // Both transactions begin before either posts: neither sees the other's line.
-        Transacao minha(m.db());
-        Transacao daOutra(outra);
-        Lancar(outra, linha());
-        daOutra.commit();
-        Lancamento l = linha();
-        l.codigo = 8;
-        Lancar(m.db(), l);
-        Lancar(m.db(), l);
-        minha.commit();
-    }
-    Conexao::Fechar(QStringLiteral("outra_estacao"));
+    Lancamento l = linha();
+    l.codigo = 8;
+    DuasEstacoes(linha(), {l, l});
     EXPECT_EQ(m.ler(QStringLiteral("select list(CX_SEQ || ':' || CX_CODIGO) from (select CX_SEQ, CX_CODIGO from CAIXA order by CX_SEQ)"))
                   .toString(),
               "1:7,2:8,3:8");
@@ -306,21 +314,11 @@ TEST_F(LivroTest, TwoWorkstationsPostingOnOneDayGetConsecutiveSequences)
 // read as an account the book refuses.
 TEST_F(LivroTest, ABankLineWhoseSequenceWasTakenTakesTheNext)
 {
-    DadosConexao dados;
-    dados.banco = m.inst.caminhoBanco();
-    {
-        QSqlDatabase outra = Conexao::Abrir(QStringLiteral("outra_estacao"), dados);
-        Transacao minha(m.db());
-        Transacao daOutra(outra);
-        Lancamento l = linha(Livro::ContaCorrente);
-        l.conta = 1;
-        Lancar(outra, l);
-        daOutra.commit();
-        l.conta = 2;
-        Lancar(m.db(), l);
-        minha.commit();
-    }
-    Conexao::Fechar(QStringLiteral("outra_estacao"));
+    Lancamento daOutra = linha(Livro::ContaCorrente);
+    daOutra.conta = 1;
+    Lancamento minha = daOutra;
+    minha.conta = 2;
+    DuasEstacoes(daOutra, {minha});
     EXPECT_EQ(m.ler(QStringLiteral("select list(CC_SEQ || ':' || CC_COBRANCA || ':' || CC_VALOR) from "
                                    "(select CC_SEQ, CC_COBRANCA, CC_VALOR from CONTACORRENTE order by CC_SEQ)"))
                   .toString(),
