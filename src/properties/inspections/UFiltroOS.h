@@ -17,7 +17,9 @@ public:
 
     // The list's statement before any criterion: the orders, their
     // property and the property's highest contract code ("-" for none):
-    // one statement, no query per row.
+    // one statement, no query per row. It reads only the columns the grid
+    // and the report show; the criteria name the tables' other columns
+    // (the agency, the supplier's code) directly.
     static QString SqlBase();
     // Gives a chain over SqlBase() the texts of the stored letters as
     // calculated fields: SITUACAO, FORMAPGTO and COBRANCA.

@@ -6,6 +6,7 @@
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
+#include "TitulosGrade.h"
 #include "common/data/UDMSearch.h"
 #include "properties/inspections/UFiltroOS.h"
 
@@ -82,6 +83,15 @@ TEST_F(FiltroOS, CriteriosComoTabela)
     capturar(*janela, "filtro-os");
     EXPECT_EQ(codigos(), (QStringList{"4", "1", "2", "3"})) << "every order by date";
     EXPECT_EQ(janela->lbInfo->text(), QStringLiteral("4 Registros Listados"));
+    // Every column the grid shows comes from the statement: the first row's texts as the user reads them.
+    EXPECT_EQ(TitulosVisiveis(*janela->DBGrid), (QStringList{"Os", "Morador", "Fornecedor", "Data", "Situação", "Forma De Pgto",
+                                                             "Cobrança", "Imóvel", "Endereço", "Locação"}));
+    QStringList primeira;
+    const QAbstractItemModel *modelo = janela->DBGrid->model();
+    for (int v = 0; v < modelo->columnCount(); ++v)
+        if (const int c = janela->DBGrid->horizontalHeader()->logicalIndex(v); !janela->DBGrid->isColumnHidden(c))
+            primeira << modelo->index(1, c).data().toString();
+    EXPECT_EQ(primeira, (QStringList{"1", "ANA", "ENCANADOR", "01/03/2024", "Cancelada", "Boleto", "Condomínio", "0012", "AV BRASIL 12", "8"}));
     struct Caso
     {
         const char *agencia;
