@@ -391,7 +391,11 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                        << Rotulo(46, QStringLiteral("Conta a Receber"), QString::number(t.contaReceber))
                        << Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao) << Tracos;
     }
-    IncluirExclusaoSite(db, t.nossoNumero, QString(), QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO"));
+    const QString site = QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO");
+    if (opcoes.site)
+        opcoes.site->Incluir(t.nossoNumero, QString(), site);
+    else
+        IncluirExclusaoSite(db, t.nossoNumero, QString(), site);
     r.valorPago = valorPago;
     return r;
 }
@@ -528,7 +532,7 @@ class Execucao
 {
 public:
     // The workstation's wait limit is read once for the run.
-    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p), m_espera(EsperaTrava()) {}
+    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p), m_espera(EsperaTrava()), m_site(db) {}
 
     ResultadoRetorno r;
     QList<TituloApropriado> apropriados;
@@ -835,6 +839,7 @@ private:
             o.observacaoParcela = m_p.observacaoParcela;
             o.provedor = true;
             o.contas = &m_contas;
+            o.site = &m_site;
             o.vencimento = rt.vencimento;
             o.lido = Alterado(lido, colunas);
             linha = Quitado(QuitarTituloRetorno(m_db, t.chave, v, o), lido, o.lido, criticas);
@@ -863,6 +868,7 @@ private:
             o.lancarTaxaBancaria = m_taxa;
             o.observacaoParcela = m_p.observacaoParcela;
             o.contas = &m_contas;
+            o.site = &m_site;
             o.lido = Alterado(lido, colunas);
             linha = Quitado(QuitarTituloRetorno(m_db, t.chave, v, o), lido, o.lido, criticas);
         } else {
@@ -877,8 +883,7 @@ private:
                 linha = &*lido;
             }
             if (rt.ocorrencia != toRetornoRegistroConfirmado)
-                IncluirExclusaoSite(m_db, t.nossoNumero, QString(),
-                                    QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
+                m_site.Incluir(t.nossoNumero, QString(), QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
         }
         // Else read as changed, before the commit: the transaction sees its own change.
         std::optional<TituloLido> relido;
@@ -953,6 +958,7 @@ private:
     bool m_taxa = false;
     QString m_prefixo;
     ContasQuitacao m_contas;
+    FilaExclusaoSite m_site;
     // The current title's transaction while it is open, and how many were begun.
     std::optional<Transacao> m_transacao;
     quint64 m_transacoes = 0;
