@@ -438,27 +438,54 @@ const QList<ds::CampoPacote> &CamposApropriados()
     return campos;
 }
 
-// The list's row of a title, from its row as the run left it.
-TituloApropriado RegistroApropriado(const TituloLido &linha, int conta, const ValoresRetorno &v, const QString &valorDiferente)
+// A value as the list's field keeps it: text cut to the field's size.
+QVariant NoTamanho(const ds::CampoPacote &c, QVariant valor)
 {
-    TituloApropriado a;
-    for (const ds::CampoPacote &c : CamposApropriados()) {
-        if (!c.nome.startsWith(u"RM_"))
-            continue;
-        QVariant valor = linha.valor(c.nome);
-        if (valor.typeId() == QMetaType::QString)
-            valor = valor.toString().trimmed();
-        a.campos.insert(c.nome, valor);
+    if (c.tamanho > 0 && valor.typeId() == QMetaType::QString)
+        valor = valor.toString().left(c.tamanho);
+    return valor;
+}
+
+// The list's row of a title, in the list's field order, from its row as the run left it.
+QVector<QVariant> RegistroApropriado(const TituloLido &linha, int conta, const ValoresRetorno &v, const QString &valorDiferente)
+{
+    const QList<ds::CampoPacote> &campos = CamposApropriados();
+    QVector<QVariant> r;
+    r.reserve(campos.size());
+    for (const ds::CampoPacote &c : campos) {
+        QVariant valor;
+        if (c.nome == u"RM_CONTA") {
+            valor = conta;
+        } else if (c.nome == u"RM_SACADOEMAIL") {
+            valor = linha.texto(QStringLiteral("EMAIL_PAGADOR"));
+        } else if (c.nome == u"RM_QUITADOVALORDIFERENTE") {
+            valor = valorDiferente;
+        } else if (c.nome == u"VALOR_ABATIMENTO") {
+            valor = v.abatimento.toVariant();
+        } else if (c.nome == u"VALOR_DESCONTO") {
+            valor = v.desconto.toVariant();
+        } else if (c.nome == u"VALOR_OUTRASDESPESAS") {
+            valor = v.outrasDespesas.toVariant();
+        } else if (c.nome == u"VALOR_MORAJUROS") {
+            valor = v.moraJuros.toVariant();
+        } else if (c.nome == u"VALOR_OUTROSCREDITOS") {
+            valor = v.outrosCreditos.toVariant();
+        } else {
+            valor = linha.valor(c.nome);
+            if (valor.typeId() == QMetaType::QString)
+                valor = valor.toString().trimmed();
+        }
+        r.append(NoTamanho(c, std::move(valor)));
     }
-    a.campos.insert(QStringLiteral("RM_CONTA"), conta);
-    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), linha.texto(QStringLiteral("EMAIL_PAGADOR")));
-    a.campos.insert(QStringLiteral("RM_QUITADOVALORDIFERENTE"), valorDiferente);
-    a.campos.insert(QStringLiteral("VALOR_ABATIMENTO"), v.abatimento.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_DESCONTO"), v.desconto.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_OUTRASDESPESAS"), v.outrasDespesas.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_MORAJUROS"), v.moraJuros.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_OUTROSCREDITOS"), v.outrosCreditos.toVariant());
-    return a;
+    return r;
+}
+
+void GravarLinhasApropriadas(const QString &pastaDados, QList<QVector<QVariant>> linhas)
+{
+    ds::Pacote p;
+    p.campos = CamposApropriados();
+    p.linhas = std::move(linhas);
+    ds::GravarPacoteXml(ArquivoApropriados(pastaDados), p);
 }
 
 } // namespace
@@ -488,21 +515,16 @@ QList<TituloApropriado> LerApropriados(const QString &pastaDados)
 
 void GravarApropriados(const QString &pastaDados, const QList<TituloApropriado> &titulos)
 {
-    ds::Pacote p;
-    p.campos = CamposApropriados();
-    p.linhas.reserve(titulos.size());
+    QList<QVector<QVariant>> linhas;
+    linhas.reserve(titulos.size());
     for (const TituloApropriado &a : titulos) {
         QVector<QVariant> linha;
-        linha.reserve(p.campos.size());
-        for (const ds::CampoPacote &c : p.campos) {
-            QVariant valor = a.campos.value(c.nome);
-            if (c.tamanho > 0 && valor.typeId() == QMetaType::QString)
-                valor = valor.toString().left(c.tamanho);
-            linha.append(valor);
-        }
-        p.linhas.append(linha);
+        linha.reserve(CamposApropriados().size());
+        for (const ds::CampoPacote &c : CamposApropriados())
+            linha.append(NoTamanho(c, a.campos.value(c.nome)));
+        linhas.append(std::move(linha));
     }
-    ds::GravarPacoteXml(ArquivoApropriados(pastaDados), p);
+    GravarLinhasApropriadas(pastaDados, std::move(linhas));
 }
 
 QString MensagemFimRetorno(const QString &arquivo, int atualizados)
@@ -535,7 +557,8 @@ public:
     Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p), m_espera(EsperaTrava()), m_site(db) {}
 
     ResultadoRetorno r;
-    QList<TituloApropriado> apropriados;
+    // The last application list's rows, in its field order.
+    QList<QVector<QVariant>> apropriados;
 
     void Preparar()
     {
@@ -893,7 +916,7 @@ private:
                 throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(t.nossoNumero.trimmed()));
             linha = &*relido;
         }
-        TituloApropriado apropriado = RegistroApropriado(*linha, t.chave.conta, v, valorDiferente);
+        QVector<QVariant> apropriado = RegistroApropriado(*linha, t.chave.conta, v, valorDiferente);
         transacao.commit();
         m_transacao.reset();
         r.criticas << criticas;
@@ -998,6 +1021,6 @@ ResultadoRetorno AplicarRetorno(const QSqlDatabase &db, const PedidoRetorno &ped
             break;
     }
     if (e.r.listaNova)
-        GravarApropriados(pedido.pastaDados, e.apropriados);
+        GravarLinhasApropriadas(pedido.pastaDados, std::move(e.apropriados));
     return e.r;
 }

@@ -367,6 +367,14 @@ TEST_F(ApropriacaoRetornoTest, TheLastApplicationListHoldsEachTitleAsStored)
     EXPECT_EQ(numeros, (QStringList{"51", "52", "53", "54", "55", "56"}));
     EXPECT_EQ(pagos, (QStringList{"1000.00", "1010.00", "950.00", "1000.00", "990.00", ler(QStringLiteral("select RM_VALORPAGO from REMESSA where RM_NOSSONUMERO = '56'"))}));
     EXPECT_EQ(emails, (QStringList{"banco@x.com", "inq2@x.com", "", "banco@x.com", "banco@x.com", "banco@x.com"}));
+
+    // The run writes its rows as the list's own writer writes them once read back.
+    QTemporaryDir outra;
+    GravarApropriados(outra.path(), lista);
+    QFile escrito(ArquivoApropriados(pasta.path())), reescrito(ArquivoApropriados(outra.path()));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(reescrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll(), reescrito.readAll());
 }
 
 TEST_F(ApropriacaoRetornoTest, AReceivableTitleIsDescribedByTheFirstItemStoredUnderItsOwnNumber)
