@@ -71,26 +71,26 @@ struct Titulo
 
 Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescricao)
 {
-    const auto texto = [&](const char *c) { return linha.value(QLatin1String(c)).toString(); };
-    const auto inteiro = [&](const char *c) { return linha.value(QLatin1String(c)).toInt(); };
-    const auto dinheiro = [&](const char *c) { return Currency::fromVariant(linha.value(QLatin1String(c))); };
+    const auto texto = [&](const QString &c) { return linha.value(c).toString(); };
+    const auto inteiro = [&](const QString &c) { return linha.value(c).toInt(); };
+    const auto dinheiro = [&](const QString &c) { return Currency::fromVariant(linha.value(c)); };
     Titulo t;
-    t.chave = ChaveTitulo{conta, texto("RM_NOSSONUMERO")};
+    t.chave = ChaveTitulo{conta, texto(QStringLiteral("RM_NOSSONUMERO"))};
     t.nossoNumero = t.chave.nossoNumero;
     t.situacaoLida = linha.value(QStringLiteral("RM_SITUACAO"));
     t.situacao = t.situacaoLida.toString().trimmed();
-    t.reciboBaixaManual = texto("RM_RECIBOBAIXAMANUAL").trimmed();
-    t.origem = texto("RM_ORIGEM").trimmed();
-    t.documentoNumero = texto("RM_DOCUMENTONUMERO").trimmed();
-    t.sacadoNome = texto("RM_SACADONOME").trimmed();
-    t.tipoPessoa = texto("RM_SACADOTIPOPESSOA").trimmed();
-    t.cpfCnpj = texto("RM_SACADOCPFCNPJ").trimmed();
-    t.remessaNome = texto("RM_REMESSANOME");
-    t.sequencial = inteiro("RM_SEQUENCIAL");
-    t.locacao = inteiro("RM_LOCACAO");
-    t.contaReceber = inteiro("RM_CONTARECEBER");
-    t.documentoValor = dinheiro("RM_DOCUMENTOVALOR");
-    t.valorPago = dinheiro("RM_VALORPAGO");
+    t.reciboBaixaManual = texto(QStringLiteral("RM_RECIBOBAIXAMANUAL")).trimmed();
+    t.origem = texto(QStringLiteral("RM_ORIGEM")).trimmed();
+    t.documentoNumero = texto(QStringLiteral("RM_DOCUMENTONUMERO")).trimmed();
+    t.sacadoNome = texto(QStringLiteral("RM_SACADONOME")).trimmed();
+    t.tipoPessoa = texto(QStringLiteral("RM_SACADOTIPOPESSOA")).trimmed();
+    t.cpfCnpj = texto(QStringLiteral("RM_SACADOCPFCNPJ")).trimmed();
+    t.remessaNome = texto(QStringLiteral("RM_REMESSANOME"));
+    t.sequencial = inteiro(QStringLiteral("RM_SEQUENCIAL"));
+    t.locacao = inteiro(QStringLiteral("RM_LOCACAO"));
+    t.contaReceber = inteiro(QStringLiteral("RM_CONTARECEBER"));
+    t.documentoValor = dinheiro(QStringLiteral("RM_DOCUMENTOVALOR"));
+    t.valorPago = dinheiro(QStringLiteral("RM_VALORPAGO"));
     t.dataPagamento = linha.value(QStringLiteral("RM_DATAPGTO")).toDate();
     t.primeiraDescricao = primeiraDescricao;
     t.documento = LerNumeroDocumentoTitulo(t.documentoNumero);
@@ -606,7 +606,7 @@ private:
         const ValoresRetorno &v = rt.valores;
         if (v.documento != t->documentoValor && !ValorConfirmado(*t, n, v.documento))
             return true;
-        return Tentar(indice, *t, n, rt);
+        return Tentar(indice, std::move(*t), n, rt);
     }
 
     // A provider record: its title by the account and the charge's identifier.
@@ -653,7 +653,7 @@ private:
         }
         if (rt.valores.recebido != t->documentoValor && !ValorConfirmado(*t, n, rt.valores.recebido))
             return true;
-        return Tentar(indice, *t, n, rt);
+        return Tentar(indice, std::move(*t), n, rt);
     }
 
     bool Tentar(int indice, Titulo titulo, const QString &n, const TituloRetorno &rt)
@@ -780,7 +780,8 @@ private:
     }
 
     // Throws ErroBanco or RecusaRetorno with the title rolled back.
-    bool Aplicar(const Titulo &t, const QString &n, const TituloRetorno &rt)
+    // Takes the title's row read with it (`t.lido`) for the change.
+    bool Aplicar(Titulo &t, const QString &n, const TituloRetorno &rt)
     {
         ValoresRetorno v = rt.valores;
         // A reader whose layout carries no received value leaves it zero:
@@ -826,7 +827,7 @@ private:
         if (!m_transacao)
             Comecar();
         else if (t.transacao == m_transacoes)
-            lido = t.lido;
+            lido = std::move(t.lido);
         Transacao &transacao = *m_transacao;
         // The title's row as this change left it, for the list; none: read again.
         const TituloLido *linha = nullptr;
