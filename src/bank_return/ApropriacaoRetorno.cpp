@@ -71,26 +71,26 @@ struct Titulo
 
 Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescricao)
 {
-    const auto texto = [&](const char *c) { return linha.value(QLatin1String(c)).toString(); };
-    const auto inteiro = [&](const char *c) { return linha.value(QLatin1String(c)).toInt(); };
-    const auto dinheiro = [&](const char *c) { return Currency::fromVariant(linha.value(QLatin1String(c))); };
+    const auto texto = [&](const QString &c) { return linha.value(c).toString(); };
+    const auto inteiro = [&](const QString &c) { return linha.value(c).toInt(); };
+    const auto dinheiro = [&](const QString &c) { return Currency::fromVariant(linha.value(c)); };
     Titulo t;
-    t.chave = ChaveTitulo{conta, texto("RM_NOSSONUMERO")};
+    t.chave = ChaveTitulo{conta, texto(QStringLiteral("RM_NOSSONUMERO"))};
     t.nossoNumero = t.chave.nossoNumero;
     t.situacaoLida = linha.value(QStringLiteral("RM_SITUACAO"));
     t.situacao = t.situacaoLida.toString().trimmed();
-    t.reciboBaixaManual = texto("RM_RECIBOBAIXAMANUAL").trimmed();
-    t.origem = texto("RM_ORIGEM").trimmed();
-    t.documentoNumero = texto("RM_DOCUMENTONUMERO").trimmed();
-    t.sacadoNome = texto("RM_SACADONOME").trimmed();
-    t.tipoPessoa = texto("RM_SACADOTIPOPESSOA").trimmed();
-    t.cpfCnpj = texto("RM_SACADOCPFCNPJ").trimmed();
-    t.remessaNome = texto("RM_REMESSANOME");
-    t.sequencial = inteiro("RM_SEQUENCIAL");
-    t.locacao = inteiro("RM_LOCACAO");
-    t.contaReceber = inteiro("RM_CONTARECEBER");
-    t.documentoValor = dinheiro("RM_DOCUMENTOVALOR");
-    t.valorPago = dinheiro("RM_VALORPAGO");
+    t.reciboBaixaManual = texto(QStringLiteral("RM_RECIBOBAIXAMANUAL")).trimmed();
+    t.origem = texto(QStringLiteral("RM_ORIGEM")).trimmed();
+    t.documentoNumero = texto(QStringLiteral("RM_DOCUMENTONUMERO")).trimmed();
+    t.sacadoNome = texto(QStringLiteral("RM_SACADONOME")).trimmed();
+    t.tipoPessoa = texto(QStringLiteral("RM_SACADOTIPOPESSOA")).trimmed();
+    t.cpfCnpj = texto(QStringLiteral("RM_SACADOCPFCNPJ")).trimmed();
+    t.remessaNome = texto(QStringLiteral("RM_REMESSANOME"));
+    t.sequencial = inteiro(QStringLiteral("RM_SEQUENCIAL"));
+    t.locacao = inteiro(QStringLiteral("RM_LOCACAO"));
+    t.contaReceber = inteiro(QStringLiteral("RM_CONTARECEBER"));
+    t.documentoValor = dinheiro(QStringLiteral("RM_DOCUMENTOVALOR"));
+    t.valorPago = dinheiro(QStringLiteral("RM_VALORPAGO"));
     t.dataPagamento = linha.value(QStringLiteral("RM_DATAPGTO")).toDate();
     t.primeiraDescricao = primeiraDescricao;
     t.documento = LerNumeroDocumentoTitulo(t.documentoNumero);
@@ -391,7 +391,11 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                        << Rotulo(46, QStringLiteral("Conta a Receber"), QString::number(t.contaReceber))
                        << Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao) << Tracos;
     }
-    IncluirExclusaoSite(db, t.nossoNumero, QString(), QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO"));
+    const QString site = QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO");
+    if (opcoes.site)
+        opcoes.site->Incluir(t.nossoNumero, QString(), site);
+    else
+        IncluirExclusaoSite(db, t.nossoNumero, QString(), site);
     r.valorPago = valorPago;
     return r;
 }
@@ -434,27 +438,54 @@ const QList<ds::CampoPacote> &CamposApropriados()
     return campos;
 }
 
-// The list's row of a title, from its row as the run left it.
-TituloApropriado RegistroApropriado(const TituloLido &linha, int conta, const ValoresRetorno &v, const QString &valorDiferente)
+// A value as the list's field keeps it: text cut to the field's size.
+QVariant NoTamanho(const ds::CampoPacote &c, QVariant valor)
 {
-    TituloApropriado a;
-    for (const ds::CampoPacote &c : CamposApropriados()) {
-        if (!c.nome.startsWith(u"RM_"))
-            continue;
-        QVariant valor = linha.valor(c.nome);
-        if (valor.typeId() == QMetaType::QString)
-            valor = valor.toString().trimmed();
-        a.campos.insert(c.nome, valor);
+    if (c.tamanho > 0 && valor.typeId() == QMetaType::QString)
+        valor = valor.toString().left(c.tamanho);
+    return valor;
+}
+
+// The list's row of a title, in the list's field order, from its row as the run left it.
+QVector<QVariant> RegistroApropriado(const TituloLido &linha, int conta, const ValoresRetorno &v, const QString &valorDiferente)
+{
+    const QList<ds::CampoPacote> &campos = CamposApropriados();
+    QVector<QVariant> r;
+    r.reserve(campos.size());
+    for (const ds::CampoPacote &c : campos) {
+        QVariant valor;
+        if (c.nome == u"RM_CONTA") {
+            valor = conta;
+        } else if (c.nome == u"RM_SACADOEMAIL") {
+            valor = linha.texto(QStringLiteral("EMAIL_PAGADOR"));
+        } else if (c.nome == u"RM_QUITADOVALORDIFERENTE") {
+            valor = valorDiferente;
+        } else if (c.nome == u"VALOR_ABATIMENTO") {
+            valor = v.abatimento.toVariant();
+        } else if (c.nome == u"VALOR_DESCONTO") {
+            valor = v.desconto.toVariant();
+        } else if (c.nome == u"VALOR_OUTRASDESPESAS") {
+            valor = v.outrasDespesas.toVariant();
+        } else if (c.nome == u"VALOR_MORAJUROS") {
+            valor = v.moraJuros.toVariant();
+        } else if (c.nome == u"VALOR_OUTROSCREDITOS") {
+            valor = v.outrosCreditos.toVariant();
+        } else {
+            valor = linha.valor(c.nome);
+            if (valor.typeId() == QMetaType::QString)
+                valor = valor.toString().trimmed();
+        }
+        r.append(NoTamanho(c, std::move(valor)));
     }
-    a.campos.insert(QStringLiteral("RM_CONTA"), conta);
-    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), linha.texto(QStringLiteral("EMAIL_PAGADOR")));
-    a.campos.insert(QStringLiteral("RM_QUITADOVALORDIFERENTE"), valorDiferente);
-    a.campos.insert(QStringLiteral("VALOR_ABATIMENTO"), v.abatimento.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_DESCONTO"), v.desconto.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_OUTRASDESPESAS"), v.outrasDespesas.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_MORAJUROS"), v.moraJuros.toVariant());
-    a.campos.insert(QStringLiteral("VALOR_OUTROSCREDITOS"), v.outrosCreditos.toVariant());
-    return a;
+    return r;
+}
+
+void GravarLinhasApropriadas(const QString &pastaDados, QList<QVector<QVariant>> linhas)
+{
+    ds::Pacote p;
+    p.campos = CamposApropriados();
+    p.linhas = std::move(linhas);
+    ds::GravarPacoteXml(ArquivoApropriados(pastaDados), p);
 }
 
 } // namespace
@@ -484,21 +515,16 @@ QList<TituloApropriado> LerApropriados(const QString &pastaDados)
 
 void GravarApropriados(const QString &pastaDados, const QList<TituloApropriado> &titulos)
 {
-    ds::Pacote p;
-    p.campos = CamposApropriados();
-    p.linhas.reserve(titulos.size());
+    QList<QVector<QVariant>> linhas;
+    linhas.reserve(titulos.size());
     for (const TituloApropriado &a : titulos) {
         QVector<QVariant> linha;
-        linha.reserve(p.campos.size());
-        for (const ds::CampoPacote &c : p.campos) {
-            QVariant valor = a.campos.value(c.nome);
-            if (c.tamanho > 0 && valor.typeId() == QMetaType::QString)
-                valor = valor.toString().left(c.tamanho);
-            linha.append(valor);
-        }
-        p.linhas.append(linha);
+        linha.reserve(CamposApropriados().size());
+        for (const ds::CampoPacote &c : CamposApropriados())
+            linha.append(NoTamanho(c, a.campos.value(c.nome)));
+        linhas.append(std::move(linha));
     }
-    ds::GravarPacoteXml(ArquivoApropriados(pastaDados), p);
+    GravarLinhasApropriadas(pastaDados, std::move(linhas));
 }
 
 QString MensagemFimRetorno(const QString &arquivo, int atualizados)
@@ -528,10 +554,11 @@ class Execucao
 {
 public:
     // The workstation's wait limit is read once for the run.
-    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p), m_espera(EsperaTrava()) {}
+    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p), m_espera(EsperaTrava()), m_site(db) {}
 
     ResultadoRetorno r;
-    QList<TituloApropriado> apropriados;
+    // The last application list's rows, in its field order.
+    QList<QVector<QVariant>> apropriados;
 
     void Preparar()
     {
@@ -579,7 +606,7 @@ private:
         const ValoresRetorno &v = rt.valores;
         if (v.documento != t->documentoValor && !ValorConfirmado(*t, n, v.documento))
             return true;
-        return Tentar(indice, *t, n, rt);
+        return Tentar(indice, std::move(*t), n, rt);
     }
 
     // A provider record: its title by the account and the charge's identifier.
@@ -626,7 +653,7 @@ private:
         }
         if (rt.valores.recebido != t->documentoValor && !ValorConfirmado(*t, n, rt.valores.recebido))
             return true;
-        return Tentar(indice, *t, n, rt);
+        return Tentar(indice, std::move(*t), n, rt);
     }
 
     bool Tentar(int indice, Titulo titulo, const QString &n, const TituloRetorno &rt)
@@ -753,7 +780,8 @@ private:
     }
 
     // Throws ErroBanco or RecusaRetorno with the title rolled back.
-    bool Aplicar(const Titulo &t, const QString &n, const TituloRetorno &rt)
+    // Takes the title's row read with it (`t.lido`) for the change.
+    bool Aplicar(Titulo &t, const QString &n, const TituloRetorno &rt)
     {
         ValoresRetorno v = rt.valores;
         // A reader whose layout carries no received value leaves it zero:
@@ -799,7 +827,7 @@ private:
         if (!m_transacao)
             Comecar();
         else if (t.transacao == m_transacoes)
-            lido = t.lido;
+            lido = std::move(t.lido);
         Transacao &transacao = *m_transacao;
         // The title's row as this change left it, for the list; none: read again.
         const TituloLido *linha = nullptr;
@@ -835,6 +863,7 @@ private:
             o.observacaoParcela = m_p.observacaoParcela;
             o.provedor = true;
             o.contas = &m_contas;
+            o.site = &m_site;
             o.vencimento = rt.vencimento;
             o.lido = Alterado(lido, colunas);
             linha = Quitado(QuitarTituloRetorno(m_db, t.chave, v, o), lido, o.lido, criticas);
@@ -863,6 +892,7 @@ private:
             o.lancarTaxaBancaria = m_taxa;
             o.observacaoParcela = m_p.observacaoParcela;
             o.contas = &m_contas;
+            o.site = &m_site;
             o.lido = Alterado(lido, colunas);
             linha = Quitado(QuitarTituloRetorno(m_db, t.chave, v, o), lido, o.lido, criticas);
         } else {
@@ -877,8 +907,7 @@ private:
                 linha = &*lido;
             }
             if (rt.ocorrencia != toRetornoRegistroConfirmado)
-                IncluirExclusaoSite(m_db, t.nossoNumero, QString(),
-                                    QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
+                m_site.Incluir(t.nossoNumero, QString(), QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
         }
         // Else read as changed, before the commit: the transaction sees its own change.
         std::optional<TituloLido> relido;
@@ -888,7 +917,7 @@ private:
                 throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(t.nossoNumero.trimmed()));
             linha = &*relido;
         }
-        TituloApropriado apropriado = RegistroApropriado(*linha, t.chave.conta, v, valorDiferente);
+        QVector<QVariant> apropriado = RegistroApropriado(*linha, t.chave.conta, v, valorDiferente);
         transacao.commit();
         m_transacao.reset();
         r.criticas << criticas;
@@ -953,6 +982,7 @@ private:
     bool m_taxa = false;
     QString m_prefixo;
     ContasQuitacao m_contas;
+    FilaExclusaoSite m_site;
     // The current title's transaction while it is open, and how many were begun.
     std::optional<Transacao> m_transacao;
     quint64 m_transacoes = 0;
@@ -992,6 +1022,6 @@ ResultadoRetorno AplicarRetorno(const QSqlDatabase &db, const PedidoRetorno &ped
             break;
     }
     if (e.r.listaNova)
-        GravarApropriados(pedido.pastaDados, e.apropriados);
+        GravarLinhasApropriadas(pedido.pastaDados, std::move(e.apropriados));
     return e.r;
 }

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class FilaExclusaoSite;
 class TBoletoRemessa;
 
 // Applying what a bank (or the payment provider) reported about collection
@@ -73,6 +74,8 @@ struct OpcoesQuitacaoRetorno
     bool provedor = false;
     // The run's account settings, read once for all its titles; none: read for this title.
     ContasQuitacao *contas = nullptr;
+    // The run's queue of site removals, whose settings it reads once; none: this title's own.
+    FilaExclusaoSite *site = nullptr;
     QDate vencimento;
     // The title's row read in this transaction with the caller's change
     // applied (TituloLido::Alterar); none: read here. A row read without the

@@ -367,6 +367,14 @@ TEST_F(ApropriacaoRetornoTest, TheLastApplicationListHoldsEachTitleAsStored)
     EXPECT_EQ(numeros, (QStringList{"51", "52", "53", "54", "55", "56"}));
     EXPECT_EQ(pagos, (QStringList{"1000.00", "1010.00", "950.00", "1000.00", "990.00", ler(QStringLiteral("select RM_VALORPAGO from REMESSA where RM_NOSSONUMERO = '56'"))}));
     EXPECT_EQ(emails, (QStringList{"banco@x.com", "inq2@x.com", "", "banco@x.com", "banco@x.com", "banco@x.com"}));
+
+    // The run writes its rows as the list's own writer writes them once read back.
+    QTemporaryDir outra;
+    GravarApropriados(outra.path(), lista);
+    QFile escrito(ArquivoApropriados(pasta.path())), reescrito(ArquivoApropriados(outra.path()));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(reescrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll(), reescrito.readAll());
 }
 
 TEST_F(ApropriacaoRetornoTest, AReceivableTitleIsDescribedByTheFirstItemStoredUnderItsOwnNumber)
@@ -428,6 +436,49 @@ TEST_F(ApropriacaoRetornoTest, OccurrencesChangeOnlyTheStatesTheyMayAndSayTheRes
               QStringLiteral("2025-07-11 S"));
     EXPECT_EQ(ler(QStringLiteral("select list(DESCRICAO, '; ') from (select DESCRICAO from EXCLUIRDOSITE order by NOSSONUMERO)")),
               QStringLiteral("BOLETO RECUSADO - FRM_APROPRIARETORNO; BOLETO BAIXADO - FRM_APROPRIARETORNO; BOLETO EMCARTORIO - FRM_APROPRIARETORNO"));
+}
+
+// The website settings, read once for the run, hold for each of its titles:
+// a settled title and a refused registration queue their removal only while
+// the integration is on and sends more than statements.
+TEST_F(ApropriacaoRetornoTest, TheWebsiteSettingsDecideEveryRemovalOfTheRun)
+{
+    struct Caso
+    {
+        const char *boletosRecibos;
+        int enviar;
+        const char *fila;
+    };
+    const Caso casos[] = {
+        {"S", 1, "42 BOLETO LIQUIDADO - FRM_APROPRIARETORNO; 43 BOLETO BAIXADO - FRM_APROPRIARETORNO; "
+                 "44 BOLETO LIQUIDADO - FRM_APROPRIARETORNO"},
+        {"D", 1, ""},
+        {"S", 2, ""},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(n);
+        m.executar(QStringLiteral("delete from EXCLUIRDOSITE"));
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_BOLETOSRECIBOSSITE = '%1', CF_ENVIARRECIBOBOLETO = %2")
+                       .arg(QString::fromLatin1(c.boletosRecibos))
+                       .arg(c.enviar));
+        for (const char *nosso : {"42", "43", "44"}) {
+            m.executar(QStringLiteral("delete from REMESSAITEM where RI_NOSSONUMERO = '%1'").arg(QString::fromLatin1(nosso)));
+            m.executar(QStringLiteral("delete from REMESSA where RM_NOSSONUMERO = '%1'").arg(QString::fromLatin1(nosso)));
+        }
+        m.executar(QStringLiteral("delete from DRELOC"));
+        m.executar(QStringLiteral("delete from RECIBLOCTITULOS"));
+        m.executar(QStringLiteral("delete from RECIBLOC"));
+        titulo(0, "42");
+        titulo(0, "43");
+        titulo(0, "44", "ATIVO", {{.locacao = 2}}, "00002.0725");
+        TituloRetorno recusado = pago("43");
+        recusado.ocorrencia = toRetornoRegistroRecusado;
+        const ResultadoRetorno r = aplicar(0, {pago("42"), recusado, pago("44")}, QStringLiteral("S%1.RET").arg(n++));
+        EXPECT_EQ(r.atualizados, 3);
+        EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select NOSSONUMERO || ' ' || DESCRICAO as T from EXCLUIRDOSITE order by 1)")),
+                  QString::fromLatin1(c.fila));
+    }
 }
 
 // A rent title whose document number names no rental and month gets nothing
