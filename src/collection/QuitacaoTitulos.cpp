@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -95,15 +96,24 @@ QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t, co
             itens.append(ItemTitulo{c});
         return itens;
     }
+    static const QString sql =
+        QStringLiteral("select %1 from REMESSAITEM I left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
+            .arg(ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
+                 CondicaoChaveTitulo(QStringLiteral("I.RI_CONTA"), QStringLiteral("I.RI_NOSSONUMERO")));
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select %1 from REMESSAITEM I left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
-                 .arg(ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
-                      CondicaoChaveTitulo(QStringLiteral("I.RI_CONTA"), QStringLiteral("I.RI_NOSSONUMERO"))));
+    q.setSql(sql);
     q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
-    for (q.open(); !q.eof(); q.next()) {
+    q.open();
+    // Each item's columns in the order of their names: a map filled in its
+    // own order takes each name at its end, without a search.
+    const QStringList nomes = q.fieldNames();
+    QList<int> ordem(nomes.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::sort(ordem.begin(), ordem.end(), [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); });
+    for (; !q.eof(); q.next()) {
         ItemTitulo i;
-        for (int k = 0; k < q.fieldNames().size(); ++k)
-            i.c.insert(q.fieldNames().at(k), q.value(k));
+        for (const int k : std::as_const(ordem))
+            i.c.insert(i.c.cend(), nomes.at(k), q.value(k));
         itens.append(i);
     }
     return itens;
@@ -369,25 +379,20 @@ std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveT
 
 namespace {
 
-// One row per item (one without items), by the title and item indexes' own
-// expression; the receipt the title is recorded with comes along, for the
-// settlement's check.
+// The title's row by the title index's own expression, with the receipt the
+// title is recorded with, for the settlement's check. Its items come by a
+// statement of their own (ItensDoTitulo): joined to the title, each item's
+// row would carry every title column again, and the engine hands over each
+// column of each row at a cost.
 QString SqlTituloLido(const QString &outras)
 {
-    // Joined before the items, the receipt is looked up once, not once per item.
-    const QString recibo =
-        QStringLiteral("left outer join (select first 1 RT_RECIBO as RECIBO_DO_TITULO from RECIBLOCTITULOS "
-                       "where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) RT on 1 = 1")
-            .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
     return QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
                           "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
-                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, RT.RECIBO_DO_TITULO%3, %4 "
-                          "from REMESSA %1 "
-                          "left outer join REMESSAITEM I on LPAD(I.RI_CONTA, 10, '0') || %5 = :PCHAVEITENS "
-                          "left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
-        .arg(recibo, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
-             outras.isEmpty() ? QString() : QStringLiteral(", ") + outras, ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
-             ChaveNossoNumeroSql(QStringLiteral("I.RI_NOSSONUMERO")));
+                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, "
+                          "(select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) "
+                          "as RECIBO_DO_TITULO%2 from REMESSA where %3")
+        .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")), outras.isEmpty() ? QString() : QStringLiteral(", ") + outras,
+             CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")));
 }
 
 } // namespace
@@ -404,45 +409,34 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
     SqlQuery q(db);
     q.setSql(*texto);
     const QString chave = ValorChaveTitulo(titulo);
-    q.setParam(QStringLiteral("PCHAVEITENS"), chave);
     q.setParam(QStringLiteral("PCHAVERECIBO"), chave);
     q.setParam(QStringLiteral("PCHAVETITULO"), chave);
     q.open();
     if (q.eof())
         return std::nullopt;
     TituloLido t;
-    // The title's columns and each item's, in the order of their names: a
-    // map filled in its own order takes each name at its end, without a
-    // search. Worked out again only when the statement's columns change.
+    // The columns in the order of their names: a map filled in its own
+    // order takes each name at its end, without a search. Worked out again
+    // only when the statement's columns change.
     struct Ordem
     {
         QStringList nomes;
-        qsizetype primeiroItem = -1;
-        QList<int> titulo;
-        QList<int> item;
+        QList<int> colunas;
     };
     thread_local Ordem ordem;
     if (const QStringList nomes = q.fieldNames(); nomes != ordem.nomes) {
-        ordem = Ordem{nomes, nomes.indexOf(QStringLiteral("RI_ITEM")), {}, {}};
-        const auto porNome = [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); };
+        ordem = Ordem{nomes, {}};
         for (int i = 0; i < nomes.size(); ++i)
-            (i < ordem.primeiroItem ? ordem.titulo : ordem.item) << i;
-        std::sort(ordem.titulo.begin(), ordem.titulo.end(), porNome);
-        std::sort(ordem.item.begin(), ordem.item.end(), porNome);
+            ordem.colunas << i;
+        std::sort(ordem.colunas.begin(), ordem.colunas.end(), [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); });
     }
-    const QStringList &nomes = ordem.nomes;
-    const qsizetype primeiroItem = ordem.primeiroItem;
-    for (const int i : std::as_const(ordem.titulo))
-        t.m_colunas.insert(t.m_colunas.cend(), nomes.at(i), q.value(i));
+    for (const int i : std::as_const(ordem.colunas))
+        t.m_colunas.insert(t.m_colunas.cend(), ordem.nomes.at(i), q.value(i));
     if (const QVariant recibo = t.m_colunas.take(QStringLiteral("RECIBO_DO_TITULO")); !recibo.isNull())
         t.m_recibo = recibo.toInt();
     t.m_itens.emplace();
-    for (; !q.eof() && !q.value(int(primeiroItem)).isNull(); q.next()) {
-        QVariantMap item;
-        for (const int i : std::as_const(ordem.item))
-            item.insert(item.cend(), nomes.at(i), q.value(i));
-        t.m_itens->append(item);
-    }
+    for (const ItemTitulo &i : ItensDoTitulo(db, titulo))
+        t.m_itens->append(i.c);
     if (!t.m_itens->isEmpty())
         t.m_primeiraDescricao = t.m_itens->first().value(QStringLiteral("RI_DESCRICAO")).toString().trimmed();
     return t;
