@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -64,24 +65,40 @@ ResultadoQuitacaoTitulo TituloDesconhecido(const ChaveTitulo &t)
     return Recusa(RecusaQuitacao::Dados, QStringLiteral("Título \"%1\" da conta %2 não encontrado.").arg(t.nossoNumero).arg(t.conta));
 }
 
+// An item's columns, each found by its name given as a literal (taken as it
+// stands, not copied into a text of its own for every look).
 struct ItemTitulo
 {
     QVariantMap c;
-    QVariant operator[](const char *nome) const { return c.value(QLatin1String(nome)); }
-    QString texto(const char *nome) const { return c.value(QLatin1String(nome)).toString().trimmed(); }
-    int inteiro(const char *nome) const { return c.value(QLatin1String(nome)).toInt(); }
+    template <qsizetype N>
+    QVariant operator[](const char16_t (&nome)[N]) const
+    {
+        return c.value(QString::fromRawData(reinterpret_cast<const QChar *>(nome), N - 1));
+    }
+    template <qsizetype N>
+    QString texto(const char16_t (&nome)[N]) const
+    {
+        return (*this)[nome].toString().trimmed();
+    }
+    template <qsizetype N>
+    int inteiro(const char16_t (&nome)[N]) const
+    {
+        return (*this)[nome].toInt();
+    }
 };
 
-// The item columns the settlement checks, each with the pending entry it
-// carries (LL_CODIGO null when that entry is gone); `item` and `lancamento`
-// are the aliases of REMESSAITEM and LANCLOC. The receipt's lines take the
-// rest straight from the table (GravarItens), so they are not read here.
-QString ColunasItem(const QString &item, const QString &lancamento)
+// The item columns the settlement checks, each with the value of the pending
+// entry it carries (LL_VALOR: 0 for an entry without one, null when that
+// entry is gone or the item carries none, code 0 being none); looked up
+// for those items only. The receipt's lines take the rest straight from the
+// table (GravarItens), so they are not read here.
+QString ColunasItem()
 {
     QStringList colunas;
     for (const char *c : {"RI_ITEM", "RI_NOSSONUMERO", "RI_LOCACAO", "RI_TIPO", "RI_DESCRICAO", "RI_VALOR", "RI_MESREF", "RI_LANCPRG", "RI_CODLANC"})
-        colunas << item + u'.' + QLatin1String(c);
-    colunas << lancamento + QStringLiteral(".LL_CODIGO") << lancamento + QStringLiteral(".LL_VALOR");
+        colunas << QStringLiteral("I.") + QLatin1String(c);
+    colunas << QStringLiteral("case when I.RI_CODLANC <> 0 then (select coalesce(LL_VALOR, 0) from LANCLOC where LL_CODIGO = I.RI_CODLANC) end "
+                              "as LL_VALOR");
     return colunas.join(QStringLiteral(", "));
 }
 
@@ -95,15 +112,24 @@ QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t, co
             itens.append(ItemTitulo{c});
         return itens;
     }
+    static const QString sql =
+        QStringLiteral("select %1 from REMESSAITEM I where %2 order by I.RI_ITEM")
+            .arg(ColunasItem(),
+                 CondicaoChaveTitulo(QStringLiteral("I.RI_CONTA"), QStringLiteral("I.RI_NOSSONUMERO")));
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select %1 from REMESSAITEM I left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
-                 .arg(ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
-                      CondicaoChaveTitulo(QStringLiteral("I.RI_CONTA"), QStringLiteral("I.RI_NOSSONUMERO"))));
+    q.setSql(sql);
     q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
-    for (q.open(); !q.eof(); q.next()) {
+    q.open();
+    // Each item's columns in the order of their names: a map filled in its
+    // own order takes each name at its end, without a search.
+    const QStringList nomes = q.fieldNames();
+    QList<int> ordem(nomes.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::sort(ordem.begin(), ordem.end(), [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); });
+    for (; !q.eof(); q.next()) {
         ItemTitulo i;
-        for (int k = 0; k < q.fieldNames().size(); ++k)
-            i.c.insert(q.fieldNames().at(k), q.value(k));
+        for (const int k : std::as_const(ordem))
+            i.c.insert(i.c.cend(), nomes.at(k), q.value(k));
         itens.append(i);
     }
     return itens;
@@ -130,26 +156,26 @@ public:
     bool Verificar(const QList<ItemTitulo> &itens)
     {
         for (const ItemTitulo &i : itens) {
-            if (i.inteiro("RI_LOCACAO") != m_doc.locacao)
+            if (i.inteiro(u"RI_LOCACAO") != m_doc.locacao)
                 continue;
             const QString mes = mesDoItem(i);
-            if (i.texto("RI_TIPO") == u"A") {
+            if (i.texto(u"RI_TIPO") == u"A") {
                 if (const auto n = ReciboLocatarioDoAluguel(m_db, m_doc.locacao, mes)) {
                     r.criticas << QStringLiteral("NÃO FOI POSSÍVEL LANÇAR RECIBO! Aluguel já está quitado.")
-                               << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto("RI_NOSSONUMERO"))
+                               << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto(u"RI_NOSSONUMERO"))
                                << LinhaCritica(QStringLiteral("Locação"), m_locacaoTexto)
                                << LinhaCritica(QStringLiteral("Mês Ref."), mes)
-                               << LinhaCritica(QStringLiteral("Valor Emitido"), Valor(i["RI_VALOR"]))
+                               << LinhaCritica(QStringLiteral("Valor Emitido"), Valor(i[u"RI_VALOR"]))
                                << LinhaCritica(QStringLiteral("Recibo"), QString::number(*n).rightJustified(5, u'0')) << Separador;
                     recusar(QStringLiteral("Locação \"%1\" mês \"%2\" já foi quitada no recibo %3.")
                                 .arg(m_locacaoTexto, mes, QString::number(*n).rightJustified(5, u'0')));
                 }
             }
-            if (i.inteiro("RI_LANCPRG") > 0) {
-                if (const auto n = ReciboLocatarioDaParcela(m_db, i.inteiro("RI_LANCPRG"), mes))
+            if (i.inteiro(u"RI_LANCPRG") > 0) {
+                if (const auto n = ReciboLocatarioDaParcela(m_db, i.inteiro(u"RI_LANCPRG"), mes))
                     recusar(QStringLiteral("Locação \"%1\" mês \"%2\": a parcela do lançamento programado %3 já foi quitada no recibo %4.")
                                 .arg(m_locacaoTexto, mes)
-                                .arg(i.inteiro("RI_LANCPRG"))
+                                .arg(i.inteiro(u"RI_LANCPRG"))
                                 .arg(QString::number(*n).rightJustified(5, u'0')));
             }
         }
@@ -183,14 +209,14 @@ public:
     {
         QList<int> removidos;  // entries an earlier item of this title carried
         for (const ItemTitulo &i : itens) {
-            if (i.inteiro("RI_LOCACAO") != m_doc.locacao)
+            if (i.inteiro(u"RI_LOCACAO") != m_doc.locacao)
                 continue;
-            const QString codigo = i.texto("RI_CODLANC");
+            const QString codigo = i.texto(u"RI_CODLANC");
             const bool temLancamento = !codigo.isEmpty() && codigo != u"0";
-            if (i.texto("RI_TIPO") == u"L" && !codigo.isEmpty())
-                criticarLancamento(i, codigo, !i["LL_CODIGO"].isNull() && !removidos.contains(codigo.toInt()));
+            if (i.texto(u"RI_TIPO") == u"L" && !codigo.isEmpty())
+                criticarLancamento(i, codigo, !i[u"LL_VALOR"].isNull() && !removidos.contains(codigo.toInt()));
             // A scheduled instalment stays scheduled: its stored line marks the month done.
-            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0 && !removidos.contains(codigo.toInt()))
+            if (temLancamento && i.inteiro(u"RI_LANCPRG") <= 0 && !removidos.contains(codigo.toInt()))
                 removidos.append(codigo.toInt());
         }
         static const QString Copia =
@@ -209,13 +235,28 @@ public:
              {QStringLiteral("PLOCACAO"), m_doc.locacao}});
         if (removidos.isEmpty())
             return;
-        QStringList marcas;
-        QVariantMap codigos;
-        for (int k = 0; k < removidos.size(); ++k) {
-            marcas << QStringLiteral(":PCODIGO%1").arg(k);
-            codigos.insert(QStringLiteral("PCODIGO%1").arg(k), removidos.at(k));
+        // The text and its markers' names for as many entries, built once per number.
+        struct Exclusao
+        {
+            QString sql;
+            QStringList nomes;
+        };
+        thread_local QHash<qsizetype, Exclusao> exclusoes;
+        auto exclusao = exclusoes.constFind(removidos.size());
+        if (exclusao == exclusoes.cend()) {
+            Exclusao e;
+            QStringList marcas;
+            for (int k = 0; k < removidos.size(); ++k) {
+                e.nomes << QStringLiteral("PCODIGO%1").arg(k);
+                marcas << u':' + e.nomes.last();
+            }
+            e.sql = QStringLiteral("delete from LANCLOC where LL_CODIGO in (%1)").arg(marcas.join(QStringLiteral(", ")));
+            exclusao = exclusoes.insert(removidos.size(), e);
         }
-        escrita.Executar(QStringLiteral("delete from LANCLOC where LL_CODIGO in (%1)").arg(marcas.join(QStringLiteral(", "))), codigos);
+        QVariantMap codigos;
+        for (int k = 0; k < removidos.size(); ++k)
+            codigos.insert(exclusao->nomes.at(k), removidos.at(k));
+        escrita.Executar(exclusao->sql, codigos);
     }
 
     void GuardarTitulo(const std::optional<EstadoTitulo> &antes)
@@ -253,7 +294,7 @@ private:
     // Each item counts in its own month; an item without one in the title's.
     QString mesDoItem(const ItemTitulo &i) const
     {
-        const QString mes = i.texto("RI_MESREF");
+        const QString mes = i.texto(u"RI_MESREF");
         return mes.isEmpty() ? m_mes : mes;
     }
 
@@ -271,22 +312,22 @@ private:
     // came with the item.
     void criticarLancamento(const ItemTitulo &i, const QString &codigo, bool existe)
     {
-        const Currency valor = Currency::fromVariant(i["RI_VALOR"]);
+        const Currency valor = Currency::fromVariant(i[u"RI_VALOR"]);
         const auto absoluto = [](const Currency &c) { return c < Currency() ? -c : c; };
         QString primeira = QStringLiteral("Item não encontrado no cadastro de lançamentos.");
         QList<std::pair<QString, QString>> valores;
         if (existe && codigo != u"0") {
-            if (absoluto(Currency::fromVariant(i["LL_VALOR"])) == absoluto(valor))
+            if (absoluto(Currency::fromVariant(i[u"LL_VALOR"])) == absoluto(valor))
                 return;
             primeira = QStringLiteral("Item com valor diferente ao encontrado no cadastro de lançamentos.");
-            valores = {{QStringLiteral("Valor na Cobrança"), Valor(i["RI_VALOR"])}, {QStringLiteral("Valor nos Lançamentos"), Valor(i["LL_VALOR"])}};
+            valores = {{QStringLiteral("Valor na Cobrança"), Valor(i[u"RI_VALOR"])}, {QStringLiteral("Valor nos Lançamentos"), Valor(i[u"LL_VALOR"])}};
         } else {
-            valores = {{QStringLiteral("Valor Emitido"), Valor(i["RI_VALOR"])}};
+            valores = {{QStringLiteral("Valor Emitido"), Valor(i[u"RI_VALOR"])}};
         }
         r.criticas << primeira << QStringLiteral("Lançado no recibo normalmente pelo valor constante na cobrança.")
-                   << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto("RI_NOSSONUMERO"))
+                   << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto(u"RI_NOSSONUMERO"))
                    << LinhaCritica(QStringLiteral("Locação"), m_locacaoTexto) << LinhaCritica(QStringLiteral("Mês Ref."), mesDoItem(i))
-                   << LinhaCritica(QStringLiteral("Descrição"), i.texto("RI_DESCRICAO"));
+                   << LinhaCritica(QStringLiteral("Descrição"), i.texto(u"RI_DESCRICAO"));
         for (const auto &[rotulo, texto] : valores)
             r.criticas << LinhaCritica(rotulo, texto);
         r.criticas << LinhaCritica(QStringLiteral("Código do Lançamento"), codigo) << Separador;
@@ -369,25 +410,20 @@ std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveT
 
 namespace {
 
-// One row per item (one without items), by the title and item indexes' own
-// expression; the receipt the title is recorded with comes along, for the
-// settlement's check.
+// The title's row by the title index's own expression, with the receipt the
+// title is recorded with, for the settlement's check. Its items come by a
+// statement of their own (ItensDoTitulo): joined to the title, each item's
+// row would carry every title column again, and the engine hands over each
+// column of each row at a cost.
 QString SqlTituloLido(const QString &outras)
 {
-    // Joined before the items, the receipt is looked up once, not once per item.
-    const QString recibo =
-        QStringLiteral("left outer join (select first 1 RT_RECIBO as RECIBO_DO_TITULO from RECIBLOCTITULOS "
-                       "where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) RT on 1 = 1")
-            .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
     return QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
                           "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
-                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, RT.RECIBO_DO_TITULO%3, %4 "
-                          "from REMESSA %1 "
-                          "left outer join REMESSAITEM I on LPAD(I.RI_CONTA, 10, '0') || %5 = :PCHAVEITENS "
-                          "left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
-        .arg(recibo, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
-             outras.isEmpty() ? QString() : QStringLiteral(", ") + outras, ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
-             ChaveNossoNumeroSql(QStringLiteral("I.RI_NOSSONUMERO")));
+                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, "
+                          "(select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) "
+                          "as RECIBO_DO_TITULO%2 from REMESSA where %3")
+        .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")), outras.isEmpty() ? QString() : QStringLiteral(", ") + outras,
+             CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")));
 }
 
 } // namespace
@@ -404,45 +440,34 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
     SqlQuery q(db);
     q.setSql(*texto);
     const QString chave = ValorChaveTitulo(titulo);
-    q.setParam(QStringLiteral("PCHAVEITENS"), chave);
     q.setParam(QStringLiteral("PCHAVERECIBO"), chave);
     q.setParam(QStringLiteral("PCHAVETITULO"), chave);
     q.open();
     if (q.eof())
         return std::nullopt;
     TituloLido t;
-    // The title's columns and each item's, in the order of their names: a
-    // map filled in its own order takes each name at its end, without a
-    // search. Worked out again only when the statement's columns change.
+    // The columns in the order of their names: a map filled in its own
+    // order takes each name at its end, without a search. Worked out again
+    // only when the statement's columns change.
     struct Ordem
     {
         QStringList nomes;
-        qsizetype primeiroItem = -1;
-        QList<int> titulo;
-        QList<int> item;
+        QList<int> colunas;
     };
     thread_local Ordem ordem;
     if (const QStringList nomes = q.fieldNames(); nomes != ordem.nomes) {
-        ordem = Ordem{nomes, nomes.indexOf(QStringLiteral("RI_ITEM")), {}, {}};
-        const auto porNome = [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); };
+        ordem = Ordem{nomes, {}};
         for (int i = 0; i < nomes.size(); ++i)
-            (i < ordem.primeiroItem ? ordem.titulo : ordem.item) << i;
-        std::sort(ordem.titulo.begin(), ordem.titulo.end(), porNome);
-        std::sort(ordem.item.begin(), ordem.item.end(), porNome);
+            ordem.colunas << i;
+        std::sort(ordem.colunas.begin(), ordem.colunas.end(), [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); });
     }
-    const QStringList &nomes = ordem.nomes;
-    const qsizetype primeiroItem = ordem.primeiroItem;
-    for (const int i : std::as_const(ordem.titulo))
-        t.m_colunas.insert(t.m_colunas.cend(), nomes.at(i), q.value(i));
+    for (const int i : std::as_const(ordem.colunas))
+        t.m_colunas.insert(t.m_colunas.cend(), ordem.nomes.at(i), q.value(i));
     if (const QVariant recibo = t.m_colunas.take(QStringLiteral("RECIBO_DO_TITULO")); !recibo.isNull())
         t.m_recibo = recibo.toInt();
     t.m_itens.emplace();
-    for (; !q.eof() && !q.value(int(primeiroItem)).isNull(); q.next()) {
-        QVariantMap item;
-        for (const int i : std::as_const(ordem.item))
-            item.insert(item.cend(), nomes.at(i), q.value(i));
-        t.m_itens->append(item);
-    }
+    for (const ItemTitulo &i : ItensDoTitulo(db, titulo))
+        t.m_itens->append(i.c);
     if (!t.m_itens->isEmpty())
         t.m_primeiraDescricao = t.m_itens->first().value(QStringLiteral("RI_DESCRICAO")).toString().trimmed();
     return t;
@@ -612,7 +637,7 @@ std::optional<int> ParcelaDoTitulo(const QSqlDatabase &db, const ChaveTitulo &ti
         const QList<ItemTitulo> itens = ItensDoTitulo(db, titulo);
         if (itens.isEmpty())
             return std::nullopt;
-        descricao = itens.first()["RI_DESCRICAO"].toString().trimmed();
+        descricao = itens.first()[u"RI_DESCRICAO"].toString().trimmed();
     }
     static const QRegularExpression parc(QStringLiteral(" Parc: *(\\d+)$"));
     if (const auto m = parc.match(descricao); m.hasMatch())

@@ -66,9 +66,10 @@ public:
     // The title's items by RI_ITEM, as the read found them: the columns a
     // settlement checks (RI_ITEM, RI_NOSSONUMERO, RI_LOCACAO, RI_TIPO,
     // RI_DESCRICAO, RI_VALOR, RI_MESREF, RI_LANCPRG, RI_CODLANC) with the
-    // pending entry the item carries (LL_CODIGO, LL_VALOR; null when that
-    // entry is gone). None once a caller wrote items of the title
-    // (EsquecerItens): then they are read again.
+    // value of the pending entry the item carries (LL_VALOR: 0 for an entry
+    // without one, null when that entry is gone or the item carries none).
+    // None once a caller wrote items of the title (EsquecerItens): then they
+    // are read again.
     const std::optional<QList<QVariantMap>> &itens() const { return m_itens; }
     void EsquecerItens() { m_itens.reset(); }
 

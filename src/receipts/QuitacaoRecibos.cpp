@@ -209,13 +209,19 @@ QSet<QString> MesesComTituloEmAberto(const QSqlDatabase &db)
 std::optional<int> ReciboGravado(const QSqlDatabase &db, const Lado &lado, const char *condicao, const QVariant &codigo, const QString &mes,
                                  const QVariant &proprietario)
 {
-    const QString p = lado.prefixoItem;
-    QString sql = QStringLiteral("select first 1 %1RECIBO from %2 where %3 and %1MESREF = :PMESREF")
-                      .arg(p, lado.itens, QString::fromLatin1(condicao).arg(p));
-    if (lado.proprietario)
-        sql += QStringLiteral(" and DRP_PROPRIETARIO = :PPROPRIETARIO");
+    // The same few texts for every receipt of a run: each built once.
+    thread_local QHash<std::pair<bool, const char *>, QString> textos;
+    auto sql = textos.constFind({lado.proprietario, condicao});
+    if (sql == textos.cend()) {
+        const QString p = lado.prefixoItem;
+        QString texto = QStringLiteral("select first 1 %1RECIBO from %2 where %3 and %1MESREF = :PMESREF")
+                            .arg(p, lado.itens, QString::fromLatin1(condicao).arg(p));
+        if (lado.proprietario)
+            texto += QStringLiteral(" and DRP_PROPRIETARIO = :PPROPRIETARIO");
+        sql = textos.insert({lado.proprietario, condicao}, texto);
+    }
     SqlQuery q(db);
-    q.setSql(sql);
+    q.setSql(*sql);
     q.setParam(QStringLiteral("PCODIGO"), codigo);
     q.setParam(QStringLiteral("PMESREF"), mes);
     if (lado.proprietario)

@@ -135,6 +135,18 @@ TEST_F(QuitacaoTitulosTest, TwoItemsCarryingOneEntryRemoveItOnceAndTheSecondIsCr
     EXPECT_EQ(r.criticas.count(QString(65, u'-')), 1);
 }
 
+TEST_F(QuitacaoTitulosTest, AnEntryWithoutValueIsFoundAndCriticisedAsZero)
+{
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_DEBCRED, LL_MESREF) "
+                              "values (15, 1, 'L', 'AGUA', 'D', '07/25')"));
+    InserirTituloPago(m, 0, "220", "00001.0725", {{}, {.tipo = "L", .descricao = "AGUA", .valor = "30.00", .codLanc = 15}});
+    const ResultadoQuitacaoTitulo r = quitar(0, "220");
+    ASSERT_TRUE(r.quitado());
+    EXPECT_EQ(lancamentos(), QString());
+    EXPECT_EQ(r.criticas.value(0), QStringLiteral("Item com valor diferente ao encontrado no cadastro de lançamentos."));
+    EXPECT_TRUE(r.criticas.contains(QString(34, u' ') + QStringLiteral("Valor nos Lançamentos: 0,00"))) << r.criticas.join(u'\n').toStdString();
+}
+
 TEST_F(QuitacaoTitulosTest, AMonthSettledAlreadyWritesNoReceiptAndKeepsTheEntries)
 {
     // The rent of 07/25 settled at the counter in receipt 7.

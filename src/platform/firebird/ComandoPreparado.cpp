@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QSqlDriver>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -63,16 +65,34 @@ struct Descritor
     }
 };
 
+// The hash of a statement's text from its length and some sixty of its
+// characters spread over it: a text runs to a few thousand characters and
+// is asked for once per statement run, and two texts of the same length
+// that differ only between the characters taken still tell apart by their
+// comparison.
+size_t HashDoTexto(const QString &texto)
+{
+    constexpr qsizetype Amostras = 64;
+    const qsizetype n = texto.size();
+    if (n <= Amostras)
+        return qHash(texto);
+    std::array<char16_t, Amostras> amostra;
+    const QChar *c = texto.constData();
+    for (qsizetype i = 0; i < Amostras; ++i)
+        amostra[size_t(i)] = c[i * (n - 1) / (Amostras - 1)].unicode();
+    return qHash(QStringView(amostra.data(), Amostras), size_t(n));
+}
+
 // How the values are bound, and the text: a statement is found again by
-// both. Its texts run to a few thousand characters, so the hash is taken
-// once, when the statement is asked for, and kept with it.
+// both. The hash is taken once, when the statement is asked for, and kept
+// with it.
 struct ChaveComando
 {
     ChaveComando() = default;
     ChaveComando(ComandoPreparado::Marcadores m, const QString &t)
         : marcadores(int(m))
         , texto(t)
-        , hash(qHash(t) ^ size_t(marcadores))
+        , hash(HashDoTexto(t) ^ size_t(marcadores))
     {
     }
     bool operator==(const ChaveComando &o) const { return hash == o.hash && marcadores == o.marcadores && texto == o.texto; }
@@ -674,7 +694,11 @@ QVariant ComandoPreparado::valor(int indice) const
         return QVariant(QMetaType(tipo == QMetaType::Double ? QMetaType::QString : tipo));
     }
     const char *dado = v.sqldata;
-    QVariant r;
+    // The driver hands scaled values over as text of the double (a
+    // variant's own conversion, made here without the variant).
+    const auto escalado = [&v](double inteiro) {
+        return QVariant(QString::number(inteiro * std::pow(10.0, v.sqlscale), 'g', QLocale::FloatingPointShortest));
+    };
     switch (v.sqltype & ~1) {
     case SQL_VARYING:
         return QString::fromUtf8(dado + sizeof(short), Ler<short>(dado));
@@ -689,26 +713,21 @@ QVariant ComandoPreparado::valor(int indice) const
     case SQL_INT64:
         if (v.sqlscale >= 0)
             return QVariant(Ler<qint64>(dado));
-        r = QVariant(double(Ler<qint64>(dado)) * std::pow(10.0, v.sqlscale));
-        break;
+        return escalado(double(Ler<qint64>(dado)));
     case SQL_LONG:
         if (v.sqllen != 4)
             return QVariant(Ler<qint64>(dado));
         if (v.sqlscale >= 0)
             return QVariant(Ler<qint32>(dado));
-        r = QVariant(double(qint64(Ler<qint32>(dado))) * std::pow(10.0, v.sqlscale));
-        break;
+        return escalado(double(qint64(Ler<qint32>(dado))));
     case SQL_SHORT:
         if (v.sqlscale >= 0)
             return QVariant(int(Ler<short>(dado)));
-        r = QVariant(double(long(Ler<short>(dado))) * std::pow(10.0, v.sqlscale));
-        break;
+        return escalado(double(long(Ler<short>(dado))));
     case SQL_FLOAT:
-        r = QVariant(double(Ler<float>(dado)));
-        break;
+        return QVariant(double(Ler<float>(dado)));
     case SQL_DOUBLE:
-        r = QVariant(Ler<double>(dado));
-        break;
+        return QVariant(Ler<double>(dado));
     case SQL_TIMESTAMP: {
         const auto ts = Ler<ISC_TIMESTAMP>(dado);
         return QDateTime(DataBase.addDays(ts.timestamp_date), QTime(0, 0).addMSecs(int(ts.timestamp_time / 10)));
@@ -720,10 +739,6 @@ QVariant ComandoPreparado::valor(int indice) const
     default:
         return {};
     }
-    // The driver hands scaled values over as text of the double.
-    if (v.sqlscale < 0)
-        r.convert(QMetaType::fromType<QString>());
-    return r;
 }
 
 int ComandoPreparado::linhasAfetadas()
