@@ -140,6 +140,17 @@ std::optional<QStringView> vistaDoValor(const ValorCampo &v)
     return std::nullopt;
 }
 
+// The text without the blanks at its ends, as QStringView::trimmed() gives
+// it. A field mostly starts and ends with a printable ASCII character, no
+// blank of any kind: then the text is its own.
+QStringView aparado(QStringView texto)
+{
+    const auto visivel = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (!texto.isEmpty() && visivel(texto.front()) && visivel(texto.back()))
+        return texto;
+    return texto.trimmed();
+}
+
 // Mostrado gives the value as the refusal shows it.
 template<typename Mostrado>
 void comZeros(Registro &registro, qint64 numero, int tamanho, const Mostrado &mostrado)
@@ -237,7 +248,7 @@ void escreverCampo(Registro &registro, const CampoRegistro &c, const ValorCampo 
         return;
     case TipoCampo::Inteiro: {
         if (const std::optional<QStringView> texto = vistaDoValor(v)) {
-            const QStringView t = texto->trimmed();
+            const QStringView t = aparado(*texto);
             if (!SoDigitos(t))
                 throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
             if (t.size() > c.tamanho)
@@ -554,7 +565,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
     if (Campo.tipo != TipoCampo::Texto && Campo.tipo != TipoCampo::Numero && Campo.tipo != TipoCampo::Constante)
         conferirCorte(Contexto, Campo);
     const QStringView bruto = QStringView(Linha).mid(Campo.posicao - 1, Campo.tamanho);
-    const QStringView texto = bruto.trimmed();
+    const QStringView texto = aparado(bruto);
     switch (Campo.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Numero:
@@ -577,7 +588,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
         return Currency::fromUnits(*n * potencia10(4 - Campo.decimais));
     }
     case TipoCampo::Data: {
-        if (texto.isEmpty() || texto.count(u'0') == texto.size())
+        if (std::all_of(texto.begin(), texto.end(), [](QChar ch) { return ch == u'0'; }))
             return QDate();
         QDate d;
         if (SoDigitos(texto) && texto.size() == Campo.tamanho)
@@ -625,7 +636,7 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
         // A text reaches its destination as a view of the line: only what
         // the destination keeps is copied.
         if (c.destino && (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Numero)) {
-            c.destino(Contexto, QStringView(Linha).mid(c.posicao - 1, c.tamanho).trimmed());
+            c.destino(Contexto, aparado(QStringView(Linha).mid(c.posicao - 1, c.tamanho)));
             continue;
         }
         const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);

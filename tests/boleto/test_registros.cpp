@@ -275,6 +275,37 @@ TEST(BoletoRegistros, LeValoresDatasEInteirosPelaTabela)
     }
 }
 
+// A field loses the blanks at its ends, of any kind Qt counts as blank, and
+// keeps every other character there, accented or not: read alone or handed
+// to its destination.
+TEST(BoletoRegistros, CampoLidoPerdeOsBrancosDasPontas)
+{
+    QString destino;
+    const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("retorno"), 18,
+                                {C::Texto(QStringLiteral("Nome"), 1, 8).lendo([&destino](ContextoLeitura &, const ValorCampo &v) { destino = TextoDe(v); }),
+                                 C::Valor(QStringLiteral("Valor"), 9, 10)}};
+    const struct {
+        QString texto, lido;
+    } casos[] = {
+        {QStringLiteral("JOSE    "), QStringLiteral("JOSE")},
+        {QStringLiteral("  JOSE S"), QStringLiteral("JOSE S")},
+        {QStringLiteral("	JOSE   "), QStringLiteral("JOSE")},
+        {QStringLiteral(" ÉDI   "), QStringLiteral("ÉDI")},
+        {QStringLiteral("ÉDIÇÃO Ã"), QStringLiteral("ÉDIÇÃO Ã")},
+        {QStringLiteral("~A B C~"), QStringLiteral("~A B C~")},
+        {QStringLiteral("AB   "), QStringLiteral("AB")},
+        {QStringLiteral("        "), QString()},
+    };
+    for (const auto &c : casos) {
+        const QString linha = c.texto.leftJustified(8, u' ') + QStringLiteral(" 0000029  ");
+        ContextoLeitura contexto{QStringLiteral("/tmp/RET.TXT"), 3};
+        EXPECT_EQ(TextoDe(LerCampo(layout, layout.campos.at(0), linha, contexto)), c.lido) << linha.toStdString();
+        LerRegistro(layout, linha, contexto);
+        EXPECT_EQ(destino, c.lido) << linha.toStdString();
+        EXPECT_EQ(ValorDe(LerCampo(layout, layout.campos.at(1), linha, contexto)), Currency::fromCents(29));
+    }
+}
+
 // A four-digit year is taken from 01/01/1990 to 31/12/2099, both days included.
 TEST(BoletoRegistros, DataDeQuatroDigitosSoNosAnosDoRetorno)
 {
