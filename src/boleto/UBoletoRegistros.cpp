@@ -67,11 +67,9 @@ class Registro
 public:
     explicit Registro(qsizetype tamanho) : m_texto(tamanho, Qt::Uninitialized) {}
     // A record over a copy of a text written already, its fields to be
-    // written over it.
-    explicit Registro(const QString &texto) : m_texto(texto.size(), Qt::Uninitialized)
-    {
-        CopiarEm(m_texto.data(), texto);
-    }
+    // written over it. The whole record is one copy through the library,
+    // quicker at this length than the fields' short copies.
+    explicit Registro(const QString &texto) : m_texto(texto.constData(), texto.size()) {}
 
     // Where the next field starts.
     void posicionar(qsizetype posicao) { m_usados = posicao; }
@@ -79,8 +77,8 @@ public:
     // The n characters a field adds at the end.
     QChar *acrescentar(qsizetype n)
     {
-        if (m_usados + n > m_texto.size())
-            m_texto.resize(std::max(m_usados + n, 2 * m_texto.size()));
+        if (m_usados + n > m_texto.size()) [[unlikely]]
+            crescer(m_usados + n);
         QChar *p = m_texto.data() + m_usados;
         m_usados += n;
         return p;
@@ -94,6 +92,9 @@ public:
     }
 
 private:
+    // Only a field wider than its layout says gets here.
+    [[gnu::noinline, gnu::cold]] void crescer(qsizetype tamanho) { m_texto.resize(std::max(tamanho, 2 * m_texto.size())); }
+
     QString m_texto;
     qsizetype m_usados = 0;
 };
@@ -155,9 +156,9 @@ QStringView aparado(QStringView texto)
 template<typename Mostrado>
 void comZeros(Registro &registro, qint64 numero, int tamanho, const Mostrado &mostrado)
 {
-    if (numero < 0)
+    if (numero < 0) [[unlikely]]
         throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado()));
-    if (!cabeEm(numero, tamanho))
+    if (!cabeEm(numero, tamanho)) [[unlikely]]
         throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(mostrado()).arg(tamanho));
     digitosEm(acrescentar(registro, tamanho), numero, tamanho);
 }
@@ -181,7 +182,7 @@ void numeroEm(Registro &registro, const CampoRegistro &c, QStringView texto)
         if (fim - significativo > c.tamanho)
             throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(texto.sliced(inicio, fim - inicio)).arg(c.tamanho));
     }
-    FormatarCampoEm(acrescentar(registro, c.tamanho), texto, c.tamanho, esquerda,
+    FormatarCampoEm(acrescentar(registro, c.tamanho), texto.sliced(inicio, fim - inicio), c.tamanho, esquerda,
                     c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
 }
 
@@ -226,74 +227,101 @@ void preencher(Registro &registro, int tamanho, QChar c)
         PreencherEm(acrescentar(registro, tamanho), tamanho, c);
 }
 
+// Each type's writing stays out of the switch that picks it: the switch, run
+// for every field, then needs no room for what only one type uses.
+[[gnu::noinline]] void textoEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    if (c.tamanho <= 0)
+        return;
+    const QChar preenchimento = c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento;
+    if (const std::optional<QStringView> texto = vistaDoValor(v)) {
+        FormatarCampoEm(acrescentar(registro, c.tamanho), *texto, c.tamanho, c.alinharEsquerda.value_or(true), preenchimento);
+        return;
+    }
+    FormatarCampoEm(acrescentar(registro, c.tamanho), TextoDe(v), c.tamanho, c.alinharEsquerda.value_or(true), preenchimento);
+}
+
+[[gnu::noinline]] void numeroDoValorEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    if (c.tamanho <= 0)
+        return;
+    if (const std::optional<QStringView> texto = vistaDoValor(v))
+        numeroEm(registro, c, *texto);
+    else
+        numeroEm(registro, c, TextoDe(v));
+}
+
+[[gnu::noinline]] void inteiroEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    if (const std::optional<QStringView> texto = vistaDoValor(v)) {
+        const QStringView t = aparado(*texto);
+        if (!SoDigitos(t))
+            throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
+        if (t.size() > c.tamanho)
+            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(t).arg(c.tamanho));
+        QChar *p = acrescentar(registro, c.tamanho);
+        const qsizetype zeros = c.tamanho - t.size();
+        PreencherEm(p, zeros, QChar(u'0'));
+        CopiarEm(p + zeros, t);
+        return;
+    }
+    const qint64 n = InteiroDe(v);
+    comZeros(registro, n, c.tamanho, [n] { return QString::number(n); });
+}
+
+[[gnu::noinline]] void valorEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    const Currency valor = ValorDe(v);
+    const qint64 unidades = valor.units();
+    // Integer arithmetic on the fixed-point units, halves away from zero;
+    // cents, the common case, by a constant divisor.
+    const auto arredondado = [unidades](qint64 divisor) {
+        return (unidades >= 0 ? unidades + divisor / 2 : unidades - divisor / 2) / divisor;
+    };
+    const qint64 n = c.decimais == 2 ? arredondado(100) : arredondado(potencia10(4 - c.decimais));
+    comZeros(registro, n, c.tamanho, [valor] { return valor.toBr(); });
+}
+
+[[gnu::noinline]] void horaEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    const QTime h = HoraDe(v);
+    if (!h.isValid()) {
+        preencher(registro, c.tamanho, u'0');
+        return;
+    }
+    const bool segundos = c.formatoHora == FormatoHora::HHMMSS;
+    QChar *p = acrescentar(registro, segundos ? 6 : 4);
+    digitosEm(p, h.hour(), 2);
+    digitosEm(p + 2, h.minute(), 2);
+    if (segundos)
+        digitosEm(p + 4, h.second(), 2);
+}
+
 // The field's characters appended to the record.
 void escreverCampo(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
 {
     switch (c.tipo) {
     case TipoCampo::Texto:
-        if (c.tamanho > 0) {
-            const std::optional<QStringView> texto = vistaDoValor(v);
-            const QString numero = texto ? QString() : TextoDe(v);
-            FormatarCampoEm(acrescentar(registro, c.tamanho), texto ? *texto : QStringView(numero), c.tamanho,
-                            c.alinharEsquerda.value_or(true), c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
-        }
+        textoEm(registro, c, v);
         return;
     case TipoCampo::Numero:
-        if (c.tamanho > 0) {
-            if (const std::optional<QStringView> texto = vistaDoValor(v))
-                numeroEm(registro, c, *texto);
-            else
-                numeroEm(registro, c, TextoDe(v));
-        }
+        numeroDoValorEm(registro, c, v);
         return;
-    case TipoCampo::Inteiro: {
-        if (const std::optional<QStringView> texto = vistaDoValor(v)) {
-            const QStringView t = aparado(*texto);
-            if (!SoDigitos(t))
-                throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
-            if (t.size() > c.tamanho)
-                throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(t).arg(c.tamanho));
-            QChar *p = acrescentar(registro, c.tamanho);
-            const qsizetype zeros = c.tamanho - t.size();
-            std::fill_n(p, zeros, QChar(u'0'));
-            std::copy(t.begin(), t.end(), p + zeros);
-            return;
-        }
-        const qint64 n = InteiroDe(v);
-        comZeros(registro, n, c.tamanho, [n] { return QString::number(n); });
+    case TipoCampo::Inteiro:
+        inteiroEm(registro, c, v);
         return;
-    }
-    case TipoCampo::Valor: {
-        const Currency valor = ValorDe(v);
-        const qint64 divisor = potencia10(4 - c.decimais);
-        const qint64 unidades = valor.units();
-        // Integer arithmetic on the fixed-point units, halves away from zero.
-        const qint64 n = (unidades >= 0 ? unidades + divisor / 2 : unidades - divisor / 2) / divisor;
-        comZeros(registro, n, c.tamanho, [valor] { return valor.toBr(); });
+    case TipoCampo::Valor:
+        valorEm(registro, c, v);
         return;
-    }
-    case TipoCampo::Data: {
-        const QDate d = DataDe(v);
-        if (d.isValid())
-            dataEm(registro, d, c.formatoData);
+    case TipoCampo::Data:
+        if (const QDate *d = std::get_if<QDate>(&v); d && d->isValid())
+            dataEm(registro, *d, c.formatoData);
         else
             preencher(registro, c.tamanho, u'0');
         return;
-    }
-    case TipoCampo::Hora: {
-        const QTime h = HoraDe(v);
-        if (!h.isValid()) {
-            preencher(registro, c.tamanho, u'0');
-            return;
-        }
-        const bool segundos = c.formatoHora == FormatoHora::HHMMSS;
-        QChar *p = acrescentar(registro, segundos ? 6 : 4);
-        digitosEm(p, h.hour(), 2);
-        digitosEm(p + 2, h.minute(), 2);
-        if (segundos)
-            digitosEm(p + 4, h.second(), 2);
+    case TipoCampo::Hora:
+        horaEm(registro, c, v);
         return;
-    }
     case TipoCampo::Constante:
         registro.acrescentarTexto(c.constante);
         return;
