@@ -7,6 +7,8 @@
 #include "platform/core/Digitos.h"
 #include "platform/core/Windows1252.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
@@ -142,12 +144,17 @@ std::optional<QStringView> vistaDoValor(const ValorCampo &v)
 }
 
 // The text without the blanks at its ends, as QStringView::trimmed() gives
-// it. A field mostly starts and ends with a printable ASCII character, no
-// blank of any kind: then the text is its own.
+// it. A field is mostly padded with plain spaces, if at all, and then starts
+// and ends with a printable ASCII character: only another blank or another
+// character at an end needs Qt's look.
 QStringView aparado(QStringView texto)
 {
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    while (!texto.isEmpty() && texto.front() == u' ')
+        texto = texto.sliced(1);
     const auto visivel = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
-    if (!texto.isEmpty() && visivel(texto.front()) && visivel(texto.back()))
+    if (texto.isEmpty() || (visivel(texto.front()) && visivel(texto.back())))
         return texto;
     return texto.trimmed();
 }
@@ -343,14 +350,39 @@ qint64 valorDosDigitos(QStringView digitos)
     return n;
 }
 
-// The value of a run of at most 18 characters when all are ASCII digits.
+// The value of four characters read in one word, the first in its lowest
+// bits; -1 unless all four are ASCII digits. Each is checked to be 0x30 to
+// 0x3F and then, adding 6, to carry out of neither nibble: 0x30 to 0x39.
+qint64 quatroDigitos(const QChar *p)
+{
+    constexpr quint64 zeros = 0x0030003000300030ULL;
+    const quint64 x = qFromLittleEndian<quint64>(p);
+    if ((x & 0xFFF0FFF0FFF0FFF0ULL) != zeros || ((x + 0x0006000600060006ULL) & 0x00F000F000F000F0ULL) != zeros)
+        return -1;
+    const quint64 d = x - zeros;
+    // Pairs: the first digit of each pair times ten plus the second.
+    const quint64 pares = (d * 10 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+    return qint64((pares & 0xFFFFFFFFULL) * 100 + (pares >> 32));
+}
+
+// The value of a run of at most 18 characters when all are ASCII digits;
+// four at a time, the few left one by one.
 std::optional<qint64> digitos18(QStringView texto)
 {
-    if (texto.size() > 18)
+    const qsizetype tamanho = texto.size();
+    if (tamanho > 18)
         return std::nullopt;
+    const QChar *p = texto.data();
     qint64 n = 0;
-    for (QChar c : texto) {
-        const unsigned d = unsigned(c.unicode()) - u'0';
+    qsizetype i = 0;
+    for (; i + 4 <= tamanho; i += 4) {
+        const qint64 quatro = quatroDigitos(p + i);
+        if (quatro < 0)
+            return std::nullopt;
+        n = n * 10000 + quatro;
+    }
+    for (; i < tamanho; ++i) {
+        const unsigned d = unsigned(p[i].unicode()) - u'0';
         if (d > 9)
             return std::nullopt;
         n = n * 10 + d;

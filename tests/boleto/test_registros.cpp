@@ -306,6 +306,34 @@ TEST(BoletoRegistros, CampoLidoPerdeOsBrancosDasPontas)
     }
 }
 
+// Amounts are read four digits at a time: every length up to 18 gives the
+// number its digits make, and one character that is no ASCII digit refuses
+// the field wherever it stands, whatever its code's low byte.
+TEST(BoletoRegistros, ValorLidoDeQualquerLarguraRecusaQualquerCaractereQueNaoSejaDigito)
+{
+    const QString digitos = QStringLiteral("918273645546372819");
+    const QChar estranhos[] = {u'/', u':', u'A', u' ', QChar(0x0660), QChar(0x0130), QChar(0xFF10), QChar(0x3039)};
+    for (int tamanho = 1; tamanho <= 18; ++tamanho) {
+        const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("retorno"), tamanho,
+                                    {C::Valor(QStringLiteral("Valor pago"), 1, tamanho, {}, 4)}};
+        ContextoLeitura contexto{QStringLiteral("/tmp/RET.TXT"), 5};
+        const QString linha = digitos.left(tamanho);
+        EXPECT_EQ(ValorDe(LerCampo(layout, layout.campos.first(), linha, contexto)), Currency::fromUnits(linha.toLongLong())) << tamanho;
+        for (int i = 0; i < tamanho; ++i) {
+            for (QChar estranho : estranhos) {
+                // A blank at an end is no part of the number; inside it is.
+                if (estranho == u' ' && (i == 0 || i == tamanho - 1))
+                    continue;
+                QString errada = linha;
+                errada[i] = estranho;
+                EXPECT_EQ(mensagemDe([&] { LerCampo(layout, layout.campos.first(), errada, contexto); }),
+                          QStringLiteral("Arquivo /tmp/RET.TXT, linha 5, campo \"Valor pago\": \"%1\" não é um valor").arg(errada))
+                    << tamanho << " " << i << " " << int(estranho.unicode());
+            }
+        }
+    }
+}
+
 // A four-digit year is taken from 01/01/1990 to 31/12/2099, both days included.
 TEST(BoletoRegistros, DataDeQuatroDigitosSoNosAnosDoRetorno)
 {

@@ -120,7 +120,13 @@ int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringVie
     const QStringView t = Texto.trimmed();
     if (t.isEmpty() || !SoDigitos(t))
         throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
-    return t.toInt();
+    // Nine digits always fit an int: summed in place, as Qt would read them.
+    if (t.size() > 9)
+        return t.toInt();
+    int codigo = 0;
+    for (QChar c : t)
+        codigo = codigo * 10 + (c.unicode() - u'0');
+    return codigo;
 }
 
 void ConferirBancoDoTitulo(const TBoletoTitulo &t, const QString &Banco, const QString &NomeBanco)
