@@ -182,15 +182,24 @@ void numeroEm(Registro &registro, const CampoRegistro &c, QStringView texto)
         ++inicio;
     while (fim > inicio && texto.at(fim - 1).unicode() <= u' ')
         --fim;
-    if (fim - inicio > c.tamanho && !c.ultimosCaracteres) {
-        qsizetype significativo = inicio;
-        while (!esquerda && significativo < fim && texto.at(significativo) == u'0')
+    const QStringView numero = texto.sliced(inicio, fim - inicio);
+    if (numero.size() > c.tamanho && !c.ultimosCaracteres) {
+        qsizetype significativo = 0;
+        while (!esquerda && significativo < numero.size() && numero.at(significativo) == u'0')
             ++significativo;
-        if (fim - significativo > c.tamanho)
-            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(texto.sliced(inicio, fim - inicio)).arg(c.tamanho));
+        if (numero.size() - significativo > c.tamanho)
+            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(numero).arg(c.tamanho));
     }
-    FormatarCampoEm(acrescentar(registro, c.tamanho), texto.sliced(inicio, fim - inicio), c.tamanho, esquerda,
-                    c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
+    // Digits that fit, zero-filled on the left, as most such fields are:
+    // the field's table would give each digit back as it is.
+    if (!esquerda && c.preenchimento.isNull() && numero.size() <= c.tamanho && SoDigitos(numero)) {
+        QChar *p = acrescentar(registro, c.tamanho);
+        const qsizetype zeros = c.tamanho - numero.size();
+        PreencherEm(p, zeros, QChar(u'0'));
+        CopiarEm(p + zeros, numero);
+        return;
+    }
+    FormatarCampoEm(acrescentar(registro, c.tamanho), numero, c.tamanho, esquerda, c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
 }
 
 // Day, month and year digits as the format orders them; years outside four

@@ -130,6 +130,29 @@ TEST(BoletoRegistros, NumerosDeTodasAsLargurasSaoEscritosInteiros)
     }
 }
 
+// A number of digits alone is written without the field's table; any other
+// text, side or filler through it: each gives what FormatarCampo gives.
+TEST(BoletoRegistros, NumeroEscritoComoFormatarCampoOFormata)
+{
+    const QString textos[] = {QString(), QStringLiteral("7"), QStringLiteral(" 12 "), QStringLiteral("0012"), QStringLiteral("\t345\n"),
+                              QStringLiteral("12345"), QStringLiteral("12a"), QStringLiteral("1 2"), QStringLiteral("\u0661\u0662"),
+                              QStringLiteral("ç9")};
+    for (const QString &texto : textos) {
+        for (const auto &[esquerda, preenchimento] : {std::pair<std::optional<bool>, QChar>{{}, QChar()},
+                                                      {true, QChar()},
+                                                      {false, QChar(u' ')},
+                                                      {{}, QChar(u'x')}}) {
+            C campo = C::Numero(QStringLiteral("Número"), 1, 5, [&texto](const ContextoRegistro &) -> ValorCampo { return &texto; });
+            campo.alinharEsquerda = esquerda;
+            campo.preenchimento = preenchimento;
+            const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("número"), 5, {campo}};
+            EXPECT_EQ(EscreverRegistro(layout, {}),
+                      FormatarCampo(texto, 5, esquerda.value_or(false), preenchimento.isNull() ? QChar(u'0') : preenchimento))
+                << texto.toStdString() << " " << esquerda.value_or(false) << " " << int(preenchimento.unicode());
+        }
+    }
+}
+
 TEST(BoletoRegistros, CampoQueNaoEscreveSuaLarguraEscreveORegistroCampoACampo)
 {
     // An unchecked layout: the time writes six characters in a field of four,
