@@ -216,6 +216,7 @@ void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLot
         segmentos.emplace_back(*segmento);
     for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
         c.titulo = &Remessa.Titulos[k];
+        Remessa.Titulos.Antecipar(k + 1);
         Gravacao.conferir(*c.titulo);
         for (const EscritaRegistro &segmento : segmentos) {
             ++c.sequencial;
