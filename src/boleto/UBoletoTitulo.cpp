@@ -311,7 +311,12 @@ TBoletoTitulo &TBoletoTituloList::Adicionar(std::unique_ptr<TBoletoTitulo> Titul
 
 void TBoletoTituloList::Clear()
 {
-    // The titles before the blocks that hold them.
+    // The titles before the blocks that hold them, each one's members
+    // brought into the cache while the one before it is destroyed.
+    for (std::size_t i = 0; i < m_titulos.size(); ++i) {
+        Antecipar(int(i) + 1);
+        m_titulos[i].reset();
+    }
     m_titulos.clear();
     m_blocos.clear();
 }
