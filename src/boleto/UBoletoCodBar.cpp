@@ -36,16 +36,16 @@ QString FormatarLinhaDigitavel(const TBoletoCodBar &CodBar)
     const QString &cb = CodBar.Codigo;
     if (cb.size() != 44 || !SoDigitos(cb))
         return QString();
-    QString linha(54, u' ');
+    QString linha(54, Qt::Uninitialized);
     QChar *saida = linha.data();
     campoComDigito(saida, cb, {{0, 4}, {19, 5}});
-    ++saida;
+    *saida++ = u' ';
     campoComDigito(saida, cb, {{24, 10}});
-    ++saida;
+    *saida++ = u' ';
     campoComDigito(saida, cb, {{34, 10}});
-    ++saida;
+    *saida++ = u' ';
     *saida++ = cb.at(4);
-    ++saida;
+    *saida++ = u' ';
     for (int i = 5; i < 19; ++i)
         *saida++ = cb.at(i);
     return linha;
@@ -60,8 +60,12 @@ QString GerarBarrasI25(const TBoletoCodBar &CodBar)
     // first one's bars with the second one's spaces.
     const bool impar = digitos.size() % 2;
     const qsizetype pares = (digitos.size() + 1) / 2;
-    QString padrao(4 + pares * 10 + 3, u'0');
-    QChar *saida = padrao.data() + 4;
+    // Every character is written once: the start's four narrow elements, the
+    // pairs, then the stop's wide bar and two narrow elements.
+    QString padrao(4 + pares * 10 + 3, Qt::Uninitialized);
+    QChar *saida = padrao.data();
+    for (int i = 0; i < 4; ++i)
+        *saida++ = u'0';
     for (qsizetype par = 0; par < pares; ++par) {
         const qsizetype primeiro = 2 * par - (impar ? 1 : 0);
         const char *barras = padroesI25[primeiro < 0 ? 0 : digitos.at(primeiro).unicode() - u'0'];
@@ -72,6 +76,8 @@ QString GerarBarrasI25(const TBoletoCodBar &CodBar)
         }
     }
     saida[0] = u'1';
+    saida[1] = u'0';
+    saida[2] = u'0';
     return padrao;
 }
 

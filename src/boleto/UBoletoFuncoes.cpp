@@ -159,31 +159,6 @@ QString CalcularFatorVencimento(const QDateTime &Data)
     return CalcularFatorVencimento(Data.date());
 }
 
-void PreencherEm(QChar *Destino, qsizetype Quantidade, QChar Caractere)
-{
-    // Four characters a store.
-    const quint64 quatro = 0x0001000100010001ULL * Caractere.unicode();
-    qsizetype i = 0;
-    for (; i + 4 <= Quantidade; i += 4)
-        std::memcpy(static_cast<void *>(Destino + i), &quatro, sizeof quatro);
-    for (; i < Quantidade; ++i)
-        Destino[i] = Caractere;
-}
-
-void CopiarEm(QChar *Destino, QStringView Texto)
-{
-    const QChar *origem = Texto.data();
-    const qsizetype n = Texto.size();
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 quatro;
-        std::memcpy(&quatro, origem + i, sizeof quatro);
-        std::memcpy(static_cast<void *>(Destino + i), &quatro, sizeof quatro);
-    }
-    for (; i < n; ++i)
-        Destino[i] = origem[i];
-}
-
 void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
 {
     if (Tamanho <= 0)

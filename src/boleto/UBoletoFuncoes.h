@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
+
 // Check digits and fixed-width text helpers that every bank class and file
 // writer of the slip engine uses.
 
@@ -38,9 +40,31 @@ QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar
 void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinhamento, QChar Preenchimento);
 // Quantidade characters at Destino set to Caractere, and the characters of
 // Texto copied to Destino: four characters a store. The library's memmove
-// measured slower for a record's short copies than these loops.
-void PreencherEm(QChar *Destino, qsizetype Quantidade, QChar Caractere);
-void CopiarEm(QChar *Destino, QStringView Texto);
+// measured slower for a record's short copies than these loops, and a call
+// costs as much as the few characters a field fills: they are inline.
+inline void PreencherEm(QChar *Destino, qsizetype Quantidade, QChar Caractere)
+{
+    const quint64 quatro = 0x0001000100010001ULL * Caractere.unicode();
+    qsizetype i = 0;
+    for (; i + 4 <= Quantidade; i += 4)
+        std::memcpy(static_cast<void *>(Destino + i), &quatro, sizeof quatro);
+    for (; i < Quantidade; ++i)
+        Destino[i] = Caractere;
+}
+
+inline void CopiarEm(QChar *Destino, QStringView Texto)
+{
+    const QChar *origem = Texto.data();
+    const qsizetype n = Texto.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 quatro;
+        std::memcpy(&quatro, origem + i, sizeof quatro);
+        std::memcpy(static_cast<void *>(Destino + i), &quatro, sizeof quatro);
+    }
+    for (; i < n; ++i)
+        Destino[i] = origem[i];
+}
 
 QString FormatarMascara(const QString &Mascara, const QString &Valor);
 // Position 143 of the first line is "2", "3", "4" or "5".

@@ -7,6 +7,8 @@
 #include "platform/core/Digitos.h"
 #include "platform/core/Windows1252.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
@@ -67,11 +69,9 @@ class Registro
 public:
     explicit Registro(qsizetype tamanho) : m_texto(tamanho, Qt::Uninitialized) {}
     // A record over a copy of a text written already, its fields to be
-    // written over it.
-    explicit Registro(const QString &texto) : m_texto(texto.size(), Qt::Uninitialized)
-    {
-        CopiarEm(m_texto.data(), texto);
-    }
+    // written over it. The whole record is one copy through the library,
+    // quicker at this length than the fields' short copies.
+    explicit Registro(const QString &texto) : m_texto(texto.constData(), texto.size()) {}
 
     // Where the next field starts.
     void posicionar(qsizetype posicao) { m_usados = posicao; }
@@ -79,8 +79,8 @@ public:
     // The n characters a field adds at the end.
     QChar *acrescentar(qsizetype n)
     {
-        if (m_usados + n > m_texto.size())
-            m_texto.resize(std::max(m_usados + n, 2 * m_texto.size()));
+        if (m_usados + n > m_texto.size()) [[unlikely]]
+            crescer(m_usados + n);
         QChar *p = m_texto.data() + m_usados;
         m_usados += n;
         return p;
@@ -94,6 +94,9 @@ public:
     }
 
 private:
+    // Only a field wider than its layout says gets here.
+    [[gnu::noinline, gnu::cold]] void crescer(qsizetype tamanho) { m_texto.resize(std::max(tamanho, 2 * m_texto.size())); }
+
     QString m_texto;
     qsizetype m_usados = 0;
 };
@@ -140,13 +143,29 @@ std::optional<QStringView> vistaDoValor(const ValorCampo &v)
     return std::nullopt;
 }
 
+// The text without the blanks at its ends, as QStringView::trimmed() gives
+// it. A field is mostly padded with plain spaces, if at all, and then starts
+// and ends with a printable ASCII character: only another blank or another
+// character at an end needs Qt's look.
+QStringView aparado(QStringView texto)
+{
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    while (!texto.isEmpty() && texto.front() == u' ')
+        texto = texto.sliced(1);
+    const auto visivel = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (texto.isEmpty() || (visivel(texto.front()) && visivel(texto.back())))
+        return texto;
+    return texto.trimmed();
+}
+
 // Mostrado gives the value as the refusal shows it.
 template<typename Mostrado>
 void comZeros(Registro &registro, qint64 numero, int tamanho, const Mostrado &mostrado)
 {
-    if (numero < 0)
+    if (numero < 0) [[unlikely]]
         throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado()));
-    if (!cabeEm(numero, tamanho))
+    if (!cabeEm(numero, tamanho)) [[unlikely]]
         throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(mostrado()).arg(tamanho));
     digitosEm(acrescentar(registro, tamanho), numero, tamanho);
 }
@@ -163,15 +182,24 @@ void numeroEm(Registro &registro, const CampoRegistro &c, QStringView texto)
         ++inicio;
     while (fim > inicio && texto.at(fim - 1).unicode() <= u' ')
         --fim;
-    if (fim - inicio > c.tamanho && !c.ultimosCaracteres) {
-        qsizetype significativo = inicio;
-        while (!esquerda && significativo < fim && texto.at(significativo) == u'0')
+    const QStringView numero = texto.sliced(inicio, fim - inicio);
+    if (numero.size() > c.tamanho && !c.ultimosCaracteres) {
+        qsizetype significativo = 0;
+        while (!esquerda && significativo < numero.size() && numero.at(significativo) == u'0')
             ++significativo;
-        if (fim - significativo > c.tamanho)
-            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(texto.sliced(inicio, fim - inicio)).arg(c.tamanho));
+        if (numero.size() - significativo > c.tamanho)
+            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(numero).arg(c.tamanho));
     }
-    FormatarCampoEm(acrescentar(registro, c.tamanho), texto, c.tamanho, esquerda,
-                    c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
+    // Digits that fit, zero-filled on the left, as most such fields are:
+    // the field's table would give each digit back as it is.
+    if (!esquerda && c.preenchimento.isNull() && numero.size() <= c.tamanho && SoDigitos(numero)) {
+        QChar *p = acrescentar(registro, c.tamanho);
+        const qsizetype zeros = c.tamanho - numero.size();
+        PreencherEm(p, zeros, QChar(u'0'));
+        CopiarEm(p + zeros, numero);
+        return;
+    }
+    FormatarCampoEm(acrescentar(registro, c.tamanho), numero, c.tamanho, esquerda, c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
 }
 
 // Day, month and year digits as the format orders them; years outside four
@@ -215,74 +243,101 @@ void preencher(Registro &registro, int tamanho, QChar c)
         PreencherEm(acrescentar(registro, tamanho), tamanho, c);
 }
 
+// Each type's writing stays out of the switch that picks it: the switch, run
+// for every field, then needs no room for what only one type uses.
+[[gnu::noinline]] void textoEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    if (c.tamanho <= 0)
+        return;
+    const QChar preenchimento = c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento;
+    if (const std::optional<QStringView> texto = vistaDoValor(v)) {
+        FormatarCampoEm(acrescentar(registro, c.tamanho), *texto, c.tamanho, c.alinharEsquerda.value_or(true), preenchimento);
+        return;
+    }
+    FormatarCampoEm(acrescentar(registro, c.tamanho), TextoDe(v), c.tamanho, c.alinharEsquerda.value_or(true), preenchimento);
+}
+
+[[gnu::noinline]] void numeroDoValorEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    if (c.tamanho <= 0)
+        return;
+    if (const std::optional<QStringView> texto = vistaDoValor(v))
+        numeroEm(registro, c, *texto);
+    else
+        numeroEm(registro, c, TextoDe(v));
+}
+
+[[gnu::noinline]] void inteiroEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    if (const std::optional<QStringView> texto = vistaDoValor(v)) {
+        const QStringView t = aparado(*texto);
+        if (!SoDigitos(t))
+            throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
+        if (t.size() > c.tamanho)
+            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(t).arg(c.tamanho));
+        QChar *p = acrescentar(registro, c.tamanho);
+        const qsizetype zeros = c.tamanho - t.size();
+        PreencherEm(p, zeros, QChar(u'0'));
+        CopiarEm(p + zeros, t);
+        return;
+    }
+    const qint64 n = InteiroDe(v);
+    comZeros(registro, n, c.tamanho, [n] { return QString::number(n); });
+}
+
+[[gnu::noinline]] void valorEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    const Currency valor = ValorDe(v);
+    const qint64 unidades = valor.units();
+    // Integer arithmetic on the fixed-point units, halves away from zero;
+    // cents, the common case, by a constant divisor.
+    const auto arredondado = [unidades](qint64 divisor) {
+        return (unidades >= 0 ? unidades + divisor / 2 : unidades - divisor / 2) / divisor;
+    };
+    const qint64 n = c.decimais == 2 ? arredondado(100) : arredondado(potencia10(4 - c.decimais));
+    comZeros(registro, n, c.tamanho, [valor] { return valor.toBr(); });
+}
+
+[[gnu::noinline]] void horaEm(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
+{
+    const QTime h = HoraDe(v);
+    if (!h.isValid()) {
+        preencher(registro, c.tamanho, u'0');
+        return;
+    }
+    const bool segundos = c.formatoHora == FormatoHora::HHMMSS;
+    QChar *p = acrescentar(registro, segundos ? 6 : 4);
+    digitosEm(p, h.hour(), 2);
+    digitosEm(p + 2, h.minute(), 2);
+    if (segundos)
+        digitosEm(p + 4, h.second(), 2);
+}
+
 // The field's characters appended to the record.
 void escreverCampo(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
 {
     switch (c.tipo) {
     case TipoCampo::Texto:
-        if (c.tamanho > 0) {
-            const std::optional<QStringView> texto = vistaDoValor(v);
-            const QString numero = texto ? QString() : TextoDe(v);
-            FormatarCampoEm(acrescentar(registro, c.tamanho), texto ? *texto : QStringView(numero), c.tamanho,
-                            c.alinharEsquerda.value_or(true), c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
-        }
+        textoEm(registro, c, v);
         return;
     case TipoCampo::Numero:
-        if (c.tamanho > 0) {
-            if (const std::optional<QStringView> texto = vistaDoValor(v))
-                numeroEm(registro, c, *texto);
-            else
-                numeroEm(registro, c, TextoDe(v));
-        }
+        numeroDoValorEm(registro, c, v);
         return;
-    case TipoCampo::Inteiro: {
-        if (const std::optional<QStringView> texto = vistaDoValor(v)) {
-            const QStringView t = texto->trimmed();
-            if (!SoDigitos(t))
-                throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
-            if (t.size() > c.tamanho)
-                throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(t).arg(c.tamanho));
-            QChar *p = acrescentar(registro, c.tamanho);
-            const qsizetype zeros = c.tamanho - t.size();
-            std::fill_n(p, zeros, QChar(u'0'));
-            std::copy(t.begin(), t.end(), p + zeros);
-            return;
-        }
-        const qint64 n = InteiroDe(v);
-        comZeros(registro, n, c.tamanho, [n] { return QString::number(n); });
+    case TipoCampo::Inteiro:
+        inteiroEm(registro, c, v);
         return;
-    }
-    case TipoCampo::Valor: {
-        const Currency valor = ValorDe(v);
-        const qint64 divisor = potencia10(4 - c.decimais);
-        const qint64 unidades = valor.units();
-        // Integer arithmetic on the fixed-point units, halves away from zero.
-        const qint64 n = (unidades >= 0 ? unidades + divisor / 2 : unidades - divisor / 2) / divisor;
-        comZeros(registro, n, c.tamanho, [valor] { return valor.toBr(); });
+    case TipoCampo::Valor:
+        valorEm(registro, c, v);
         return;
-    }
-    case TipoCampo::Data: {
-        const QDate d = DataDe(v);
-        if (d.isValid())
-            dataEm(registro, d, c.formatoData);
+    case TipoCampo::Data:
+        if (const QDate *d = std::get_if<QDate>(&v); d && d->isValid())
+            dataEm(registro, *d, c.formatoData);
         else
             preencher(registro, c.tamanho, u'0');
         return;
-    }
-    case TipoCampo::Hora: {
-        const QTime h = HoraDe(v);
-        if (!h.isValid()) {
-            preencher(registro, c.tamanho, u'0');
-            return;
-        }
-        const bool segundos = c.formatoHora == FormatoHora::HHMMSS;
-        QChar *p = acrescentar(registro, segundos ? 6 : 4);
-        digitosEm(p, h.hour(), 2);
-        digitosEm(p + 2, h.minute(), 2);
-        if (segundos)
-            digitosEm(p + 4, h.second(), 2);
+    case TipoCampo::Hora:
+        horaEm(registro, c, v);
         return;
-    }
     case TipoCampo::Constante:
         registro.acrescentarTexto(c.constante);
         return;
@@ -304,14 +359,39 @@ qint64 valorDosDigitos(QStringView digitos)
     return n;
 }
 
-// The value of a run of at most 18 characters when all are ASCII digits.
+// The value of four characters read in one word, the first in its lowest
+// bits; -1 unless all four are ASCII digits. Each is checked to be 0x30 to
+// 0x3F and then, adding 6, to carry out of neither nibble: 0x30 to 0x39.
+qint64 quatroDigitos(const QChar *p)
+{
+    constexpr quint64 zeros = 0x0030003000300030ULL;
+    const quint64 x = qFromLittleEndian<quint64>(p);
+    if ((x & 0xFFF0FFF0FFF0FFF0ULL) != zeros || ((x + 0x0006000600060006ULL) & 0x00F000F000F000F0ULL) != zeros)
+        return -1;
+    const quint64 d = x - zeros;
+    // Pairs: the first digit of each pair times ten plus the second.
+    const quint64 pares = (d * 10 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+    return qint64((pares & 0xFFFFFFFFULL) * 100 + (pares >> 32));
+}
+
+// The value of a run of at most 18 characters when all are ASCII digits;
+// four at a time, the few left one by one.
 std::optional<qint64> digitos18(QStringView texto)
 {
-    if (texto.size() > 18)
+    const qsizetype tamanho = texto.size();
+    if (tamanho > 18)
         return std::nullopt;
+    const QChar *p = texto.data();
     qint64 n = 0;
-    for (QChar c : texto) {
-        const unsigned d = unsigned(c.unicode()) - u'0';
+    qsizetype i = 0;
+    for (; i + 4 <= tamanho; i += 4) {
+        const qint64 quatro = quatroDigitos(p + i);
+        if (quatro < 0)
+            return std::nullopt;
+        n = n * 10000 + quatro;
+    }
+    for (; i < tamanho; ++i) {
+        const unsigned d = unsigned(p[i].unicode()) - u'0';
         if (d > 9)
             return std::nullopt;
         n = n * 10 + d;
@@ -554,7 +634,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
     if (Campo.tipo != TipoCampo::Texto && Campo.tipo != TipoCampo::Numero && Campo.tipo != TipoCampo::Constante)
         conferirCorte(Contexto, Campo);
     const QStringView bruto = QStringView(Linha).mid(Campo.posicao - 1, Campo.tamanho);
-    const QStringView texto = bruto.trimmed();
+    const QStringView texto = aparado(bruto);
     switch (Campo.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Numero:
@@ -577,7 +657,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
         return Currency::fromUnits(*n * potencia10(4 - Campo.decimais));
     }
     case TipoCampo::Data: {
-        if (texto.isEmpty() || texto.count(u'0') == texto.size())
+        if (std::all_of(texto.begin(), texto.end(), [](QChar ch) { return ch == u'0'; }))
             return QDate();
         QDate d;
         if (SoDigitos(texto) && texto.size() == Campo.tamanho)
@@ -625,7 +705,7 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
         // A text reaches its destination as a view of the line: only what
         // the destination keeps is copied.
         if (c.destino && (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Numero)) {
-            c.destino(Contexto, QStringView(Linha).mid(c.posicao - 1, c.tamanho).trimmed());
+            c.destino(Contexto, aparado(QStringView(Linha).mid(c.posicao - 1, c.tamanho)));
             continue;
         }
         const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);

@@ -36,13 +36,25 @@ QStringList linhasDoArquivo(const QByteArray &bytes, QList<qsizetype> &Uteis)
     if (fim == 0)
         return linhas;
     const auto linha = [dados, &Uteis](qsizetype de, qsizetype ate) {
+        // The blanks a record ends with, eight at a time while there are.
+        constexpr quint64 oitoBrancos = 0x2020202020202020ULL;
         qsizetype util = ate;
+        while (util - de >= 8) {
+            quint64 oito;
+            std::memcpy(&oito, dados + util - 8, sizeof oito);
+            if (oito != oitoBrancos)
+                break;
+            util -= 8;
+        }
         while (util > de && dados[util - 1] == ' ')
             --util;
         Uteis.append(util - de);
         return Windows1252::decodificar(QByteArray::fromRawData(dados + de, ate - de));
     };
-    const qsizetype quantas = std::count(dados, dados + fim, '\n') + 1;
+    // The line ends found by the library's search, not byte by byte.
+    qsizetype quantas = 1;
+    for (const char *p = dados; (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(dados + fim - p)))); ++p)
+        ++quantas;
     linhas.reserve(quantas);
     Uteis.reserve(quantas);
     // Each line ends at the first CR before the next LF, or at that LF.

@@ -203,22 +203,26 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
         throw EBoleto(erroCodigoBarra());
 
     // Position 5 holds the general digit, worked out last over the other 43.
-    QString s(44, u'0');
+    QString s(44, Qt::Uninitialized);
     QChar *p = s.data();
     // Code 999 is Banco do Brasil's second collection variant: its slips are
     // Banco do Brasil's and paid as such, so the barcode carries 001.
     const QString bancoNoCodigo = banco == QLatin1String("999") ? QStringLiteral("001") : banco;
     for (int i = 0; i < 3; ++i)
         p[i] = bancoNoCodigo.at(i);
+    // The other 41 are digits by their making: only the bank's need a look.
+    if (!SoDigitos(QStringView(p, 3)))
+        throw EBoleto(erroCodigoBarra());
     p[3] = u'9';
-    for (qint64 f = fator, i = 8; f > 0; f /= 10, --i)
+    // The factor has at most four digits and the cents ten, checked above.
+    qint64 f = fator;
+    for (int i = 8; i >= 5; --i, f /= 10)
         p[i] = QChar(char16_t(u'0' + f % 10));
-    for (qint64 c = centavos, i = 18; c > 0; c /= 10, --i)
+    qint64 c = centavos;
+    for (int i = 18; i >= 9; --i, c /= 10)
         p[i] = QChar(char16_t(u'0' + c % 10));
     for (int i = 0; i < 25; ++i)
         p[19 + i] = campoLivre.at(i);
-    if (!SoDigitos(s))
-        throw EBoleto(erroCodigoBarra());
     // Modulo 11 with weights 2 to 9 from the right; 0, 10 and 11 give "1".
     int soma = 0;
     int peso = 2;
@@ -307,7 +311,12 @@ TBoletoTitulo &TBoletoTituloList::Adicionar(std::unique_ptr<TBoletoTitulo> Titul
 
 void TBoletoTituloList::Clear()
 {
-    // The titles before the blocks that hold them.
+    // The titles before the blocks that hold them, each one's members
+    // brought into the cache while the one before it is destroyed.
+    for (std::size_t i = 0; i < m_titulos.size(); ++i) {
+        Antecipar(int(i) + 1);
+        m_titulos[i].reset();
+    }
     m_titulos.clear();
     m_blocos.clear();
 }

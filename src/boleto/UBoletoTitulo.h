@@ -236,6 +236,17 @@ public:
     TBoletoTitulo &Adicionar(std::unique_ptr<TBoletoTitulo> Titulo);
     TBoletoTitulo &Novo();
     void Clear();
+    // Starts bringing the title at Indice into the cache, if there is one: a
+    // file writer reads a title's members out of their order, and a title is
+    // large enough for each read to wait on memory otherwise.
+    void Antecipar(int Indice) const
+    {
+        if (Indice < 0 || Indice >= Count())
+            return;
+        const auto *p = reinterpret_cast<const char *>(m_titulos[std::size_t(Indice)].get());
+        for (std::size_t i = 0; i < sizeof(TBoletoTitulo); i += 64)
+            __builtin_prefetch(p + i);
+    }
 
 private:
     // A title of a block is only destroyed: its block frees the memory.

@@ -130,6 +130,29 @@ TEST(BoletoRegistros, NumerosDeTodasAsLargurasSaoEscritosInteiros)
     }
 }
 
+// A number of digits alone is written without the field's table; any other
+// text, side or filler through it: each gives what FormatarCampo gives.
+TEST(BoletoRegistros, NumeroEscritoComoFormatarCampoOFormata)
+{
+    const QString textos[] = {QString(), QStringLiteral("7"), QStringLiteral(" 12 "), QStringLiteral("0012"), QStringLiteral("\t345\n"),
+                              QStringLiteral("12345"), QStringLiteral("12a"), QStringLiteral("1 2"), QStringLiteral("\u0661\u0662"),
+                              QStringLiteral("ç9")};
+    for (const QString &texto : textos) {
+        for (const auto &[esquerda, preenchimento] : {std::pair<std::optional<bool>, QChar>{{}, QChar()},
+                                                      {true, QChar()},
+                                                      {false, QChar(u' ')},
+                                                      {{}, QChar(u'x')}}) {
+            C campo = C::Numero(QStringLiteral("Número"), 1, 5, [&texto](const ContextoRegistro &) -> ValorCampo { return &texto; });
+            campo.alinharEsquerda = esquerda;
+            campo.preenchimento = preenchimento;
+            const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("número"), 5, {campo}};
+            EXPECT_EQ(EscreverRegistro(layout, {}),
+                      FormatarCampo(texto, 5, esquerda.value_or(false), preenchimento.isNull() ? QChar(u'0') : preenchimento))
+                << texto.toStdString() << " " << esquerda.value_or(false) << " " << int(preenchimento.unicode());
+        }
+    }
+}
+
 TEST(BoletoRegistros, CampoQueNaoEscreveSuaLarguraEscreveORegistroCampoACampo)
 {
     // An unchecked layout: the time writes six characters in a field of four,
@@ -272,6 +295,65 @@ TEST(BoletoRegistros, LeValoresDatasEInteirosPelaTabela)
     for (const auto &e : erros) {
         EXPECT_EQ(mensagemDe([&] { campoLido(layout, e.campo, e.linha); }),
                   QStringLiteral("Arquivo /tmp/RET.TXT, linha 4, ") + QString::fromUtf8(e.erro));
+    }
+}
+
+// A field loses the blanks at its ends, of any kind Qt counts as blank, and
+// keeps every other character there, accented or not: read alone or handed
+// to its destination.
+TEST(BoletoRegistros, CampoLidoPerdeOsBrancosDasPontas)
+{
+    QString destino;
+    const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("retorno"), 18,
+                                {C::Texto(QStringLiteral("Nome"), 1, 8).lendo([&destino](ContextoLeitura &, const ValorCampo &v) { destino = TextoDe(v); }),
+                                 C::Valor(QStringLiteral("Valor"), 9, 10)}};
+    const struct {
+        QString texto, lido;
+    } casos[] = {
+        {QStringLiteral("JOSE    "), QStringLiteral("JOSE")},
+        {QStringLiteral("  JOSE S"), QStringLiteral("JOSE S")},
+        {QStringLiteral("	JOSE   "), QStringLiteral("JOSE")},
+        {QStringLiteral(" ÉDI   "), QStringLiteral("ÉDI")},
+        {QStringLiteral("ÉDIÇÃO Ã"), QStringLiteral("ÉDIÇÃO Ã")},
+        {QStringLiteral("~A B C~"), QStringLiteral("~A B C~")},
+        {QStringLiteral("AB   "), QStringLiteral("AB")},
+        {QStringLiteral("        "), QString()},
+    };
+    for (const auto &c : casos) {
+        const QString linha = c.texto.leftJustified(8, u' ') + QStringLiteral(" 0000029  ");
+        ContextoLeitura contexto{QStringLiteral("/tmp/RET.TXT"), 3};
+        EXPECT_EQ(TextoDe(LerCampo(layout, layout.campos.at(0), linha, contexto)), c.lido) << linha.toStdString();
+        LerRegistro(layout, linha, contexto);
+        EXPECT_EQ(destino, c.lido) << linha.toStdString();
+        EXPECT_EQ(ValorDe(LerCampo(layout, layout.campos.at(1), linha, contexto)), Currency::fromCents(29));
+    }
+}
+
+// Amounts are read four digits at a time: every length up to 18 gives the
+// number its digits make, and one character that is no ASCII digit refuses
+// the field wherever it stands, whatever its code's low byte.
+TEST(BoletoRegistros, ValorLidoDeQualquerLarguraRecusaQualquerCaractereQueNaoSejaDigito)
+{
+    const QString digitos = QStringLiteral("918273645546372819");
+    const QChar estranhos[] = {u'/', u':', u'A', u' ', QChar(0x0660), QChar(0x0130), QChar(0xFF10), QChar(0x3039)};
+    for (int tamanho = 1; tamanho <= 18; ++tamanho) {
+        const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("retorno"), tamanho,
+                                    {C::Valor(QStringLiteral("Valor pago"), 1, tamanho, {}, 4)}};
+        ContextoLeitura contexto{QStringLiteral("/tmp/RET.TXT"), 5};
+        const QString linha = digitos.left(tamanho);
+        EXPECT_EQ(ValorDe(LerCampo(layout, layout.campos.first(), linha, contexto)), Currency::fromUnits(linha.toLongLong())) << tamanho;
+        for (int i = 0; i < tamanho; ++i) {
+            for (QChar estranho : estranhos) {
+                // A blank at an end is no part of the number; inside it is.
+                if (estranho == u' ' && (i == 0 || i == tamanho - 1))
+                    continue;
+                QString errada = linha;
+                errada[i] = estranho;
+                EXPECT_EQ(mensagemDe([&] { LerCampo(layout, layout.campos.first(), errada, contexto); }),
+                          QStringLiteral("Arquivo /tmp/RET.TXT, linha 5, campo \"Valor pago\": \"%1\" não é um valor").arg(errada))
+                    << tamanho << " " << i << " " << int(estranho.unicode());
+            }
+        }
     }
 }
 

@@ -245,6 +245,12 @@ TEST_F(RemessaTeste, RetornoLidoInteiroOuNada)
     valorRuim[2].replace(60, 3, QStringLiteral("12A"));
     QStringList vazia = retorno400();
     vazia.insert(2, QString());
+    // Blanks are measured eight at a time: text just inside the last eight
+    // and a line of nothing but blanks.
+    QStringList sujoAntesDosBrancos = retorno400();
+    sujoAntesDosBrancos[2] += QStringLiteral("X") + QString(12, u' ');
+    QStringList soBrancos = retorno400();
+    soBrancos.insert(2, QString(21, u' '));
     QStringList primeira399 = retorno400();
     primeira399[0].chop(1);
     QStringList semCobranca = retorno400();
@@ -277,6 +283,9 @@ TEST_F(RemessaTeste, RetornoLidoInteiroOuNada)
         {"sem trailer", juntar(cortado), -1, naLinha(3, "tipo de registro", "o último registro não é o trailer do arquivo (9)"), laCNAB400},
         {"registro de 399", juntar(curto), -1, naLinha(2, "registro", "tem 399 caracteres; o layout CNAB400 pede 400"), laCNAB400},
         {"linha vazia no meio", juntar(vazia), -1, naLinha(3, "registro", "linha vazia"), laCNAB400},
+        {"texto e brancos além do registro", juntar(sujoAntesDosBrancos), -1,
+         naLinha(3, "registro", "tem caracteres além da posição 400 do layout CNAB400"), laCNAB400},
+        {"linha só de brancos no meio", juntar(soBrancos), -1, naLinha(3, "registro", "linha vazia"), laCNAB400},
         {"valor com letra", juntar(valorRuim), -1, naLinha(3, "Valor pago", "\"00000012A3456\" não é um valor"), laCNAB400},
         {"CNAB 240 sem trailer de lote", juntar(retorno240(QStringLiteral("3"))), -1,
          naLinha(5, "tipo de registro", "o penúltimo registro não é o trailer do lote (5)"), laCNAB240},

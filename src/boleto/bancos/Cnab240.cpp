@@ -120,7 +120,13 @@ int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringVie
     const QStringView t = Texto.trimmed();
     if (t.isEmpty() || !SoDigitos(t))
         throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
-    return t.toInt();
+    // Nine digits always fit an int: summed in place, as Qt would read them.
+    if (t.size() > 9)
+        return t.toInt();
+    int codigo = 0;
+    for (QChar c : t)
+        codigo = codigo * 10 + (c.unicode() - u'0');
+    return codigo;
 }
 
 void ConferirBancoDoTitulo(const TBoletoTitulo &t, const QString &Banco, const QString &NomeBanco)
@@ -210,6 +216,7 @@ void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLot
         segmentos.emplace_back(*segmento);
     for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
         c.titulo = &Remessa.Titulos[k];
+        Remessa.Titulos.Antecipar(k + 1);
         Gravacao.conferir(*c.titulo);
         for (const EscritaRegistro &segmento : segmentos) {
             ++c.sequencial;

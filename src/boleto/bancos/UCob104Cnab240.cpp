@@ -576,6 +576,7 @@ bool TBoletoBanco104::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &
     int sequencia = 0;
     for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
         c.titulo = &Remessa.Titulos[k];
+        Remessa.Titulos.Antecipar(k + 1);
         conferirBanco(*c.titulo);
         c.sequencial = ++sequencia;
         Arquivo.append(p(c));
