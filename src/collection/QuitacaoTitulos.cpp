@@ -2,6 +2,7 @@
 
 #include "collection/NossoNumero.h"
 #include "common/library/EsperaTrava.h"
+#include "ledger/ContasBancarias.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/EscritaLinha.h"
@@ -498,6 +499,11 @@ const ContasQuitacao::Conta &ContasQuitacao::ler(const QSqlDatabase &db, int con
         c.banco = q.value(0).toString();
         c.contaBancaria = q.value(1).toString().trimmed().toInt();
     }
+    // An account that names no bank account posts to the book's default
+    // one: found here once, not by every title's posting.
+    if (c.contaBancaria == 0)
+        if (const auto padrao = Razao::ContaBancariaPadrao(db))
+            c.contaBancaria = padrao->codigo;
     return *m_contas.insert(conta, c);
 }
 

@@ -100,7 +100,8 @@ class ContasQuitacao
 public:
     // The account's bank text (CF_/CC_COBRANCACODIGOBANCO).
     QString banco(const QSqlDatabase &db, int conta);
-    // The bank account linked to the account (CF_/CC_CONTABANCARIA); 0 when none.
+    // The bank account linked to the account (CF_/CC_CONTABANCARIA), else the
+    // book's default account; 0 when neither is.
     int contaBancaria(const QSqlDatabase &db, int conta);
 
 private:
