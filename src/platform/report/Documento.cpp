@@ -14,7 +14,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace rel {
 namespace {
@@ -55,23 +57,14 @@ struct TextoComposto
     // Plain glyphs only (no underline, strike-out or overline): they may join
     // the page's batch.
     bool simples = true;
+    // Right-to-left text goes through the painter's own layout.
+    bool direitaParaEsquerda = false;
 };
 
-struct ChaveFonte
-{
-    QFont fonte;
-    int dpiX = 0, dpiY = 0;
-    bool operator==(const ChaveFonte &o) const { return dpiX == o.dpiX && dpiY == o.dpiY && fonte == o.fonte; }
-};
-
-size_t qHash(const ChaveFonte &c, size_t semente = 0)
-{
-    return qHashMulti(semente, c.fonte, c.dpiX, c.dpiY);
-}
-
-// The texts laid out so far, by font and resolution and then by text. A page
-// hands text after text in the same few fonts: the last font's table is kept
-// at hand, so most texts cost one look-up of the text alone.
+// The texts laid out so far, by font and resolution and then by text. A
+// report prints in a handful of fonts, and its elements hand the same font
+// object row after row: the fonts are kept in a short list, the last one
+// found first, and a text costs one look-up of the text alone.
 //
 // Glyph runs hold the fonts' engines, which must go before the application
 // does: the cache empties itself when the application ends and when it grows
@@ -105,6 +98,13 @@ public:
     }
 
 private:
+    struct Tabela
+    {
+        QFont fonte;
+        int dpiX = 0, dpiY = 0;
+        QHash<QString, TextoComposto> textos;
+    };
+
     void limpar()
     {
         m_tabelas.clear();
@@ -116,12 +116,17 @@ private:
     {
         const int dpiX = dispositivo->logicalDpiX();
         const int dpiY = dispositivo->logicalDpiY();
-        if (m_ultima && m_ultimaChave.dpiX == dpiX && m_ultimaChave.dpiY == dpiY && m_ultimaChave.fonte == fonte)
-            return *m_ultima;
-        // A new table may move the others: only the last one is kept by address.
-        m_ultimaChave = ChaveFonte{fonte, dpiX, dpiY};
-        m_ultima = &m_tabelas[m_ultimaChave];
-        return *m_ultima;
+        const auto dela = [&](const Tabela &t) { return t.dpiX == dpiX && t.dpiY == dpiY && t.fonte == fonte; };
+        if (m_ultima && dela(*m_ultima))
+            return m_ultima->textos;
+        const auto achada = std::find_if(m_tabelas.begin(), m_tabelas.end(), [&](const auto &t) { return dela(*t); });
+        if (achada != m_tabelas.end()) {
+            m_ultima = achada->get();
+        } else {
+            m_tabelas.push_back(std::make_unique<Tabela>(Tabela{fonte, dpiX, dpiY, {}}));
+            m_ultima = m_tabelas.back().get();
+        }
+        return m_ultima->textos;
     }
 
     static TextoComposto compor(const QString &texto, const QFont &fonte, QPaintDevice *dispositivo)
@@ -140,6 +145,7 @@ private:
         layout.beginLayout();
         QTextLine l = layout.createLine();
         TextoComposto composto;
+        composto.direitaParaEsquerda = texto.isRightToLeft();
         if (l.isValid()) {
             l.setLineWidth(0x01000000);
             l.setPosition(QPointF(0, 0));
@@ -155,9 +161,8 @@ private:
         return composto;
     }
 
-    QHash<ChaveFonte, QHash<QString, TextoComposto>> m_tabelas;
-    ChaveFonte m_ultimaChave;
-    QHash<QString, TextoComposto> *m_ultima = nullptr;
+    std::vector<std::unique_ptr<Tabela>> m_tabelas;
+    Tabela *m_ultima = nullptr;
     qsizetype m_textos = 0;
 };
 
@@ -187,7 +192,6 @@ public:
             m_ordem.append(i);
         fonte->indices.append(glifos.glyphIndexes());
         const QList<QPointF> posicoes = glifos.positions();
-        fonte->posicoes.reserve(fonte->posicoes.size() + posicoes.size());
         for (const QPointF &posicao : posicoes)
             fonte->posicoes.append(origem + posicao);
     }
@@ -231,10 +235,13 @@ private:
 // What QPainter::drawText(area, alignment | Qt::TextSingleLine) draws, from
 // the text's laid-out glyphs: aligned in the area, clipped to it only when
 // asked and when the text leaves it. Plain glyphs join the page's batch; a
-// clipped text or decorated glyphs are drawn at once.
-void DesenharTexto(QPainter &p, const ItemImpresso &item, const QColor &cor, Lote &lote, Ferramentas &ferramentas)
+// clipped text or decorated glyphs are drawn at once. False: right-to-left
+// text, left to the painter.
+bool DesenharTexto(QPainter &p, const ItemImpresso &item, const QColor &cor, Lote &lote, Ferramentas &ferramentas)
 {
     const TextoComposto &t = Composicoes::instancia().composto(item.texto, item.fonte, p.device());
+    if (t.direitaParaEsquerda)
+        return false;
     const QRectF &r = item.area;
     qreal x = 0;
     qreal y = 0;
@@ -253,7 +260,7 @@ void DesenharTexto(QPainter &p, const ItemImpresso &item, const QColor &cor, Lot
     if (!recortar && t.simples) {
         for (const QGlyphRun &g : t.glifos)
             lote.adicionar(cor, origem, g);
-        return;
+        return true;
     }
     lote.desenhar(p, ferramentas);
     ferramentas.usar(p, QPen(cor));
@@ -265,6 +272,7 @@ void DesenharTexto(QPainter &p, const ItemImpresso &item, const QColor &cor, Lot
         p.drawGlyphRun(origem, g);
     if (recortar)
         p.restore();
+    return true;
 }
 
 // `compor`: one-line texts are drawn from their cached glyphs (the cache
@@ -279,11 +287,9 @@ void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas,
         if (item.fundo.isValid())
             p.fillRect(item.area, item.fundo);
         const QColor cor = item.cor.isValid() ? item.cor : QColor(Qt::black);
-        // Justified or right-to-left text goes through the painter's own layout.
-        if (compor && !(item.alinhamento & Qt::AlignJustify) && !item.texto.isRightToLeft()) {
-            DesenharTexto(p, item, cor, lote, ferramentas);
+        // Justified text goes through the painter's own layout.
+        if (compor && !(item.alinhamento & Qt::AlignJustify) && DesenharTexto(p, item, cor, lote, ferramentas))
             break;
-        }
         lote.desenhar(p, ferramentas);
         ferramentas.usar(p, item.fonte);
         ferramentas.usar(p, QPen(cor));
