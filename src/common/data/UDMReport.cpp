@@ -855,7 +855,8 @@ Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
 // The rules of CalcularValorAPagar and CalcularTaxaContrato over values
 // read for every listed contract at once: the contract-fee sums by
 // correlated reads on their contract's index, the fee levels joined.
-void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros)
+void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros,
+                                    bool taxaContrato)
 {
     const qsizetype de = sqlContratos.indexOf(QStringLiteral(" from LOCACOES LO"));
     if (de < 0)
@@ -867,10 +868,13 @@ void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std
         fim = sqlContratos.size();
     SqlQuery q(SQLConnect());
     q.setSql(QStringLiteral("select L.CODIGO, IM.IM_TAXASPROPRIETARIO, IM.IM_COMISSAOLOCACAO, CLD.CL_TAXASCONFIGURACOES, "
-                            "CLD.CL_COMISSAOLOCACAO, IM.IM_CODIGO as IMOVEL, "
-                            "(select sum(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = L.CODIGO and LP.LP_TAXACONTR = 'S') as TAXA_LANCAMENTOS, "
-                            "(select sum(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = L.CODIGO and DRP.DRP_TAXACONTR = 'S') as TAXA_RECIBOS "
-                            "from (select distinct LO.LO_CODIGO as CODIGO")
+                            "CLD.CL_COMISSAOLOCACAO, IM.IM_CODIGO as IMOVEL")
+             + (taxaContrato ? QStringLiteral(", (select sum(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = L.CODIGO "
+                                              "and LP.LP_TAXACONTR = 'S') as TAXA_LANCAMENTOS, "
+                                              "(select sum(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = L.CODIGO "
+                                              "and DRP.DRP_TAXACONTR = 'S') as TAXA_RECIBOS")
+                             : QString())
+             + QStringLiteral(" from (select distinct LO.LO_CODIGO as CODIGO")
              + SemJuncoesNaoUsadas(sqlContratos.mid(de, fim - de))
              + QStringLiteral(") L join LOCACOES LOC on LOC.LO_CODIGO = L.CODIGO "
                               "left outer join IMOVEIS IM on IM.IM_CODIGO = LOC.LO_IMOVEL "
@@ -888,7 +892,7 @@ void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std
                                                        q.asString(QStringLiteral("CL_TAXASCONFIGURACOES")),
                                                        q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO")));
         for (const char *parte : {"TAXA_LANCAMENTOS", "TAXA_RECIBOS"}) {
-            const Currency valor = q.asCurrency(QString::fromLatin1(parte));
+            const Currency valor = taxaContrato ? q.asCurrency(QString::fromLatin1(parte)) : Currency();
             if (valor > Currency())
                 v.taxaContrato += valor;
         }
@@ -896,11 +900,13 @@ void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std
     }
     q.close();
     m_valoresLidos = std::move(lidos);
+    m_taxaContratoLida = taxaContrato;
 }
 
 void TDMReport::EsquecerValoresContratos()
 {
     m_valoresLidos.reset();
+    m_taxaContratoLida = true;
 }
 
 void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
@@ -923,7 +929,8 @@ void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
             campo(d, "PercentualTaxa").setAsCurrency(PercentualTaxaAdm);
         campo(d, "FoneLoc").setValue(FonesCliente(d));
         campo(d, "FoneProp").setValue(FonesCliente(d, "_1"));
-        campo(d, "ValorTaxaContr").setAsCurrency(CalcularTaxaContrato(d));
+        if (!m_valoresLidos || m_taxaContratoLida)
+            campo(d, "ValorTaxaContr").setAsCurrency(CalcularTaxaContrato(d));
     } catch (const std::exception &) {
     }
 }
