@@ -189,6 +189,36 @@ TEST(Relatorio, SubDetalhePercorreAsLinhasDoRegistroAtual)
     EXPECT_EQ(linhas.filter(QStringLiteral("Total de registros:")).constFirst(), u8("Total de registros: 3 Total geral: 6.000,75"));
 }
 
+// Exact amounts come from the data layer as decimal texts: those take the
+// field's number format, any other text prints as it is.
+TEST(Relatorio, TextoDecimalTomaOFormatoNumericoEOutrosTextosNao)
+{
+    const struct
+    {
+        const char *valor;
+        const char *impresso;
+    } casos[] = {
+        {"12", "12,00"},   {"-3.5", "-3,50"}, {"1234.125", "1.234,13"}, {"0.07", "0,07"},
+        {"1.2.3", "1.2.3"}, {"12a", "12a"},   {"-", "-"},               {"1.", "1."},
+        {".5", ".5"},      {"-.5", "-.5"},    {"A12", "A12"},           {"1,2", "1,2"},
+    };
+    QTemporaryDir pasta;
+    rel::FonteMemoria linhas({{QStringLiteral("V"), {}, ds::FieldType::String}});
+    for (const auto &c : casos)
+        linhas.adicionar({QString::fromLatin1(c.valor)});
+    Relatorio relatorio;
+    relatorio.setDados(&linhas);
+    relatorio.adicionarBanda(TipoBanda::Detalhe, 16)
+        ->adicionar<TextoCampo>(QRectF(0, 0, 200, 16), QStringLiteral("V"), QStringLiteral("#,##0.00"));
+    const QString pdf = pasta.filePath(QStringLiteral("decimais.pdf"));
+    ASSERT_TRUE(SalvarPdf(relatorio.gerar(), pdf));
+
+    QStringList esperadas;
+    for (const auto &c : casos)
+        esperadas << QString::fromLatin1(c.impresso);
+    EXPECT_EQ(LinhasPdf(pdf), esperadas);
+}
+
 TEST(Relatorio, GrupoComQuebraDePaginaComecaCadaGrupoNumaPaginaNova)
 {
     QTemporaryDir pasta;

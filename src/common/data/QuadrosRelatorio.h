@@ -21,3 +21,11 @@ QString SqlQuadroRecibosLocatario();
 // row per receipt.
 QString SqlRecibosProprietarioDe(const QString &codigos);
 QString SqlRecibosLocatarioDe(const QString &codigos);
+
+// A frame's text from its FROM on (its WHERE included, no ORDER BY) without
+// the left outer joins that nothing else reads: neither the WHERE nor a join
+// kept names their alias. Such a join never takes a row away from the tables
+// before it, it can only repeat some, so the distinct keys of those tables
+// read the same without it. A WHERE that names a column without its table's
+// alias, or a join of another shape, leaves the text as it is.
+QString SemJuncoesNaoUsadas(const QString &deOnde);

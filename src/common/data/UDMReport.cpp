@@ -11,6 +11,9 @@
 #include "common/data/UDM.h"
 #include "platform/data/SqlQuery.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <exception>
 #include <string_view>
 #include <stdexcept>
@@ -106,6 +109,139 @@ QString SqlRecibosProprietarioDe(const QString &codigos)
 QString SqlRecibosLocatarioDe(const QString &codigos)
 {
     return sqlRecibosDe(codigos, "RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO", ", CL.CL_TIPOPGTO");
+}
+
+namespace {
+
+// Where each character of a statement lies at its own level: outside
+// parentheses and quoted literals or names.
+QList<bool> NivelProprio(const QString &sql)
+{
+    QList<bool> proprio(sql.size(), false);
+    int nivel = 0;
+    QChar aspa;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            aspa = c;
+        else if (c == u'(')
+            ++nivel;
+        else if (c == u')' && nivel > 0)
+            --nivel;
+        else
+            proprio[i] = nivel == 0;
+    }
+    return proprio;
+}
+
+// The words a condition may hold besides aliased columns and parameters.
+bool PalavraDaLinguagem(const QString &palavra)
+{
+    static const QSet<QString> palavras = {
+        QStringLiteral("AND"),      QStringLiteral("OR"),        QStringLiteral("NOT"),          QStringLiteral("IS"),
+        QStringLiteral("NULL"),     QStringLiteral("LIKE"),      QStringLiteral("IN"),           QStringLiteral("BETWEEN"),
+        QStringLiteral("CONTAINING"), QStringLiteral("STARTING"), QStringLiteral("WITH"),        QStringLiteral("UPPER"),
+        QStringLiteral("LOWER"),    QStringLiteral("COALESCE"),  QStringLiteral("CAST"),         QStringLiteral("AS"),
+        QStringLiteral("DATE"),     QStringLiteral("TIMESTAMP"), QStringLiteral("INTEGER"),      QStringLiteral("VARCHAR"),
+        QStringLiteral("CHAR"),     QStringLiteral("NUMERIC"),   QStringLiteral("ESCAPE"),       QStringLiteral("TRIM"),
+        QStringLiteral("EXTRACT"),  QStringLiteral("FROM"),      QStringLiteral("YEAR"),         QStringLiteral("MONTH"),
+        QStringLiteral("DAY"),      QStringLiteral("CURRENT_DATE"), QStringLiteral("TRUE"),      QStringLiteral("FALSE"),
+    };
+    return palavras.contains(palavra.toUpper());
+}
+
+// The aliases a text names ("CL2" in "CL2.CL_NOME"), upper-case; false when
+// it names a column without one.
+bool AliasesNomeados(const QString &texto, QSet<QString> &aliases)
+{
+    static const QRegularExpression palavra(QStringLiteral("'[^']*'|\"[^\"]*\"|:?[A-Za-z_][A-Za-z0-9_$]*(\\s*\\.)?|\\d+(\\.\\d+)?"));
+    for (auto it = palavra.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const QString t = m.captured();
+        const QChar inicio = t.front();
+        if (inicio == u'\'' || inicio == u'"' || inicio == u':' || inicio.isDigit())
+            continue;
+        const qsizetype antes = m.capturedStart() - 1;
+        if (antes >= 0 && texto.at(antes) == u'.')
+            continue;  // the column after an alias
+        if (!m.captured(1).isEmpty())
+            aliases.insert(t.left(t.indexOf(u'.')).trimmed().toUpper());
+        else if (!PalavraDaLinguagem(t))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SemJuncoesNaoUsadas(const QString &deOnde)
+{
+    static const QRegularExpression juncao(QStringLiteral("\\b(left\\s+outer\\s+join|inner\\s+join|join)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression partes(
+        QStringLiteral("^\\s*(left\\s+outer\\s+join|inner\\s+join|join)\\s+\\w+\\s+(\\w+)\\s+on\\s+(.+?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression origem(QStringLiteral("^\\s*from\\s+\\w+\\s+(\\w+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    const QList<bool> proprio = NivelProprio(deOnde);
+    const auto propria = [&proprio](const QRegularExpressionMatch &m) { return proprio.value(m.capturedStart()); };
+
+    qsizetype fimJuncoes = deOnde.size();
+    for (auto it = where.globalMatch(deOnde); it.hasNext();) {
+        const auto m = it.next();
+        if (propria(m)) {
+            fimJuncoes = m.capturedStart();
+            break;
+        }
+    }
+    QList<qsizetype> cortes;
+    for (auto it = juncao.globalMatch(deOnde.left(fimJuncoes)); it.hasNext();) {
+        const auto m = it.next();
+        if (propria(m))
+            cortes << m.capturedStart();
+    }
+    cortes << fimJuncoes;
+    const auto primeira = origem.match(deOnde.left(cortes.constFirst()));
+    if (!primeira.hasMatch())
+        return deOnde;
+
+    struct Juncao
+    {
+        QString texto;
+        QString alias;
+        bool opcional;  // a left outer join
+        QSet<QString> usa;
+    };
+    QList<Juncao> juncoes;
+    for (qsizetype i = 0; i + 1 < cortes.size(); ++i) {
+        const QString texto = deOnde.mid(cortes.at(i), cortes.at(i + 1) - cortes.at(i));
+        const auto m = partes.match(texto);
+        Juncao j{texto, m.captured(2).toUpper(), m.captured(1).startsWith(u'l', Qt::CaseInsensitive), {}};
+        if (!m.hasMatch() || !AliasesNomeados(m.captured(3), j.usa))
+            return deOnde;
+        juncoes << j;
+    }
+    QSet<QString> usados{primeira.captured(1).toUpper()};
+    if (!AliasesNomeados(deOnde.mid(fimJuncoes).replace(where, QString()), usados))
+        return deOnde;
+    // From the last join back: a join kept makes the ones it names kept.
+    QList<bool> manter(juncoes.size(), false);
+    for (qsizetype i = juncoes.size() - 1; i >= 0; --i) {
+        manter[i] = !juncoes.at(i).opcional || usados.contains(juncoes.at(i).alias);
+        if (manter.at(i))
+            usados.unite(juncoes.at(i).usa);
+    }
+    QString texto = deOnde.left(cortes.constFirst());
+    for (qsizetype i = 0; i < juncoes.size(); ++i) {
+        if (manter.at(i))
+            texto += juncoes.at(i).texto;
+    }
+    return texto + deOnde.mid(fimJuncoes);
 }
 
 QString SqlQuadroLocacoes()
@@ -719,7 +855,8 @@ Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
 // The rules of CalcularValorAPagar and CalcularTaxaContrato over values
 // read for every listed contract at once: the contract-fee sums by
 // correlated reads on their contract's index, the fee levels joined.
-void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros)
+void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros,
+                                    bool taxaContrato)
 {
     const qsizetype de = sqlContratos.indexOf(QStringLiteral(" from LOCACOES LO"));
     if (de < 0)
@@ -731,11 +868,14 @@ void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std
         fim = sqlContratos.size();
     SqlQuery q(SQLConnect());
     q.setSql(QStringLiteral("select L.CODIGO, IM.IM_TAXASPROPRIETARIO, IM.IM_COMISSAOLOCACAO, CLD.CL_TAXASCONFIGURACOES, "
-                            "CLD.CL_COMISSAOLOCACAO, IM.IM_CODIGO as IMOVEL, "
-                            "(select sum(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = L.CODIGO and LP.LP_TAXACONTR = 'S') as TAXA_LANCAMENTOS, "
-                            "(select sum(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = L.CODIGO and DRP.DRP_TAXACONTR = 'S') as TAXA_RECIBOS "
-                            "from (select distinct LO.LO_CODIGO as CODIGO")
-             + sqlContratos.mid(de, fim - de)
+                            "CLD.CL_COMISSAOLOCACAO, IM.IM_CODIGO as IMOVEL")
+             + (taxaContrato ? QStringLiteral(", (select sum(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = L.CODIGO "
+                                              "and LP.LP_TAXACONTR = 'S') as TAXA_LANCAMENTOS, "
+                                              "(select sum(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = L.CODIGO "
+                                              "and DRP.DRP_TAXACONTR = 'S') as TAXA_RECIBOS")
+                             : QString())
+             + QStringLiteral(" from (select distinct LO.LO_CODIGO as CODIGO")
+             + SemJuncoesNaoUsadas(sqlContratos.mid(de, fim - de))
              + QStringLiteral(") L join LOCACOES LOC on LOC.LO_CODIGO = L.CODIGO "
                               "left outer join IMOVEIS IM on IM.IM_CODIGO = LOC.LO_IMOVEL "
                               "left outer join CLIENTES CLD on CLD.CL_CODIGO = IM.IM_PROPIETARIO"));
@@ -752,7 +892,7 @@ void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std
                                                        q.asString(QStringLiteral("CL_TAXASCONFIGURACOES")),
                                                        q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO")));
         for (const char *parte : {"TAXA_LANCAMENTOS", "TAXA_RECIBOS"}) {
-            const Currency valor = q.asCurrency(QString::fromLatin1(parte));
+            const Currency valor = taxaContrato ? q.asCurrency(QString::fromLatin1(parte)) : Currency();
             if (valor > Currency())
                 v.taxaContrato += valor;
         }
@@ -760,11 +900,13 @@ void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std
     }
     q.close();
     m_valoresLidos = std::move(lidos);
+    m_taxaContratoLida = taxaContrato;
 }
 
 void TDMReport::EsquecerValoresContratos()
 {
     m_valoresLidos.reset();
+    m_taxaContratoLida = true;
 }
 
 void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
@@ -787,7 +929,8 @@ void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
             campo(d, "PercentualTaxa").setAsCurrency(PercentualTaxaAdm);
         campo(d, "FoneLoc").setValue(FonesCliente(d));
         campo(d, "FoneProp").setValue(FonesCliente(d, "_1"));
-        campo(d, "ValorTaxaContr").setAsCurrency(CalcularTaxaContrato(d));
+        if (!m_valoresLidos || m_taxaContratoLida)
+            campo(d, "ValorTaxaContr").setAsCurrency(CalcularTaxaContrato(d));
     } catch (const std::exception &) {
     }
 }

@@ -101,8 +101,11 @@ public:
     // every contract of `sqlContratos` (a contract listing's text from
     // " from LOCACOES LO" on, its values in `parametros`) read in one
     // statement, which the two routines above then take instead of a read
-    // per contract, until EsquecerValoresContratos.
-    void LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros);
+    // per contract, until EsquecerValoresContratos. Without `taxaContrato`
+    // (a listing that does not show it) the contract fees are not read and
+    // ValorTaxaContr stays empty meanwhile.
+    void LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros,
+                             bool taxaContrato = true);
     void EsquecerValoresContratos();
 
     // Calculated fields. Contract rows are left alone while their dataset's
@@ -130,6 +133,7 @@ private:
         Currency taxaContrato;
     };
     std::optional<QHash<qint64, ValoresLidos>> m_valoresLidos;
+    bool m_taxaContratoLida = true;
 };
 
 // The program's report module while it exists.

@@ -43,11 +43,12 @@ const Lado Lados[] = {
 };
 
 // The side's current text (period, form, situation and any filter) from its
-// receipts table on, to select something else of the same receipts.
+// receipts table on, to select something else of the same receipts: the
+// joins of the frame that no condition reads are left out.
 QString DosRecibos(const QString &sqlAtual, const Lado &lado)
 {
     const qsizetype de = sqlAtual.indexOf(QStringLiteral(" from %1 %2").arg(QLatin1String(lado.tabela), QLatin1String(lado.alias)));
-    return sqlAtual.mid(de);
+    return SemJuncoesNaoUsadas(sqlAtual.mid(de));
 }
 
 // The codes of the receipts the side's current text lists, as a table

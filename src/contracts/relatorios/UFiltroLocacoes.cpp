@@ -308,10 +308,11 @@ void TFrm_FiltroLocacoes::imprimirLista(const PedidoLocacoes &pedido)
     if (semLinhas(linhas))
         return;
     // Each row's calculated values come from one read for the whole listing
-    // (a failed one leaves them to the read per contract).
+    // (a failed one leaves them to the read per contract); none of these
+    // listings shows the contract fee.
     const auto esquecer = qScopeGuard([this] { m_dmReport.EsquecerValoresContratos(); });
     try {
-        m_dmReport.LerValoresContratos(contratos, condicao.parametros);
+        m_dmReport.LerValoresContratos(contratos, condicao.parametros, false);
     } catch (const std::exception &) {
     }
 

@@ -90,3 +90,9 @@ struct Documento
 void PintarPagina(QPainter &pintor, const Documento &documento, int indice, bool tela = false);
 
 } // namespace rel
+
+// Every member is one of Qt's implicitly shared or plain types: a band's
+// items move when their list grows instead of being copied one by one.
+Q_DECLARE_TYPEINFO(rel::ItemImpresso, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(rel::BandaImpressa, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(rel::Pagina, Q_RELOCATABLE_TYPE);

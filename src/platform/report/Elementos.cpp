@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -23,12 +22,15 @@ bool ehNumero(const QVariant &valor)
         return true;
     if (valor.typeId() != QMetaType::QString)
         return false;
-    // Most texts are no number: only one that starts like one goes to the pattern.
+    // A decimal as the data layer reads exact amounts: -?digits(.digits)?
     const QString texto = valor.toString();
-    if (texto.isEmpty() || !(texto.front().isDigit() || texto.front() == QLatin1Char('-')))
-        return false;
-    static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    return decimal.match(texto).hasMatch();
+    const auto digito = [](QChar c) { return c.isDigit(); };
+    const QStringView numero = texto.startsWith(QLatin1Char('-')) ? QStringView(texto).sliced(1) : QStringView(texto);
+    const qsizetype ponto = numero.indexOf(QLatin1Char('.'));
+    const QStringView inteira = ponto < 0 ? numero : numero.first(ponto);
+    const QStringView fracao = ponto < 0 ? QStringView() : numero.sliced(ponto + 1);
+    return !inteira.isEmpty() && std::all_of(inteira.begin(), inteira.end(), digito)
+           && (ponto < 0 || (!fracao.isEmpty() && std::all_of(fracao.begin(), fracao.end(), digito)));
 }
 
 // A rectangle of the given size placed in `area` as the alignment says.
@@ -117,9 +119,13 @@ Elemento::Elemento(const QRectF &area)
 
 QFont Elemento::fonteEfetiva(const QFont &fonteBanda) const
 {
-    QFont f = m_fonte.value_or(fonteBanda);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    const QFont &origem = m_fonte ? *m_fonte : fonteBanda;
+    if (!m_efetiva || !(m_efetiva->origem == origem)) {
+        QFont f = origem;
+        f.setHintingPreference(QFont::PreferNoHinting);
+        m_efetiva = FonteEfetiva{origem, f};
+    }
+    return m_efetiva->fonte;
 }
 
 qreal ElementoTexto::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<ItemImpresso> &itens) const
@@ -142,7 +148,7 @@ qreal ElementoTexto::imprimir(const Contexto &contexto, const QFont &fonteBanda,
     } else {
         item.recortar = true;
     }
-    itens.append(item);
+    itens.append(std::move(item));
     return area().bottom();
 }
 
@@ -231,7 +237,7 @@ qreal Memo::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<It
         caixa.area = QRectF(area().topLeft(), QPointF(area().right(), fundo));
         caixa.fundo = corFundo();
         caixa.espessura = 0;
-        itens.append(caixa);
+        itens.append(std::move(caixa));
     }
     for (qsizetype i = 0; i < quantas; ++i) {
         ItemImpresso item;
@@ -242,7 +248,7 @@ qreal Memo::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<It
         item.area = QRectF(area().left(), area().top() + i * alturaLinha, area().width(), alturaLinha);
         item.recortar = !m_quebra;
         item.coluna = area().left();
-        itens.append(item);
+        itens.append(std::move(item));
     }
     return fundo;
 }
@@ -330,7 +336,7 @@ qreal Imagem::imprimir(const Contexto &contexto, const QFont &, QList<ItemImpres
         item.area = alinhado(QSizeF(imagem.size()), area(), Qt::AlignCenter).intersected(area());
         break;
     }
-    itens.append(item);
+    itens.append(std::move(item));
     return area().bottom();
 }
 
@@ -347,7 +353,7 @@ qreal Linha::imprimir(const Contexto &, const QFont &, QList<ItemImpresso> &iten
     item.area = area();
     item.cor = cor();
     item.espessura = m_espessura;
-    itens.append(item);
+    itens.append(std::move(item));
     return std::max(area().top(), area().bottom());
 }
 
@@ -365,7 +371,7 @@ qreal Moldura::imprimir(const Contexto &, const QFont &, QList<ItemImpresso> &it
     item.cor = cor();
     item.fundo = corFundo();
     item.espessura = m_espessura;
-    itens.append(item);
+    itens.append(std::move(item));
     return area().bottom();
 }
 

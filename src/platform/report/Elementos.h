@@ -48,7 +48,11 @@ public:
     void setVisible(bool visivel) { m_visivel = visivel; }
     // Unset: the band's font.
     std::optional<QFont> fonte() const { return m_fonte; }
-    void setFonte(const QFont &fonte) { m_fonte = fonte; }
+    void setFonte(const QFont &fonte)
+    {
+        m_fonte = fonte;
+        m_efetiva.reset();
+    }
     QColor cor() const { return m_cor; }
     void setCor(const QColor &cor) { m_cor = cor; }
     QColor corFundo() const { return m_corFundo; }
@@ -64,9 +68,19 @@ protected:
     QFont fonteEfetiva(const QFont &fonteBanda) const;
 
 private:
+    // The font the element printed with last and the one it came from: every
+    // row of a band hands the same one, and one shared font lets the pages
+    // find its texts' glyphs without comparing fonts field by field.
+    struct FonteEfetiva
+    {
+        QFont origem;
+        QFont fonte;
+    };
+
     QRectF m_area;
     bool m_visivel = true;
     std::optional<QFont> m_fonte;
+    mutable std::optional<FonteEfetiva> m_efetiva;
     QColor m_cor = Qt::black;
     QColor m_corFundo;
     Qt::Alignment m_alinhamento = Qt::AlignLeft | Qt::AlignTop;

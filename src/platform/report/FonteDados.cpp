@@ -125,8 +125,18 @@ QString TextoPadrao(const QVariant &valor, ds::FieldType tipo)
     switch (tipo) {
     case ds::FieldType::Currency:
         return Currency::fromVariant(valor).toBr();
-    case ds::FieldType::Date:
-        return FormatosProcesso::DataCurta(valor.toDate());
+    case ds::FieldType::Date: {
+        // Listed rows repeat their dates (a receipt's items share its due
+        // date): the last one's text serves again.
+        thread_local QDate ultima;
+        thread_local QString texto;
+        const QDate data = valor.toDate();
+        if (data != ultima || texto.isNull()) {
+            ultima = data;
+            texto = FormatosProcesso::DataCurta(data);
+        }
+        return texto;
+    }
     case ds::FieldType::Time:
         return FormatosProcesso::HoraCurta(valor.toTime());
     case ds::FieldType::DateTime:

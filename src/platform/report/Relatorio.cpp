@@ -5,6 +5,8 @@
 #include "platform/report/Fontes.h"
 #include "platform/report/Saidas.h"
 
+#include <bit>
+
 namespace rel {
 namespace {
 
@@ -263,6 +265,7 @@ BandaImpressa Gerador::produzir(Banda &banda, const Contexto &contexto, QList<Pe
     BandaImpressa impressa;
     impressa.tipo = banda.tipo();
     impressa.altura = banda.altura();
+    impressa.itens.reserve(qsizetype(banda.elementos().size()) + std::popcount(uint(banda.bordas().toInt())));
     for (const auto &e : banda.elementos()) {
         if (!e->isVisible())
             continue;
@@ -286,7 +289,7 @@ BandaImpressa Gerador::produzir(Banda &banda, const Contexto &contexto, QList<Pe
             ItemImpresso linha;
             linha.tipo = ItemImpresso::Tipo::Linha;
             linha.area = QRectF(b.linha.p1(), b.linha.p2());
-            impressa.itens.append(linha);
+            impressa.itens.append(std::move(linha));
         }
     }
     return impressa;

@@ -3,7 +3,9 @@
 #include "DataModuloTeste.h"
 #include "ImpressaoQt.h"
 #include "common/data/TaxaAdministracao.h"
+#include "common/data/QuadrosRelatorio.h"
 #include "common/data/UDMReport.h"
+#include "common/forms/CadastroPai.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -453,4 +455,67 @@ TEST_F(DMReportTest, GuaranteeListShowsEachContractOnceWithWhetherItHasGuarantor
     rel.cds_fiadores.setParam(QStringLiteral("PLOCACAO"), 1);
     reabrir(rel.cds_fiadores);
     EXPECT_EQ(rel.cds_fiadores.recordCount(), 2);
+}
+
+TEST(SemJuncoesNaoUsadas, DeixaAsJuncoesQueOFiltroOuOutraJuncaoLe)
+{
+    const QString de = QStringLiteral(" from LOCACOES LO left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL"
+                                      " left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO"
+                                      " left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO");
+    const QString im = QStringLiteral(" left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL");
+    const QString cl2 = QStringLiteral(" left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO");
+    const QString fl = QStringLiteral(" left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO");
+    const struct
+    {
+        QString texto;
+        QString esperado;
+    } casos[] = {
+        // Nothing read from the joins: the contracts alone.
+        {de, QStringLiteral(" from LOCACOES LO ")},
+        {de + QStringLiteral(" WHERE (LO.LO_EXCLUIDA = 'S') and LO.LO_VALOR > :PVALOR"),
+         QStringLiteral(" from LOCACOES LO WHERE (LO.LO_EXCLUIDA = 'S') and LO.LO_VALOR > :PVALOR")},
+        // The owner's name keeps the property his join reads, in place.
+        {de + QStringLiteral(" where upper(cl2.CL_NOME) like 'A%'"),
+         QStringLiteral(" from LOCACOES LO") + im + cl2 + QStringLiteral(" where upper(cl2.CL_NOME) like 'A%'")},
+        {de + QStringLiteral(" where FL.FL_FIADOR = 7 or IM.IM_CODIGO is null"),
+         QStringLiteral(" from LOCACOES LO") + im + fl + QStringLiteral(" where FL.FL_FIADOR = 7 or IM.IM_CODIGO is null")},
+        // A literal that looks like a column reads nothing.
+        {de + QStringLiteral(" where LO.LO_OBS = 'FL.X'"), QStringLiteral(" from LOCACOES LO where LO.LO_OBS = 'FL.X'")},
+        // An inner join stays, and so does what it reads.
+        {QStringLiteral(" from RECIBPRO RP left outer join LOCACOES LO on LO.LO_CODIGO = RP.RP_LOCACAO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL"),
+         QStringLiteral(" from RECIBPRO RP left outer join LOCACOES LO on LO.LO_CODIGO = RP.RP_LOCACAO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL")},
+        // What cannot be told apart stays as it is: a column without its
+        // alias, a subselect's names, a join without an alias.
+        {de + QStringLiteral(" where CL_NOME = 'A'"), de + QStringLiteral(" where CL_NOME = 'A'")},
+        {de + QStringLiteral(" where LO.LO_CODIGO in (select LG_LOCACAO from LOCACOESGRUPOS)"),
+         de + QStringLiteral(" where LO.LO_CODIGO in (select LG_LOCACAO from LOCACOESGRUPOS)")},
+        {QStringLiteral(" from LOCACOES LO left outer join BANCOS on BN_CODIGO = LO.LO_BANCO"),
+         QStringLiteral(" from LOCACOES LO left outer join BANCOS on BN_CODIGO = LO.LO_BANCO")},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SemJuncoesNaoUsadas(c.texto), c.esperado) << c.texto.toStdString();
+}
+
+// The frames as the listings filter them read the same codes without the
+// joins their conditions leave unread.
+TEST_F(DMReportTest, QuadrosSemJuncoesLeemOsMesmosCodigos)
+{
+    contrato();
+    executar(QStringLiteral("insert into FIADLOC (FL_LOCACAO, FL_FIADOR) values (1, 1)"));
+    executar(QStringLiteral("insert into FIADLOC (FL_LOCACAO, FL_FIADOR) values (1, 2)"));
+    const auto codigos = [&](const QString &de) {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("select distinct LO.LO_CODIGO") + de);
+        q.open();
+        QList<int> lidos;
+        for (; !q.eof(); q.next())
+            lidos << q.value(0).toInt();
+        return lidos;
+    };
+    for (const char *condicao : {"LO.LO_CODIGO = 1", "FL.FL_FIADOR = 2", "CL2.CL_NOME = 'DONO'", "CL2.CL_NOME = 'OUTRO'"}) {
+        const QString quadro = ControleCadastro::ComCondicao(SqlQuadroLocacoes(), QString::fromLatin1(condicao));
+        const QString de = quadro.mid(quadro.indexOf(QStringLiteral(" from LOCACOES LO")));
+        EXPECT_LT(SemJuncoesNaoUsadas(de).size(), de.size()) << condicao;
+        EXPECT_EQ(codigos(SemJuncoesNaoUsadas(de)), codigos(de)) << condicao;
+    }
 }

@@ -257,6 +257,15 @@ TEST_F(RelatoriosLocacoesTest, ValoresLidosDeUmaVezSaoOsDeCadaContrato)
     EXPECT_EQ(valores(), porContrato);
     dmReport.EsquecerValoresContratos();
     EXPECT_EQ(valores().first(), u8("1 7,50 67,50 832,50 80,00"));
+
+    // Read for a listing that does not show the contract fee: the fee stays
+    // empty, the rest as before.
+    dmReport.LerValoresContratos(frame, {}, false);
+    QStringList semTaxa;
+    for (const QString &l : porContrato)
+        semTaxa << l.section(u' ', 0, 3) + u' ';
+    EXPECT_EQ(valores(), semTaxa);
+    dmReport.EsquecerValoresContratos();
 }
 
 TEST_F(RelatoriosLocacoesTest, NumeracaoPorDiaDePagamentoSoNessaOrdem)
