@@ -119,3 +119,52 @@ TEST(EscritaLinha, RepeatedStatementsRunInTheTransactionTheyWerePreparedIn)
     }
     EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from X")).toInt(), 0) << "all of it went with the rollback";
 }
+
+// A statement's text is built once per shape of row: two tables with the
+// same columns, a table written with fewer columns, a key column null in one
+// row and not in the next, each in turn, must each keep their own text.
+TEST(EscritaLinha, RowsOfDifferentShapesInTurnKeepTheirOwnText)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table X (ID integer, NOME varchar(10))");
+    SqlQuery::executarDireto(db, "create table Y (ID integer, NOME varchar(10))");
+    const QString id = QStringLiteral("ID"), nome = QStringLiteral("NOME");
+    {
+        Transacao t(db);
+        EscritaLinha escrita(db);
+        for (int i = 1; i <= 4; ++i) {
+            escrita.Inserir(i % 2 ? QStringLiteral("X") : QStringLiteral("Y"), {{id, i}, {nome, QStringLiteral("N%1").arg(i)}});
+            escrita.Inserir(QStringLiteral("X"), {{id, 10 + i}});
+        }
+        const struct
+        {
+            const char *tabela;
+            QVariantMap colunas;
+            QVariantMap chave;
+        } trocas[] = {
+            {"X", {{nome, "K"}}, {{id, 11}, {nome, QVariant()}}},
+            {"X", {{nome, "L"}}, {{id, 1}, {nome, "N1"}}},
+            {"X", {{nome, "M"}}, {{id, 12}, {nome, QVariant()}}},
+            {"Y", {{nome, "P"}}, {{id, 2}, {nome, "N2"}}},
+            {"X", {{id, 33}, {nome, "Q"}}, {{id, 3}}},
+        };
+        for (const auto &c : trocas) {
+            SCOPED_TRACE(c.chave.value(id).toInt());
+            EXPECT_EQ(escrita.Atualizar(QString::fromLatin1(c.tabela), c.colunas, c.chave), 1);
+        }
+        EXPECT_EQ(escrita.Excluir(QStringLiteral("X"), {{id, 14}, {nome, QVariant()}}), 1);
+        EXPECT_EQ(escrita.Excluir(QStringLiteral("Y"), {{id, 4}, {nome, "N4"}}), 1);
+        t.commit();
+    }
+    const auto linhas = [&db](const char *tabela) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select ID || ':' || coalesce(NOME, '-') from %1 order by ID").arg(QString::fromLatin1(tabela)));
+        QStringList r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.value(0).toString();
+        return r.join(u' ');
+    };
+    EXPECT_EQ(linhas("X"), "1:L 11:K 12:M 13:- 33:Q");
+    EXPECT_EQ(linhas("Y"), "2:P");
+}

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -63,20 +64,125 @@ void AcrescentarIdentificador(QString &sql, const QString &nome)
     sql += u'"';
 }
 
-// "A = ? and B is null …": the columns of `chave` with their values.
-void Condicoes(const QVariantMap &chave, QString &sql, QVariantList &valores)
+// "A,B" or, with `depois` " = ?", "A = ?,B = ?": the columns of `colunas`.
+void AcrescentarColunas(QString &sql, const QVariantMap &colunas, QLatin1StringView depois)
+{
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
+        if (i != colunas.cbegin())
+            sql += u',';
+        AcrescentarIdentificador(sql, i.key());
+        sql += depois;
+    }
+}
+
+void ValoresDasColunas(const QVariantMap &colunas, QVariantList &valores)
+{
+    valores.reserve(valores.size() + colunas.size());
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i)
+        valores << ParaBanco(i.value());
+}
+
+// "A = ? and B is null …": the columns of `chave`.
+void Condicoes(const QVariantMap &chave, QString &sql)
 {
     for (auto i = chave.cbegin(); i != chave.cend(); ++i) {
         if (i != chave.cbegin())
             sql += QLatin1StringView(" and ");
         AcrescentarIdentificador(sql, i.key());
-        if (i.value().isNull()) {
-            sql += QLatin1StringView(" is null");
-        } else {
-            sql += QLatin1StringView(" = ?");
-            valores << ParaBanco(i.value());
-        }
+        sql += i.value().isNull() ? QLatin1StringView(" is null") : QLatin1StringView(" = ?");
     }
+}
+
+// A value read before that the text tests as "(A is null or A = '')", bound to nothing.
+bool TextoVazioAnterior(const ValorAnterior &a)
+{
+    return a.valor.isNull() && a.tipo == ds::FieldType::String;
+}
+
+// What the writer's statement is made of, part by part, as a mark and a
+// name: the operation and table, the columns set, the key's columns (null
+// or not) and the values read before (tested as empty text or not). Two
+// statements with the same parts have the same text.
+enum class Operacao : char { Inserir = 'I', Atualizar = 'U', Excluir = 'D' };
+
+template<class F>
+void PercorrerForma(Operacao operacao, const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
+                    const QList<ValorAnterior> &anteriores, F &&parte)
+{
+    parte(char(operacao), tabela);
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i)
+        parte('C', i.key());
+    for (auto i = chave.cbegin(); i != chave.cend(); ++i)
+        parte(i.value().isNull() ? 'k' : 'K', i.key());
+    for (const ValorAnterior &a : anteriores)
+        parte(TextoVazioAnterior(a) ? 'a' : 'A', a.coluna);
+}
+
+// The texts already built, by their parts: a run writes the same few shapes
+// of row over and over, and the names are checked once, when the text is
+// built. Shared by every writer; the names are the program's own, so the
+// shapes are few, and past a bound the texts are simply built again.
+class TextosDaEscrita
+{
+public:
+    template<class Construir>
+    QString Texto(Operacao operacao, const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
+                  const QList<ValorAnterior> &anteriores, Construir &&construir)
+    {
+        size_t hash = 0;
+        PercorrerForma(operacao, tabela, colunas, chave, anteriores,
+                       [&hash](char marca, const QString &nome) { hash = (hash * 31 + size_t(marca)) ^ qHash(nome, hash); });
+        {
+            std::lock_guard guarda(m_trava);
+            if (const auto i = m_textos.constFind(hash); i != m_textos.cend()) {
+                for (const Guardado &t : *i) {
+                    if (Igual(t.partes, operacao, tabela, colunas, chave, anteriores))
+                        return t.sql;
+                }
+            }
+        }
+        Guardado novo{construir(), {}};
+        PercorrerForma(operacao, tabela, colunas, chave, anteriores,
+                       [&novo](char marca, const QString &nome) { novo.partes.append({marca, nome}); });
+        std::lock_guard guarda(m_trava);
+        if (m_quantos >= Limite) {
+            m_textos.clear();
+            m_quantos = 0;
+        }
+        m_textos[hash].append(novo);
+        ++m_quantos;
+        return novo.sql;
+    }
+
+private:
+    struct Guardado
+    {
+        QString sql;
+        QList<std::pair<char, QString>> partes;
+    };
+    static constexpr int Limite = 512;
+
+    static bool Igual(const QList<std::pair<char, QString>> &partes, Operacao operacao, const QString &tabela,
+                      const QVariantMap &colunas, const QVariantMap &chave, const QList<ValorAnterior> &anteriores)
+    {
+        qsizetype n = 0;
+        bool igual = true;
+        PercorrerForma(operacao, tabela, colunas, chave, anteriores, [&](char marca, const QString &nome) {
+            igual = igual && n < partes.size() && partes.at(n).first == marca && partes.at(n).second == nome;
+            ++n;
+        });
+        return igual && n == partes.size();
+    }
+
+    std::mutex m_trava;
+    QHash<size_t, QList<Guardado>> m_textos;
+    int m_quantos = 0;
+};
+
+TextosDaEscrita &Textos()
+{
+    static TextosDaEscrita textos;
+    return textos;
 }
 
 // Inside a transaction the statement runs as one the engine keeps prepared
@@ -120,33 +226,30 @@ EscritaLinha::EscritaLinha(const QSqlDatabase &db)
 {
 }
 
-// The writer's statements are built once per row; a row of some twenty
-// columns gives a text of a few hundred characters.
+// A row of some twenty columns gives a text of a few hundred characters.
 constexpr qsizetype TamanhoProvavel = 512;
 
 void EscritaLinha::Inserir(const QString &tabela, const QVariantMap &colunas)
 {
-    QString sql;
-    sql.reserve(TamanhoProvavel);
-    sql += QLatin1StringView("insert into ");
-    AcrescentarIdentificador(sql, tabela);
-    QVariantList valores;
-    if (colunas.isEmpty()) {
-        sql += QLatin1StringView(" default values");
-    } else {
-        valores.reserve(colunas.size());
-        sql += QLatin1StringView(" (");
-        for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
-            if (i != colunas.cbegin())
-                sql += u',';
-            AcrescentarIdentificador(sql, i.key());
-            valores << ParaBanco(i.value());
+    const QString sql = Textos().Texto(Operacao::Inserir, tabela, colunas, {}, {}, [&] {
+        QString sql;
+        sql.reserve(TamanhoProvavel);
+        sql += QLatin1StringView("insert into ");
+        AcrescentarIdentificador(sql, tabela);
+        if (colunas.isEmpty()) {
+            sql += QLatin1StringView(" default values");
+            return sql;
         }
+        sql += QLatin1StringView(" (");
+        AcrescentarColunas(sql, colunas, {});
         sql += QLatin1StringView(") values (");
-        for (qsizetype i = 0; i < valores.size(); ++i)
+        for (qsizetype i = 0; i < colunas.size(); ++i)
             sql += i ? QLatin1StringView(",?") : QLatin1StringView("?");
         sql += u')';
-    }
+        return sql;
+    });
+    QVariantList valores;
+    ValoresDasColunas(colunas, valores);
     executar(sql, valores, false);
 }
 
@@ -155,49 +258,58 @@ int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, c
 {
     if (colunas.isEmpty())
         return 0;
-    QString sql;
-    sql.reserve(TamanhoProvavel);
-    sql += QLatin1StringView("update ");
-    AcrescentarIdentificador(sql, tabela);
-    sql += QLatin1StringView(" set ");
+    exigirChave(tabela, chave, anteriores);
+    const QString sql = Textos().Texto(Operacao::Atualizar, tabela, colunas, chave, anteriores, [&] {
+        QString sql;
+        sql.reserve(TamanhoProvavel);
+        sql += QLatin1StringView("update ");
+        AcrescentarIdentificador(sql, tabela);
+        sql += QLatin1StringView(" set ");
+        AcrescentarColunas(sql, colunas, QLatin1StringView(" = ?"));
+        sql += QLatin1StringView(" where ");
+        condicao(sql, chave, anteriores);
+        return sql;
+    });
     QVariantList valores;
     valores.reserve(colunas.size() + chave.size() + anteriores.size());
-    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
-        if (i != colunas.cbegin())
-            sql += u',';
-        AcrescentarIdentificador(sql, i.key());
-        sql += QLatin1StringView(" = ?");
-        valores << ParaBanco(i.value());
-    }
-    sql += QLatin1StringView(" where ");
-    condicao(sql, tabela, chave, anteriores, valores);
+    ValoresDasColunas(colunas, valores);
+    valoresDaCondicao(chave, anteriores, valores);
     return executar(sql, valores);
 }
 
 int EscritaLinha::Excluir(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores)
 {
-    QString sql;
-    sql.reserve(TamanhoProvavel);
-    sql += QLatin1StringView("delete from ");
-    AcrescentarIdentificador(sql, tabela);
-    sql += QLatin1StringView(" where ");
+    exigirChave(tabela, chave, anteriores);
+    const QString sql = Textos().Texto(Operacao::Excluir, tabela, {}, chave, anteriores, [&] {
+        QString sql;
+        sql.reserve(TamanhoProvavel);
+        sql += QLatin1StringView("delete from ");
+        AcrescentarIdentificador(sql, tabela);
+        sql += QLatin1StringView(" where ");
+        condicao(sql, chave, anteriores);
+        return sql;
+    });
     QVariantList valores;
-    condicao(sql, tabela, chave, anteriores, valores);
+    valores.reserve(chave.size() + anteriores.size());
+    valoresDaCondicao(chave, anteriores, valores);
     return executar(sql, valores);
 }
 
-void EscritaLinha::condicao(QString &sql, const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
-                            QVariantList &valores) const
+void EscritaLinha::exigirChave(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores)
 {
     if (chave.isEmpty() && anteriores.isEmpty())
         throw std::invalid_argument("linha sem chave: " + tabela.toStdString());
-    Condicoes(chave, sql, valores);
+}
+
+void EscritaLinha::condicao(QString &sql, const QVariantMap &chave, const QList<ValorAnterior> &anteriores)
+{
+    Condicoes(chave, sql);
     bool primeira = chave.isEmpty();
     for (const ValorAnterior &a : anteriores) {
         if (!primeira)
             sql += QLatin1StringView(" and ");
         primeira = false;
-        if (a.valor.isNull() && a.tipo == ds::FieldType::String) {
+        if (TextoVazioAnterior(a)) {
             // A text field reads '' as null: the row may hold either.
             sql += u'(';
             AcrescentarIdentificador(sql, a.coluna);
@@ -207,15 +319,27 @@ void EscritaLinha::condicao(QString &sql, const QString &tabela, const QVariantM
         } else {
             AcrescentarIdentificador(sql, a.coluna);
             sql += QLatin1StringView(" is not distinct from ?");
-            valores << ParaBanco(NoTipoDaColuna(a.tipo, a.valor));
         }
+    }
+}
+
+void EscritaLinha::valoresDaCondicao(const QVariantMap &chave, const QList<ValorAnterior> &anteriores, QVariantList &valores)
+{
+    for (auto i = chave.cbegin(); i != chave.cend(); ++i) {
+        if (!i.value().isNull())
+            valores << ParaBanco(i.value());
+    }
+    for (const ValorAnterior &a : anteriores) {
+        if (!TextoVazioAnterior(a))
+            valores << ParaBanco(NoTipoDaColuna(a.tipo, a.valor));
     }
 }
 
 int EscritaLinha::Executar(const QString &sql, const QVariantMap &valores)
 {
     const auto porNome = [&valores](const QString &marcador, int) {
-        const auto v = valores.constFind(marcador.mid(1));
+        // The name past the colon, looked up in place.
+        const auto v = valores.constFind(QString::fromRawData(marcador.constData() + 1, marcador.size() - 1));
         return v == valores.cend() ? QVariant() : ParaBanco(*v);
     };
     if (const auto linhas = NoPreparado(m_db, sql, ComandoPreparado::Marcadores::Nomeados, porNome, -1))

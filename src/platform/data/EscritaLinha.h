@@ -57,9 +57,11 @@ private:
     // The rows touched; 0 without asking the engine when not `contar`.
     int executar(QSqlQuery &q, const QString &sql, bool contar = true) const;
     int executar(const QString &sql, const QVariantList &valores, bool contar = true);
-    // Appends "A = ? and B is null …" for the key and the values read before.
-    void condicao(QString &sql, const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
-                  QVariantList &valores) const;
+    static void exigirChave(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores);
+    // Appends "A = ? and B is null …" for the key and the values read before;
+    // valoresDaCondicao gives the values of its marks, in order.
+    static void condicao(QString &sql, const QVariantMap &chave, const QList<ValorAnterior> &anteriores);
+    static void valoresDaCondicao(const QVariantMap &chave, const QList<ValorAnterior> &anteriores, QVariantList &valores);
 
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_preparados;

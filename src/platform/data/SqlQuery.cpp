@@ -238,7 +238,6 @@ struct DescricaoResultado
 
 SqlQuery::SqlQuery(const QSqlDatabase &db)
     : m_db(db)
-    , m_query(db)
 {
 }
 
@@ -246,7 +245,6 @@ void SqlQuery::setDatabase(const QSqlDatabase &db)
 {
     close();
     m_db = db;
-    m_query = QSqlQuery(db);
 }
 
 void SqlQuery::setSql(const QString &sql)
@@ -317,9 +315,8 @@ QStringList SqlQuery::paramNames() const
 
 // A statement run many times in short transactions (one per title of a run)
 // would be prepared again in each by the driver.
-bool SqlQuery::executarPreparado(bool select, std::chrono::steady_clock::time_point inicio)
+bool SqlQuery::executarPreparado(quintptr transacao, bool select, std::chrono::steady_clock::time_point inicio)
 {
-    const quintptr transacao = RegistroTransacoes::Motor(m_db).value_or(0);
     std::shared_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(
         m_db, m_sql, m_params.isEmpty() ? ComandoPreparado::Marcadores::Nenhum : ComandoPreparado::Marcadores::Nomeados, transacao);
     if (!comando)
@@ -376,39 +373,39 @@ void SqlQuery::executar(bool select)
     close();
     const auto inicio = std::chrono::steady_clock::now();
     // The transaction's own, checked: a lost one throws before anything runs.
-    if (RegistroTransacoes::Motor(m_db) && executarPreparado(select, inicio))
+    if (const auto transacao = RegistroTransacoes::Motor(m_db); transacao && executarPreparado(*transacao, select, inicio))
         return;
-    m_query = QSqlQuery(m_db);
-    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    m_query.setForwardOnly(true);
+    QSqlQuery &query = m_query.emplace(m_db);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    query.setForwardOnly(true);
     bool ok;
     if (m_params.isEmpty()) {
-        ok = m_query.exec(m_sql);
+        ok = query.exec(m_sql);
     } else {
-        ok = m_query.prepare(m_sql);
+        ok = query.prepare(m_sql);
         if (ok) {
             for (const auto &[nome, valor] : m_params) {
                 const QVariant v = valor.typeId() == qMetaTypeId<Currency>() ? valor.value<Currency>().toVariant() : valor;
-                m_query.bindValue(u':' + nome, v);
+                query.bindValue(u':' + nome, v);
             }
             // The driver writes a number too big for its parameter cut: another number.
-            const QString recusa = ComandoPreparado::RecusaDosValores(HandleDoDriver(m_query), m_query.boundValues());
+            const QString recusa = ComandoPreparado::RecusaDosValores(HandleDoDriver(query), query.boundValues());
             if (!recusa.isEmpty()) {
                 soltar();
                 throw ErroBanco(recusa, 0, m_sql);
             }
-            ok = m_query.exec();
+            ok = query.exec();
         }
     }
     if (!ok) {
-        const QSqlError erro = m_query.lastError();
+        const QSqlError erro = query.lastError();
         soltar();
         throw ErroBanco::doComando(erro, m_sql, m_db, inicio);
     }
     if (!select)
         return;
-    if (!DescreverResultado(HandleDoDriver(m_query), m_db, m_nomes, m_ehChar, m_colunas)) {
-        const QSqlRecord rec = m_query.record();
+    if (!DescreverResultado(HandleDoDriver(query), m_db, m_nomes, m_ehChar, m_colunas)) {
+        const QSqlRecord rec = query.record();
         for (int i = 0; i < rec.count(); ++i) {
             const QSqlField campo = rec.field(i);
             const QString nome = nomeUnico(campo.name().toUpper(), m_nomes);
@@ -438,10 +435,10 @@ bool SqlQuery::buscarLinha(std::chrono::steady_clock::time_point inicio)
         soltar();
         return false;
     }
-    if (m_query.next())
+    if (m_query && m_query->next())
         return true;
-    if (m_query.lastError().type() != QSqlError::NoError)
-        throw ErroBanco::doComando(m_query.lastError(), m_sql, m_db, inicio);
+    if (m_query && m_query->lastError().type() != QSqlError::NoError)
+        throw ErroBanco::doComando(m_query->lastError(), m_sql, m_db, inicio);
     soltar();
     return false;
 }
@@ -453,9 +450,7 @@ bool SqlQuery::buscarLinha(std::chrono::steady_clock::time_point inicio)
 void SqlQuery::soltar()
 {
     m_comando.reset();
-    // Only a query the driver ran holds anything; most run prepared.
-    if (!m_query.lastQuery().isEmpty())
-        m_query = QSqlQuery(m_db);
+    m_query.reset();
 }
 
 void SqlQuery::open()
@@ -466,7 +461,7 @@ void SqlQuery::open()
 int SqlQuery::execSql()
 {
     executar(false);
-    const int linhas = m_comando ? m_comando->linhasAfetadas() : m_query.numRowsAffected();
+    const int linhas = m_comando ? m_comando->linhasAfetadas() : m_query ? m_query->numRowsAffected() : 0;
     soltar();
     return linhas;
 }
@@ -502,7 +497,7 @@ int SqlQuery::fieldIndex(const QString &campo) const
 
 QVariant SqlQuery::lerCampo(int indice) const
 {
-    QVariant v = m_comando ? m_comando->valor(indice) : m_query.value(indice);
+    QVariant v = m_comando ? m_comando->valor(indice) : m_query ? m_query->value(indice) : QVariant();
     if (!v.isNull() && indice < m_colunas.size() && m_colunas.at(indice).escala > 0 && v.typeId() == QMetaType::QString)
         return DecimalExato(v.toString(), m_colunas.at(indice).escala);
     // The driver's text is shared with its row cache: trimmed, it is copied

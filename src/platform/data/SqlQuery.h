@@ -11,6 +11,7 @@
 #include <QVector>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class ComandoPreparado;
 
@@ -83,13 +84,15 @@ public:
 
 private:
     void executar(bool select);
-    bool executarPreparado(bool select, std::chrono::steady_clock::time_point inicio);
+    bool executarPreparado(quintptr transacao, bool select, std::chrono::steady_clock::time_point inicio);
     bool buscarLinha(std::chrono::steady_clock::time_point inicio);
     void soltar();
     QVariant lerCampo(int indice) const;
 
     QSqlDatabase m_db;
-    QSqlQuery m_query;
+    // The driver's query, made only when a statement runs through it (an
+    // empty QSqlQuery looks up the default connection and makes a result on it).
+    std::optional<QSqlQuery> m_query;
     std::shared_ptr<ComandoPreparado> m_comando;  // set while the statement runs as one kept prepared
     QString m_sql;
     QVector<std::pair<QString, QVariant>> m_params;

@@ -78,8 +78,11 @@ size_t HashDoTexto(const QString &texto)
         return qHash(texto);
     std::array<char16_t, Amostras> amostra;
     const QChar *c = texto.constData();
-    for (qsizetype i = 0; i < Amostras; ++i)
-        amostra[size_t(i)] = c[i * (n - 1) / (Amostras - 1)].unicode();
+    // The step between samples in 32.32 fixed point: no division per sample.
+    const quint64 passo = (quint64(n - 1) << 32) / (Amostras - 1);
+    quint64 posicao = 0;
+    for (qsizetype i = 0; i < Amostras; ++i, posicao += passo)
+        amostra[size_t(i)] = c[posicao >> 32].unicode();
     return qHash(QStringView(amostra.data(), Amostras), size_t(n));
 }
 
