@@ -3,13 +3,15 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/EscritaLinha.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
+
+#include <chrono>
 
 namespace {
 
 // Firebird's SQL code for an update that met another transaction's change.
 constexpr int ConflitoAtualizacao = -913;
-constexpr int Tentativas = 100;
 
 } // namespace
 
@@ -43,12 +45,16 @@ std::optional<qint64> MoverContador(const QSqlDatabase &db, const QString &tabel
         q.setParam(QStringLiteral("PCHAVE"), chave);
     if (passo.esperado)
         q.setParam(QStringLiteral("PESPERADO"), *passo.esperado);
-    for (int tentativa = 1;; ++tentativa) {
+    // Another workstation numbering one save after another frees the row
+    // only for an instant at a time, so no count of tries is enough: the
+    // advance keeps trying for as long as a locked row is waited for.
+    const auto limite = std::chrono::steady_clock::now() + RegistroTransacoes::LimitePadrao();
+    for (;;) {
         try {
             q.open();
             break;
         } catch (const ErroBanco &erro) {
-            if (erro.codigo() != ConflitoAtualizacao || Transacao::Aberta(db) || tentativa == Tentativas)
+            if (erro.codigo() != ConflitoAtualizacao || Transacao::Aberta(db) || std::chrono::steady_clock::now() >= limite)
                 throw;
         }
     }

@@ -11,7 +11,8 @@
 // never receive the same number. It runs in the transaction open on `db`
 // (the save that uses the number, so a rollback gives the number back);
 // with none open the statement is a transaction of its own, and a conflict
-// with another workstation's advance is tried again. Inside a caller's
+// with another workstation's advance is tried again for as long as the
+// workstation waits for a locked row (RegistroTransacoes::LimitePadrao). Inside a caller's
 // transaction such a conflict reaches the caller, whose whole save must
 // start again. The row is the one whose `colunaChave` equals `chave`; an
 // empty `colunaChave` means the table's one row (the settings). An empty

@@ -2,6 +2,7 @@
 #include "InstalacaoTeste.h"
 #include "common/data/Contador.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 
@@ -104,6 +105,67 @@ TEST_F(ContadorTest, TwoConnectionsAdvancingTogetherNeverGetTheSameNumber)
             distintos.insert(n);
     EXPECT_EQ(distintos.size(), 200);
     EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 2")), 270);
+}
+
+// Another workstation's change that lands between the start of an advance
+// and its update makes the engine refuse the update. The fixture stages it:
+// while the sequence is below `vezes`, each update of a counter row first
+// has an autonomous transaction change that row and commit.
+class ContadorConcorridoTest : public ContadorTest
+{
+protected:
+    void concorrer(int vezes) const
+    {
+        SqlQuery::executarDireto(db, QStringLiteral("create sequence TESTE_RIVAIS"));
+        SqlQuery::executarDireto(
+            db, QStringLiteral("create trigger TESTE_RIVAL for CONFIGURACOES_COBRANCA before update as begin "
+                               "if (rdb$get_context('USER_SESSION', 'RIVAL') is null and gen_id(TESTE_RIVAIS, 0) < %1) then begin "
+                               "rdb$set_context('USER_SESSION', 'RIVAL', '1'); "
+                               "if (gen_id(TESTE_RIVAIS, 1) > 0) then in autonomous transaction do "
+                               "update CONFIGURACOES_COBRANCA set CC_COBRANCANUMREG = CC_COBRANCANUMREG where CC_CODIGO = old.CC_CODIGO; "
+                               "rdb$set_context('USER_SESSION', 'RIVAL', null); end end")
+                    .arg(vezes));
+    }
+};
+
+// However many changes another workstation makes in a row, an advance
+// outside any save waits them out and is numbered after the last.
+TEST_F(ContadorConcorridoTest, AnAdvanceOutsideASaveOutlastsALongRunOfOtherChanges)
+{
+    concorrer(250);
+    EXPECT_EQ(avancarConta(db, 2), 71);
+    EXPECT_EQ(ler(QStringLiteral("select gen_id(TESTE_RIVAIS, 0) from RDB$DATABASE")), 250);
+    EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 2")), 71);
+}
+
+// Changes that never stop are waited out only for as long as the
+// workstation waits for a locked row; then the conflict reaches the caller.
+// Inside a save the first conflict reaches it.
+TEST_F(ContadorConcorridoTest, AnAdvanceGivesUpPastTheWaitLimitAndInsideASaveAtOnce)
+{
+    concorrer(1000000000);
+    RegistroTransacoes::DefinirLimitePadrao([] { return std::chrono::seconds(1); });
+    int codigo = 0;
+    try {
+        avancarConta(db, 2);
+    } catch (const ErroBanco &erro) {
+        codigo = erro.codigo();
+    }
+    RegistroTransacoes::DefinirLimitePadrao({});
+    EXPECT_EQ(codigo, -913);
+    const qint64 antes = ler(QStringLiteral("select gen_id(TESTE_RIVAIS, 0) from RDB$DATABASE"));
+    {
+        Transacao t(db);
+        codigo = 0;
+        try {
+            avancarConta(db, 2);
+        } catch (const ErroBanco &erro) {
+            codigo = erro.codigo();
+        }
+    }
+    EXPECT_EQ(codigo, -913);
+    EXPECT_EQ(ler(QStringLiteral("select gen_id(TESTE_RIVAIS, 0) from RDB$DATABASE")), antes + 1);
+    EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 2")), 70);
 }
 
 // Inside a save the row stays locked until the commit: the other
