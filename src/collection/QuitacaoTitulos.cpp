@@ -93,14 +93,37 @@ struct ItemTitulo
 // entry is gone or the item carries none, code 0 being none); looked up
 // for those items only. The receipt's lines take the rest straight from the
 // table (GravarItens), so they are not read here.
+// With them, for a rent item and a scheduled instalment's item that name
+// their month, the tenant receipt that settled that month already
+// (RECIBO_DO_ALUGUEL, RECIBO_DA_PARCELA: -1 for none; null when the item
+// names no month, which only the title's document number gives). The title
+// is settled in the snapshot transaction it was read in, so what the read
+// found is what a look-up at the settlement would find.
 QString ColunasItem()
 {
     QStringList colunas;
     for (const char *c : {"RI_ITEM", "RI_NOSSONUMERO", "RI_LOCACAO", "RI_TIPO", "RI_DESCRICAO", "RI_VALOR", "RI_MESREF", "RI_LANCPRG", "RI_CODLANC"})
         colunas << QStringLiteral("I.") + QLatin1String(c);
     colunas << QStringLiteral("case when I.RI_CODLANC <> 0 then (select coalesce(LL_VALOR, 0) from LANCLOC where LL_CODIGO = I.RI_CODLANC) end "
-                              "as LL_VALOR");
+                              "as LL_VALOR")
+            << QStringLiteral("case when I.RI_TIPO = 'A' and trim(I.RI_MESREF) <> '' then coalesce((select first 1 DRL_RECIBO from DRELOC "
+                              "where DRL_TIPO = 'A' and DRL_LOCACAO = I.RI_LOCACAO and DRL_MESREF = trim(I.RI_MESREF)), -1) end "
+                              "as RECIBO_DO_ALUGUEL")
+            << QStringLiteral("case when I.RI_LANCPRG > 0 and trim(I.RI_MESREF) <> '' then coalesce((select first 1 DRL_RECIBO from DRELOC "
+                              "where DRL_LANCPRG = I.RI_LANCPRG and DRL_MESREF = trim(I.RI_MESREF)), -1) end "
+                              "as RECIBO_DA_PARCELA");
     return colunas.join(QStringLiteral(", "));
+}
+
+// The receipt that settled an item's month: as the items read found it, or
+// looked up by `ler` when the read could not.
+template <typename Ler>
+std::optional<int> ReciboDoMes(const QVariant &lido, Ler ler)
+{
+    if (lido.isNull())
+        return ler();
+    const int recibo = lido.toInt();
+    return recibo < 0 ? std::nullopt : std::optional<int>(recibo);
 }
 
 // The title's items by RI_ITEM: as the caller's read found them when it has
@@ -161,7 +184,7 @@ public:
                 continue;
             const QString mes = mesDoItem(i);
             if (i.texto(u"RI_TIPO") == u"A") {
-                if (const auto n = ReciboLocatarioDoAluguel(m_db, m_doc.locacao, mes)) {
+                if (const auto n = ReciboDoMes(i[u"RECIBO_DO_ALUGUEL"], [&] { return ReciboLocatarioDoAluguel(m_db, m_doc.locacao, mes); })) {
                     r.criticas << QStringLiteral("NÃO FOI POSSÍVEL LANÇAR RECIBO! Aluguel já está quitado.")
                                << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto(u"RI_NOSSONUMERO"))
                                << LinhaCritica(QStringLiteral("Locação"), m_locacaoTexto)
@@ -173,7 +196,8 @@ public:
                 }
             }
             if (i.inteiro(u"RI_LANCPRG") > 0) {
-                if (const auto n = ReciboLocatarioDaParcela(m_db, i.inteiro(u"RI_LANCPRG"), mes))
+                if (const auto n = ReciboDoMes(i[u"RECIBO_DA_PARCELA"],
+                                               [&] { return ReciboLocatarioDaParcela(m_db, i.inteiro(u"RI_LANCPRG"), mes); }))
                     recusar(QStringLiteral("Locação \"%1\" mês \"%2\": a parcela do lançamento programado %3 já foi quitada no recibo %4.")
                                 .arg(m_locacaoTexto, mes)
                                 .arg(i.inteiro(u"RI_LANCPRG"))

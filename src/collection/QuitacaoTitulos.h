@@ -67,7 +67,10 @@ public:
     // settlement checks (RI_ITEM, RI_NOSSONUMERO, RI_LOCACAO, RI_TIPO,
     // RI_DESCRICAO, RI_VALOR, RI_MESREF, RI_LANCPRG, RI_CODLANC) with the
     // value of the pending entry the item carries (LL_VALOR: 0 for an entry
-    // without one, null when that entry is gone or the item carries none).
+    // without one, null when that entry is gone or the item carries none)
+    // and the tenant receipt that settled the item's month already
+    // (RECIBO_DO_ALUGUEL for a rent item, RECIBO_DA_PARCELA for a scheduled
+    // instalment's: -1 for none, null when the item names no month).
     // None once a caller wrote items of the title (EsquecerItens): then they
     // are read again.
     const std::optional<QList<QVariantMap>> &itens() const { return m_itens; }

@@ -158,24 +158,39 @@ TEST_F(QuitacaoTitulosTest, AMonthSettledAlreadyWritesNoReceiptAndKeepsTheEntrie
         const char *nosso, *documento;
         QList<ItemTeste> itens;
     };
-    // The document's own month, and a two-month title whose first month is the settled one.
+    // The document's own month, a two-month title whose first month is the
+    // settled one, and an item naming no month (the document's counts).
     const Caso casos[] = {
         {"300", "00001.0725", {{}, {.tipo = "L", .valor = "150.00", .codLanc = 11}}},
         {"301", "00001.0825", {{.mes = "07/25"}, {.mes = "08/25"}}},
+        {"302", "00001.0725", {{.mes = ""}}},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nosso);
+    for (const Caso &c : casos)
         InserirTituloPago(m, 0, c.nosso, c.documento, c.itens);
-        const ResultadoQuitacaoTitulo r = quitar(0, c.nosso);
-        EXPECT_EQ(r.recusa, RecusaQuitacao::JaQuitado);
-        EXPECT_EQ(r.recibo, 0);
-        EXPECT_EQ(r.mensagem, QStringLiteral("Locação \"00001\" mês \"07/25\" já foi quitada no recibo 00007."));
-        ASSERT_EQ(r.criticas.size(), 7);
-        EXPECT_EQ(r.criticas.first(), QStringLiteral("NÃO FOI POSSÍVEL LANÇAR RECIBO! Aluguel já está quitado."));
-        EXPECT_EQ(r.criticas.at(5), QString(49, u' ') + QStringLiteral("Recibo: 00007"));
-        EXPECT_EQ(contar("RECIBLOC"), 1);
-        EXPECT_EQ(lancamentos(), QStringLiteral("11"));
-        EXPECT_EQ(contar("RECIBLOCTITULOS"), 0);
+    // Read here, and read by the caller in the same transaction.
+    for (const bool lidoPeloChamador : {false, true}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nosso) + (lidoPeloChamador ? " read by the caller" : ""));
+            ResultadoQuitacaoTitulo r;
+            if (lidoPeloChamador) {
+                Transacao t(m.db());
+                const std::optional<TituloLido> lido = TituloLido::Ler(m.db(), ChaveTitulo{0, QString::fromLatin1(c.nosso)});
+                ASSERT_TRUE(lido);
+                r = QuitarReciboDoTitulo(m.db(), ChaveTitulo{0, QString::fromLatin1(c.nosso)}, std::nullopt, LidosQuitacao{&*lido, nullptr, true});
+                t.commit();
+            } else {
+                r = quitar(0, c.nosso);
+            }
+            EXPECT_EQ(r.recusa, RecusaQuitacao::JaQuitado);
+            EXPECT_EQ(r.recibo, 0);
+            EXPECT_EQ(r.mensagem, QStringLiteral("Locação \"00001\" mês \"07/25\" já foi quitada no recibo 00007."));
+            ASSERT_EQ(r.criticas.size(), 7);
+            EXPECT_EQ(r.criticas.first(), QStringLiteral("NÃO FOI POSSÍVEL LANÇAR RECIBO! Aluguel já está quitado."));
+            EXPECT_EQ(r.criticas.at(5), QString(49, u' ') + QStringLiteral("Recibo: 00007"));
+            EXPECT_EQ(contar("RECIBLOC"), 1);
+            EXPECT_EQ(lancamentos(), QStringLiteral("11"));
+            EXPECT_EQ(contar("RECIBLOCTITULOS"), 0);
+        }
     }
 }
 
