@@ -233,8 +233,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     ResultadoQuitacaoRetorno r;
     const int locacao = Locacao(t);
     const QString mes = Mes(t);
-    const QString condicao = CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"));
-    const QVariantMap chaveItens{{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}};
+    static const QString condicao = CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"));
     const QDate dataDiferenca = opcoes.provedor ? opcoes.vencimento : v.pagamento;
 
     // The bank's values as items, numbered after the title's last one.
@@ -446,34 +445,72 @@ QVariant NoTamanho(const ds::CampoPacote &c, QVariant valor)
     return valor;
 }
 
+// Where each of the list's fields comes from: the run's own values, else the title's row.
+enum class OrigemApropriado { Conta, Email, ValorDiferente, Abatimento, Desconto, OutrasDespesas, MoraJuros, OutrosCreditos, Linha };
+
+const QList<OrigemApropriado> &OrigensApropriados()
+{
+    static const QList<OrigemApropriado> origens = [] {
+        const QList<std::pair<QString, OrigemApropriado>> proprias{
+            {QStringLiteral("RM_CONTA"), OrigemApropriado::Conta},
+            {QStringLiteral("RM_SACADOEMAIL"), OrigemApropriado::Email},
+            {QStringLiteral("RM_QUITADOVALORDIFERENTE"), OrigemApropriado::ValorDiferente},
+            {QStringLiteral("VALOR_ABATIMENTO"), OrigemApropriado::Abatimento},
+            {QStringLiteral("VALOR_DESCONTO"), OrigemApropriado::Desconto},
+            {QStringLiteral("VALOR_OUTRASDESPESAS"), OrigemApropriado::OutrasDespesas},
+            {QStringLiteral("VALOR_MORAJUROS"), OrigemApropriado::MoraJuros},
+            {QStringLiteral("VALOR_OUTROSCREDITOS"), OrigemApropriado::OutrosCreditos},
+        };
+        QList<OrigemApropriado> r;
+        for (const ds::CampoPacote &c : CamposApropriados()) {
+            const auto propria = std::find_if(proprias.cbegin(), proprias.cend(), [&c](const auto &p) { return p.first == c.nome; });
+            r << (propria == proprias.cend() ? OrigemApropriado::Linha : propria->second);
+        }
+        return r;
+    }();
+    return origens;
+}
+
 // The list's row of a title, in the list's field order, from its row as the run left it.
 QVector<QVariant> RegistroApropriado(const TituloLido &linha, int conta, const ValoresRetorno &v, const QString &valorDiferente)
 {
     const QList<ds::CampoPacote> &campos = CamposApropriados();
+    const QList<OrigemApropriado> &origens = OrigensApropriados();
     QVector<QVariant> r;
     r.reserve(campos.size());
-    for (const ds::CampoPacote &c : campos) {
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const ds::CampoPacote &c = campos.at(i);
         QVariant valor;
-        if (c.nome == u"RM_CONTA") {
+        switch (origens.at(i)) {
+        case OrigemApropriado::Conta:
             valor = conta;
-        } else if (c.nome == u"RM_SACADOEMAIL") {
+            break;
+        case OrigemApropriado::Email:
             valor = linha.texto(QStringLiteral("EMAIL_PAGADOR"));
-        } else if (c.nome == u"RM_QUITADOVALORDIFERENTE") {
+            break;
+        case OrigemApropriado::ValorDiferente:
             valor = valorDiferente;
-        } else if (c.nome == u"VALOR_ABATIMENTO") {
+            break;
+        case OrigemApropriado::Abatimento:
             valor = v.abatimento.toVariant();
-        } else if (c.nome == u"VALOR_DESCONTO") {
+            break;
+        case OrigemApropriado::Desconto:
             valor = v.desconto.toVariant();
-        } else if (c.nome == u"VALOR_OUTRASDESPESAS") {
+            break;
+        case OrigemApropriado::OutrasDespesas:
             valor = v.outrasDespesas.toVariant();
-        } else if (c.nome == u"VALOR_MORAJUROS") {
+            break;
+        case OrigemApropriado::MoraJuros:
             valor = v.moraJuros.toVariant();
-        } else if (c.nome == u"VALOR_OUTROSCREDITOS") {
+            break;
+        case OrigemApropriado::OutrosCreditos:
             valor = v.outrosCreditos.toVariant();
-        } else {
+            break;
+        case OrigemApropriado::Linha:
             valor = linha.valor(c.nome);
             if (valor.typeId() == QMetaType::QString)
                 valor = valor.toString().trimmed();
+            break;
         }
         r.append(NoTamanho(c, std::move(valor)));
     }

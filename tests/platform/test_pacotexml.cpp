@@ -83,6 +83,30 @@ TEST(PacoteXml, SelectionFileIsWrittenInWindows1252AndReadBack)
     esperarIguais(LerPacoteXml(caminho), esperadoLido);
 }
 
+// Rows whose texts hold tabs or line breaks, and a packet without rows, come
+// out as the XML writer gives them: the breaks as character references, the
+// row data as an empty element.
+TEST(PacoteXml, BreaksInTextsAndPacketsWithoutRowsAreWrittenAsTheWriterDoes)
+{
+    const struct
+    {
+        Pacote pacote;
+        const char *linhas;
+    } casos[] = {
+        {selecao({{1, QStringLiteral("A&B")}, {2, QStringLiteral("Rua 1\tCasa\r\nFundos")}}),
+         "<ROWDATA><ROW CODIGO=\"1\" DESCRICAO=\"A&amp;B\"/><ROW CODIGO=\"2\" DESCRICAO=\"Rua 1&#9;Casa&#13;&#10;Fundos\"/></ROWDATA>"},
+        {selecao({}), "<PARAMS/></METADATA><ROWDATA/></DATAPACKET>"},
+    };
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("Apropriados.xml"));
+    for (const auto &c : casos) {
+        GravarPacoteXml(caminho, c.pacote);
+        const QByteArray bytes = LerArquivo(caminho);
+        EXPECT_TRUE(bytes.contains(c.linhas)) << bytes.toStdString();
+        esperarIguais(LerPacoteXml(caminho), c.pacote);
+    }
+}
+
 TEST(PacoteXml, SettledTitlesKeepMoneyDatesAndAccentsExactly)
 {
     QTemporaryDir pasta;

@@ -14,6 +14,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <optional>
 
 namespace ds {
 
@@ -318,6 +319,79 @@ Pacote LerPacoteXml(const QString &caminho)
     return Leitor(caminho, decodificar(arquivo.readAll())).ler();
 }
 
+namespace {
+
+// A value the writer takes as it stands but for its markup characters: none
+// below a blank (tab, line feeds escaped, the rest refused) nor U+FFFE/U+FFFF.
+bool SoMarcacao(QStringView valor)
+{
+    for (const QChar c : valor) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
+// `valor` with its markup escaped as the writer escapes an attribute's value.
+void AcrescentarEscapado(QString &texto, QStringView valor)
+{
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        QLatin1StringView entidade;
+        switch (valor.at(i).unicode()) {
+        case u'<':
+            entidade = QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            entidade = QLatin1StringView("&gt;");
+            break;
+        case u'&':
+            entidade = QLatin1StringView("&amp;");
+            break;
+        case u'"':
+            entidade = QLatin1StringView("&quot;");
+            break;
+        default:
+            continue;
+        }
+        texto += valor.sliced(inicio, i - inicio);
+        texto += entidade;
+        inicio = i + 1;
+    }
+    texto += valor.sliced(inicio);
+}
+
+// The packet's rows as the writer writes them (each an empty ROW element with
+// one attribute per value that is neither null nor empty); none when a value
+// needs more than its markup escaped, which the writer alone handles. The
+// writer costs many times more per attribute than this copy.
+std::optional<QString> LinhasDiretas(const Pacote &pacote)
+{
+    QString texto;
+    for (const QVector<QVariant> &linha : pacote.linhas) {
+        texto += QLatin1StringView("<ROW");
+        for (qsizetype i = 0; i < pacote.campos.size() && i < linha.size(); ++i) {
+            if (linha.at(i).isNull())
+                continue;
+            const QString valor = textoDoValor(pacote.campos.at(i), linha.at(i));
+            if (valor.isEmpty())
+                continue;
+            if (!SoMarcacao(valor))
+                return std::nullopt;
+            texto += u' ';
+            texto += pacote.campos.at(i).nome;
+            texto += QLatin1StringView("=\"");
+            AcrescentarEscapado(texto, valor);
+            texto += u'"';
+        }
+        texto += QLatin1StringView("/>");
+    }
+    return texto;
+}
+
+} // namespace
+
 void GravarPacoteXml(const QString &caminho, const Pacote &pacote)
 {
     QString texto;
@@ -349,21 +423,30 @@ void GravarPacoteXml(const QString &caminho, const Pacote &pacote)
     xml.writeEmptyElement(QStringLiteral("PARAMS"));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const QVector<QVariant> &linha : pacote.linhas) {
-        xml.writeEmptyElement(QStringLiteral("ROW"));
-        for (qsizetype i = 0; i < pacote.campos.size() && i < linha.size(); ++i) {
-            if (linha.at(i).isNull())
-                continue;
-            // An empty text (or an invalid date) is a null: no attribute either.
-            const QString valor = textoDoValor(pacote.campos.at(i), linha.at(i));
-            if (!valor.isEmpty())
-                xml.writeAttribute(pacote.campos.at(i).nome, valor);
+    const std::optional<QString> linhasDiretas = pacote.linhas.isEmpty() ? std::nullopt : LinhasDiretas(pacote);
+    if (!linhasDiretas) {
+        for (const QVector<QVariant> &linha : pacote.linhas) {
+            xml.writeEmptyElement(QStringLiteral("ROW"));
+            for (qsizetype i = 0; i < pacote.campos.size() && i < linha.size(); ++i) {
+                if (linha.at(i).isNull())
+                    continue;
+                // An empty text (or an invalid date) is a null: no attribute either.
+                const QString valor = textoDoValor(pacote.campos.at(i), linha.at(i));
+                if (!valor.isEmpty())
+                    xml.writeAttribute(pacote.campos.at(i).nome, valor);
+            }
         }
     }
     xml.writeEndDocument();
     // Control characters have no place in XML; refuse rather than drop them.
     if (xml.hasError())
         falhar(QStringLiteral("O arquivo %1 não pode guardar os caracteres de controle dos dados").arg(caminho));
+    // The rows go where the writer closed the element it was given empty.
+    if (linhasDiretas) {
+        static const QString Vazio = QStringLiteral("<ROWDATA/>");
+        const qsizetype onde = texto.lastIndexOf(Vazio);
+        texto.replace(onde, Vazio.size(), QStringLiteral("<ROWDATA>") + *linhasDiretas + QStringLiteral("</ROWDATA>"));
+    }
 
     const QByteArray bytes = Windows1252::codificar(texto, [](char32_t c) { return "&#" + QByteArray::number(uint(c)) + ';'; });
     QSaveFile arquivo(caminho);
