@@ -172,7 +172,9 @@ inline void ConferirAoAbrir(GravadorDialogos &dialogos, const char *captura, con
     };
     bool conferido = false;
     // A refusal is looked at once its message came (a loaded machine may take
-    // longer than the case's wait to see the launcher end), at most 30 s on.
+    // longer than the case's wait to see the launcher end), and any case once
+    // its editor is there (a loaded machine may take longer to build the
+    // document), at most 30 s on.
     QElapsedTimer relogio;
     QTimer vigia;
     vigia.setInterval(100);
@@ -180,7 +182,7 @@ inline void ConferirAoAbrir(GravadorDialogos &dialogos, const char *captura, con
         const Caso &caso = *CasoAtual();
         if (relogio.elapsed() < caso.esperaMs)
             return;
-        if (!caso.aberto && dialogos.pedidos().isEmpty() && relogio.elapsed() < caso.esperaMs + 30000)
+        if ((!frmEditor || (!caso.aberto && dialogos.pedidos().isEmpty())) && relogio.elapsed() < caso.esperaMs + 30000)
             return;
         vigia.stop();
         ASSERT_NE(frmEditor, nullptr);
