@@ -173,16 +173,20 @@ inline void ConferirAoAbrir(GravadorDialogos &dialogos, const char *captura, con
     bool conferido = false;
     // A refusal is looked at once its message came (a loaded machine may take
     // longer than the case's wait to see the launcher end), and any case once
-    // its editor is there (a loaded machine may take longer to build the
-    // document), at most 30 s on.
+    // its editor has the document and is on the screen (a loaded machine may
+    // take longer to build the document), at most 30 s on.
     QElapsedTimer relogio;
     QTimer vigia;
     vigia.setInterval(100);
+    const auto pronto = [] {
+        return frmEditor && frmEditor->isVisible() && frmEditor->windowTitle().startsWith(QStringLiteral("Editando Arquivo"))
+               && TamanhoNoServidor(*frmEditor).width() > 0;
+    };
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         const Caso &caso = *CasoAtual();
         if (relogio.elapsed() < caso.esperaMs)
             return;
-        if ((!frmEditor || (!caso.aberto && dialogos.pedidos().isEmpty())) && relogio.elapsed() < caso.esperaMs + 30000)
+        if ((!pronto() || (!caso.aberto && dialogos.pedidos().isEmpty())) && relogio.elapsed() < caso.esperaMs + 30000)
             return;
         vigia.stop();
         ASSERT_NE(frmEditor, nullptr);
