@@ -34,6 +34,8 @@ struct Ficha
     Tipo tipo;
     QString texto;
     int profundidade;  // of parentheses around it
+    qsizetype inicio;  // where it stands in the text, quotes included
+    qsizetype fim;
 };
 
 bool LetraDeNome(QChar c)
@@ -112,6 +114,12 @@ qsizetype TamanhoDoSimbolo(const QString &sql, qsizetype i)
     return 1;
 }
 
+// The engine ends a "--" comment at a line feed and at a carriage return.
+bool FimDeLinha(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 QList<Ficha> Fichas(const QString &sql)
 {
     QList<Ficha> fichas;
@@ -119,12 +127,15 @@ QList<Ficha> Fichas(const QString &sql)
     const qsizetype n = sql.size();
     qsizetype i = 0;
     auto em = [&](qsizetype k) { return k < n ? sql.at(k) : QChar(); };
+    auto anotar = [&](Ficha::Tipo tipo, const QString &texto, qsizetype inicio, qsizetype fim) {
+        fichas.append({tipo, texto, profundidade, inicio, std::min(fim, n)});
+    };
     while (i < n) {
         const QChar c = sql.at(i);
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('-') && em(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
+            while (i < n && !FimDeLinha(sql.at(i)))
                 ++i;
         } else if (c == QLatin1Char('/') && em(i + 1) == QLatin1Char('*')) {
             const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
@@ -134,7 +145,7 @@ QList<Ficha> Fichas(const QString &sql)
             qsizetype k = i + 3;
             while (k + 1 < n && !(sql.at(k) == fecho && sql.at(k + 1) == QLatin1Char('\'')))
                 ++k;
-            fichas.append({Ficha::Tipo::Texto, sql.mid(i + 3, k - i - 3), profundidade});
+            anotar(Ficha::Tipo::Texto, sql.mid(i + 3, k - i - 3), i, k + 2);
             i = k + 2;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             QString texto;
@@ -147,35 +158,62 @@ QList<Ficha> Fichas(const QString &sql)
                 }
                 texto += sql.at(k);
             }
-            fichas.append({c == QLatin1Char('"') ? Ficha::Tipo::Palavra : Ficha::Tipo::Texto,
-                           c == QLatin1Char('"') ? texto.toUpper() : texto, profundidade});
+            anotar(c == QLatin1Char('"') ? Ficha::Tipo::Palavra : Ficha::Tipo::Texto,
+                   c == QLatin1Char('"') ? texto.toUpper() : texto, i, k + 1);
             i = k + 1;
         } else if (Digito(c) || (c == QLatin1Char('.') && Digito(em(i + 1)))) {
             // Where the engine ends it: "1gen_id" is 1 followed by GEN_ID.
             const qsizetype inicio = i;
             i = FimDoNumero(sql, i);
-            fichas.append({Ficha::Tipo::Numero, sql.mid(inicio, i - inicio), profundidade});
+            anotar(Ficha::Tipo::Numero, sql.mid(inicio, i - inicio), inicio, i);
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             const qsizetype inicio = i;
             while (i < n && LetraDeNome(sql.at(i)))
                 ++i;
-            fichas.append({Ficha::Tipo::Palavra, sql.mid(inicio, i - inicio).toUpper(), profundidade});
+            anotar(Ficha::Tipo::Palavra, sql.mid(inicio, i - inicio).toUpper(), inicio, i);
         } else if (c == QLatin1Char(':') && (em(i + 1).isLetter() || em(i + 1) == QLatin1Char('_'))) {
-            const qsizetype inicio = ++i;
+            const qsizetype inicio = i++;
             while (i < n && LetraDeNome(sql.at(i)))
                 ++i;
-            fichas.append({Ficha::Tipo::Parametro, sql.mid(inicio, i - inicio).toUpper(), profundidade});
+            anotar(Ficha::Tipo::Parametro, sql.mid(inicio + 1, i - inicio - 1).toUpper(), inicio, i);
         } else {
             if (c == QLatin1Char(')'))
                 --profundidade;
             const qsizetype tamanho = TamanhoDoSimbolo(sql, i);
-            fichas.append({Ficha::Tipo::Simbolo, sql.mid(i, tamanho), profundidade});
+            anotar(Ficha::Tipo::Simbolo, sql.mid(i, tamanho), i, i + tamanho);
             if (c == QLatin1Char('('))
                 ++profundidade;
             i += tamanho;
         }
     }
     return fichas;
+}
+
+// The text the engine gets, written from the pieces the check read: no
+// comment, one blank where the text had any, a q'…' literal as a plain one,
+// a final ";" gone. Two readers cannot disagree about what is not there.
+QString TextoDoMotor(const QString &sql)
+{
+    const QList<Ficha> fichas = Fichas(sql);
+    qsizetype ultima = fichas.size();
+    if (ultima > 0 && fichas.last().tipo == Ficha::Tipo::Simbolo && fichas.last().texto == QLatin1String(";"))
+        --ultima;
+    QString texto;
+    texto.reserve(sql.size());
+    for (qsizetype i = 0; i < ultima; ++i) {
+        const Ficha &f = fichas.at(i);
+        if (i > 0 && fichas.at(i - 1).fim != f.inicio)
+            texto += QLatin1Char(' ');
+        const QStringView original = QStringView(sql).mid(f.inicio, f.fim - f.inicio);
+        const bool qTexto = f.tipo == Ficha::Tipo::Texto && original.size() >= 3 && original.at(0).toLower() == QLatin1Char('q')
+                            && original.at(1) == QLatin1Char('\'') && original.endsWith(QLatin1Char('\''))
+                            && original.size() == f.texto.size() + 5;
+        if (qTexto)
+            texto += QLatin1Char('\'') + QString(f.texto).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        else
+            texto += original;
+    }
+    return texto;
 }
 
 // What the engine, reading the text in this process, digests: it recurses
@@ -370,32 +408,77 @@ QVariant ValorParaBanco(const QVariant &v)
 
 } // namespace
 
+namespace {
+
+// Whatever it holds, a derived table can only be read from: a block, a
+// definition or a second statement in it is a syntax error to the engine.
+QString Derivada(const QString &texto)
+{
+    return QStringLiteral("select * from (\n") + texto + QStringLiteral("\n) Q");
+}
+
+// The engine's refusal of a derived table's column names, in the template's terms.
+QString SemNome(const QString &nome, const TipoComando::Resultado &tipo)
+{
+    for (const auto &[codigo, argumentos] : tipo.codigos) {
+        if (codigo == isc_dsql_derived_field_unnamed)
+            return QStringLiteral("A consulta \"%1\" do relatório tem uma coluna sem nome: dê um nome (AS) a cada expressão.").arg(nome);
+        if (codigo == isc_dsql_derived_field_dup_name)
+            return QStringLiteral("A consulta \"%1\" do relatório tem mais de uma coluna %2: dê a cada uma um nome (AS) seu.")
+                .arg(nome, argumentos.value(0));
+    }
+    return {};
+}
+
+} // namespace
+
+QString ComandoDaConsulta(const QString &sql)
+{
+    return Derivada(TextoDoMotor(sql));
+}
+
 QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
 {
-    const QString umSelect = QStringLiteral("A consulta \"%1\" do relatório deve ser um único SELECT.").arg(consulta.nome);
+    const QString inicio = QStringLiteral("A consulta \"%1\" do relatório ").arg(consulta.nome);
+    const QString umSelect = inicio + QStringLiteral("deve ser um único SELECT.");
     if (consulta.sql.size() > MaximoCaracteres)
-        return QStringLiteral("A consulta \"%1\" do relatório é grande demais: %2 caracteres (máximo %3).")
-            .arg(consulta.nome, Milhares(consulta.sql.size()), Milhares(MaximoCaracteres));
-    const QList<Ficha> fichas = Fichas(consulta.sql);
+        return inicio + QStringLiteral("é grande demais: %1 caracteres (máximo %2).")
+                            .arg(Milhares(consulta.sql.size()), Milhares(MaximoCaracteres));
+    for (qsizetype i = 0; i < consulta.sql.size(); ++i) {
+        const char16_t c = consulta.sql.at(i).unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f)
+            return inicio + QStringLiteral("tem um caractere de controle na posição %1.").arg(i + 1);
+    }
+    // Read as the engine will get it.
+    const QString texto = TextoDoMotor(consulta.sql);
+    const QList<Ficha> fichas = Fichas(texto);
     if (const QString recusa = GrandeDemais(consulta, fichas); !recusa.isEmpty())
         return recusa;
     if (const QString proibido = Proibido(fichas, Rotinas(db)); !proibido.isEmpty())
-        return QStringLiteral("A consulta \"%1\" do relatório não pode usar %2.").arg(consulta.nome, proibido);
+        return inicio + QStringLiteral("não pode usar %1.").arg(proibido);
     if (!Palavra(fichas, 0, QLatin1String("SELECT")) && !Palavra(fichas, 0, QLatin1String("WITH")))
         return umSelect;
+    // A ";" would end it, a parenthesis it does not close itself would
+    // leave the derived table it runs in.
+    int nivel = 0;
     for (qsizetype i = 0; i < fichas.size(); ++i) {
-        if (Simbolo(fichas, i, ';') && i + 1 < fichas.size())
+        nivel += Simbolo(fichas, i, '(') ? 1 : Simbolo(fichas, i, ')') ? -1 : 0;
+        if (Simbolo(fichas, i, ';') || nivel < 0)
             return umSelect;
     }
+    if (nivel != 0)
+        return umSelect;
     if (const QString coluna = ProtegidaNoTexto(fichas); !coluna.isEmpty())
         return Protegida(consulta.nome, coluna);
     const QString trava = QStringLiteral("A consulta \"%1\" do relatório não pode travar registros.").arg(consulta.nome);
     for (qsizetype i = 0; i + 1 < fichas.size(); ++i) {
-        // The engine calls "select … with lock" a plain select.
-        if (Palavra(fichas, i, QLatin1String("WITH")) && Palavra(fichas, i + 1, QLatin1String("LOCK")))
+        // The engine calls "select … with lock" a plain select; in the
+        // derived table either is a syntax error.
+        if ((Palavra(fichas, i, QLatin1String("WITH")) && Palavra(fichas, i + 1, QLatin1String("LOCK")))
+            || (Palavra(fichas, i, QLatin1String("FOR")) && Palavra(fichas, i + 1, QLatin1String("UPDATE"))))
             return trava;
     }
-    const TipoComando::Resultado tipo = TipoComando::Ler(db, consulta.sql);
+    const TipoComando::Resultado tipo = TipoComando::Ler(db, Derivada(texto));
     switch (tipo.tipo) {
     case TipoComando::Tipo::Select:
         for (const TipoComando::Coluna &c : tipo.colunas) {
@@ -412,6 +495,8 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
     }
     if (const QString negado = Negado(consulta.nome, tipo.codigo, tipo.argumentos); !negado.isEmpty())
         return negado;
+    if (const QString semNome = SemNome(consulta.nome, tipo); !semNome.isEmpty())
+        return semNome;
     return QStringLiteral("A consulta \"%1\" do relatório não foi aceita pelo banco de dados: %2").arg(consulta.nome, tipo.erro);
 }
 
@@ -447,7 +532,7 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
         throw *c;
 
     SqlQuery q(banco);
-    q.setSql(consulta.sql);
+    q.setSql(ComandoDaConsulta(consulta.sql));
     for (qsizetype i = 0; i < consulta.parametros.size(); ++i)
         q.setParam(consulta.parametros.at(i).nome, ValorParaBanco(valores.value(i)));
     try {

@@ -44,6 +44,11 @@ private:
     QString m_nome;
 };
 
+// The statement the engine gets for a template's text: the text as the
+// check reads it (no comments, one blank between pieces, plain literals)
+// inside a derived table the program writes around it.
+QString ComandoDaConsulta(const QString &sql);
+
 // Why the query may not run, naming it; empty when it may. Checked when the
 // template is saved and again before it runs.
 QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta);

@@ -4,6 +4,7 @@
 #include "common/library/EsperaTrava.h"
 #include "common/library/Segredos.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/firebird/TipoComando.h"
 #include "platform/report/FonteDados.h"
@@ -155,12 +156,12 @@ TEST(ConsultasRelatorio, ComandosQueAlteramOuSaemDoBancoSaoRecusadosEmQualquerGr
     // Its own attachment, in a read-only snapshot that waits for a lock as
     // long as the workstation's limit; the main session is not touched.
     SqlQuery::executarDireto(db, QStringLiteral("select rdb$set_context('USER_SESSION', 'CONTEXTO', 'ANA') from rdb$database"));
-    EXPECT_NE(Primeiro(anexo, QStringLiteral("select current_connection from rdb$database")),
+    EXPECT_NE(Primeiro(anexo, QStringLiteral("select current_connection as C from rdb$database")),
               Ler(db, QStringLiteral("select current_connection from rdb$database")).toString());
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select coalesce(rdb$get_context('USER_SESSION', 'CONTEXTO'), '-') "
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select coalesce(rdb$get_context('USER_SESSION', 'CONTEXTO'), '-') as C "
                                              "from rdb$database")),
               QStringLiteral("-"));
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select MON$READ_ONLY || '/' || MON$LOCK_TIMEOUT from MON$TRANSACTIONS "
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select MON$READ_ONLY || '/' || MON$LOCK_TIMEOUT as C from MON$TRANSACTIONS "
                                              "where MON$TRANSACTION_ID = current_transaction")),
               QStringLiteral("1/%1").arg(EsperaTrava().count()));
 }
@@ -197,7 +198,7 @@ TEST(ConsultasRelatorio, SenhasDosUsuariosRecusadasSobQualquerNome)
 
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select * from CLIENTES")), QStringLiteral("1"));
     // The users' table is out of reach as a whole: the engine refuses it.
-    for (const char *sql : {"select US_USUARIO from USUARIO", "select (select count(*) from USUARIO) * 2 from rdb$database"})
+    for (const char *sql : {"select US_USUARIO from USUARIO", "select (select count(*) from USUARIO) * 2 as N from rdb$database"})
         EsperarRecusa(anexo, sql, "lê um dado protegido (USUARIO). Liste só as colunas de que precisa.");
 }
 
@@ -242,7 +243,7 @@ TEST(ConsultasRelatorio, ConsultaQueOMotorNaoDigereRecusadaAntesDeleEAbaixoDoLim
     const Tamanho casos[] = {
         {"1+1+…", [](int n) { return Repetido(QStringLiteral("select 1"), QStringLiteral("+1"), n, QStringLiteral(" as X from rdb$database")); },
          30000, 256, "tem %1 operadores seguidos (máximo 256).", 300, 300},
-        {"or 1=1", [](int n) { return Repetido(QStringLiteral("select 1 from rdb$database where 1=1"), QStringLiteral(" or 1=1"), n, {}); },
+        {"or 1=1", [](int n) { return Repetido(QStringLiteral("select 1 as X from rdb$database where 1=1"), QStringLiteral(" or 1=1"), n, {}); },
          50000, 127, "tem %1 operadores seguidos (máximo 256).", 128, 257},
         {"'a'||", [](int n) { return Repetido(QStringLiteral("select "), QStringLiteral("'a'||"), n, QStringLiteral("'a' as X from rdb$database")); },
          50000, 256, "tem %1 operadores seguidos (máximo 256).", 257, 257},
@@ -252,8 +253,13 @@ TEST(ConsultasRelatorio, ConsultaQueOMotorNaoDigereRecusadaAntesDeleEAbaixoDoLim
          20000, 64, "aninha %1 níveis (máximo 64).", 65, 65},
         {"(", [](int n) { return Aninhado(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), n); },
          10000, 64, "aninha %1 níveis (máximo 64).", 65, 65},
-        {", 1", [](int n) { return Repetido(QStringLiteral("select 1"), QStringLiteral(", 1"), n, QStringLiteral(" from rdb$database")); },
-         30000, 1998, "é grande demais: %1 palavras e símbolos (máximo 4.000).", 1999, 4002},
+        {", 1 as Cn", [](int n) {
+             QString sql = QStringLiteral("select 1 as X");
+             for (int i = 1; i <= n; ++i)
+                 sql += QStringLiteral(", 1 as C%1").arg(i);
+             return sql + QStringLiteral(" from rdb$database");
+         },
+         30000, 998, "é grande demais: %1 palavras e símbolos (máximo 4.000).", 999, 4002},
     };
     for (const Tamanho &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -289,7 +295,7 @@ void ConferirAlcance(const QSqlDatabase &db)
     const QString sequencia = QStringLiteral("select gen_id(SEQ_RECIBLOC, 0) from rdb$database");
     const qint64 antes = Ler(db, sequencia).toLongLong();
     AnexoRelatorios anexo(db);
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select current_user from rdb$database")), UsuarioRelatorios);
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select current_user as U from rdb$database")), UsuarioRelatorios);
 
     // A first branch as wide as the users' table lets a star take its columns.
     const int colunas = Ler(db, QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USUARIO'")).toInt();
@@ -329,14 +335,14 @@ void ConferirAlcance(const QSqlDatabase &db)
     EXPECT_EQ(gerador.argumentos.value(1), QStringLiteral("GENERATOR")) << gerador.erro.toStdString();
     EXPECT_EQ(Ler(db, sequencia).toLongLong(), antes);
 
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$USER <> current_user")),
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) as N from MON$ATTACHMENTS where MON$USER <> current_user")),
               QStringLiteral("0"));
     EXPECT_GE(Ler(db, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$USER <> 'VELQ_RELATORIOS' "
                                      "and MON$SYSTEM_FLAG = 0")).toInt(), 1)
         << "the main login's attachment is there to hide";
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID <> current_connection")),
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) as N from MON$STATEMENTS where MON$ATTACHMENT_ID <> current_connection")),
               QStringLiteral("0"));
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) from SEC$USERS where SEC$USER_NAME <> current_user")),
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) as N from SEC$USERS where SEC$USER_NAME <> current_user")),
               QStringLiteral("0"));
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select * from CLIENTES")), QStringLiteral("1"));
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("with C as (select CI_NOME from CIDADES) select * from C")), QStringLiteral("SANTOS"));
@@ -387,7 +393,118 @@ TEST(ConsultasRelatorio, DadosProtegidosESequenciasForaDoAlcanceDosModelosNumSer
         EXPECT_TRUE(Ler(db, QStringLiteral("select RA_SENHA from RELATORIOS_ACESSO")).toString().startsWith(Segredos::Prefixo));
         SqlQuery::executarDireto(db, QStringLiteral("drop user VELQ_RELATORIOS"));
         AnexoRelatorios anexo(db);
-        EXPECT_EQ(Primeiro(anexo, QStringLiteral("select current_user from rdb$database")), UsuarioRelatorios);
+        EXPECT_EQ(Primeiro(anexo, QStringLiteral("select current_user as U from rdb$database")), UsuarioRelatorios);
+    }
+    Conexao::Fechar(nome);
+}
+
+namespace testeconsultas {
+
+// A block hidden from a reader that ends a "--" comment only at a line feed:
+// the engine ends it at the carriage return and runs the block, which
+// attaches again as SYSDBA. `senha` is the administrator's password there.
+QString Escondido(const QString &fimDeLinha, const QString &corpo, const QString &senha)
+{
+    return QStringLiteral("--") + fimDeLinha + QStringLiteral("execute block returns (X varchar(300)) as begin for execute statement '")
+           + QString(corpo).replace(QLatin1Char('\''), QLatin1String("''"))
+           + QStringLiteral("' on external rdb$get_context('SYSTEM', 'DB_NAME') as user 'SYSDBA' password '") + senha
+           + QStringLiteral("' into X do suspend; end /*\nselect 1 as X from rdb$database -- */");
+}
+
+// The template's text and what the engine runs are one: a carriage return
+// hides nothing from the check, and whatever the check read, the engine
+// gets the text inside a derived table, where a block is a syntax error.
+void ConferirUmSoTexto(const QSqlDatabase &db, const QString &senha)
+{
+    for (const char *sql : {"insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SANTOS', 'SP')",
+                            "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'BAURU', 'SP')",
+                            "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'BRUNO')",
+                            "insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'CARLA')",
+                            "insert into USUARIO (US_CODIGO, US_USUARIO, US_SENHA) values (7, 'ANA', 'hash-da-ana')"})
+        SqlQuery::executarDireto(db, QString::fromUtf8(sql));
+    const QString sequencia = QStringLiteral("select gen_id(SEQ_RECIBLOC, 0) from rdb$database");
+    const qint64 antes = Ler(db, sequencia).toLongLong();
+    AnexoRelatorios anexo(db);
+
+    for (const QString &corpo : {QStringLiteral("select US_USUARIO || ' ' || US_SENHA from USUARIO"),
+                                 QStringLiteral("select SV_VERIFICACAO from SEGREDOS_VERIFICACAO"),
+                                 QStringLiteral("select gen_id(SEQ_RECIBLOC, 1000) from rdb$database")}) {
+        for (const QString &fimDeLinha : {QStringLiteral("\r"), QStringLiteral("\n")}) {
+            const QString sql = Escondido(fimDeLinha, corpo, senha);
+            SCOPED_TRACE(sql.toStdString());
+            // The check reads the block, by its name, before any prepare.
+            EsperarRecusa(anexo, sql.toUtf8().constData(), "não pode usar EXECUTE BLOCK.");
+            // The statement the engine would get, run as it stands: refused.
+            SqlQuery q(anexo.banco());
+            q.setSql(ComandoDaConsulta(sql));
+            EXPECT_THROW(q.open(), ErroBanco);
+            EXPECT_EQ(TipoComando::Ler(anexo.banco(), ComandoDaConsulta(sql)).tipo, TipoComando::Tipo::Invalido);
+            // And the text itself, in the derived table, all the same.
+            EXPECT_EQ(TipoComando::Ler(anexo.banco(), QStringLiteral("select * from (\n%1\n) Q").arg(sql)).tipo,
+                      TipoComando::Tipo::Invalido);
+        }
+    }
+    EXPECT_EQ(Ler(db, sequencia).toLongLong(), antes);
+
+    const struct
+    {
+        const char *sql;
+        const char *recusa;
+    } casos[] = {
+        {"select CI_NOME from CIDADES\x0b", "tem um caractere de controle na posição 28."},
+        {"select CI_NOME\x01 from CIDADES", "tem um caractere de controle na posição 15."},
+        {"select CI_NOME from CIDADES\x7f", "tem um caractere de controle na posição 28."},
+        {"select CI_NOME from CIDADES) union (select CI_NOME from CIDADES", "deve ser um único SELECT."},
+        {"select CI_NOME, CI_NOME from CIDADES", "tem mais de uma coluna CI_NOME: dê a cada uma um nome (AS) seu."},
+        {"select count(*) from CIDADES", "tem uma coluna sem nome: dê um nome (AS) a cada expressão."},
+    };
+    for (const auto &c : casos)
+        EsperarRecusa(anexo, c.sql, c.recusa);
+
+    // What the engine runs is what the check read: a comment ends at either
+    // end of line, an apostrophe in it opens nothing.
+    const auto linhas = [&anexo](const QString &sql, const QList<ParametroModelo> &parametros = {}, const QVariantList &valores = {}) {
+        const ConsultaModelo consulta = Consulta(sql, parametros);
+        EXPECT_EQ(RecusaConsulta(anexo.banco(), consulta), QString()) << sql.toStdString();
+        QStringList lidas;
+        const auto fonte = ExecutorDoBanco(anexo)(consulta, valores);
+        for (fonte->primeiro(); !fonte->fim(); fonte->proximo())
+            lidas << fonte->texto(fonte->campos().value(0).nome);
+        return lidas.join(QLatin1Char(','));
+    };
+    const QList<ParametroModelo> codigo{{QStringLiteral("PCODIGO"), {}, {}}};
+    EXPECT_EQ(linhas(QStringLiteral("select CL_NOME from CLIENTES -- caixa d'água\nwhere CL_CODIGO = :PCODIGO"), codigo, {2}),
+              QStringLiteral("CARLA"));
+    EXPECT_EQ(linhas(QStringLiteral("select CL_NOME from CLIENTES /* d'água */ where CL_CODIGO = :PCODIGO;\r\n-- fim\r\n"), codigo, {1}),
+              QStringLiteral("BRUNO"));
+    EXPECT_EQ(linhas(QStringLiteral("select CI_NOME from CIDADES --\rwhere CI_CODIGO = 0\norder by CI_NOME")), QString());
+    EXPECT_EQ(linhas(QStringLiteral("select CI_NOME from CIDADES order by CI_NOME desc")), QStringLiteral("SANTOS,BAURU"));
+    EXPECT_EQ(linhas(QStringLiteral("select first 1 skip 1 CI_NOME from CIDADES order by CI_NOME")), QStringLiteral("SANTOS"));
+    EXPECT_EQ(linhas(QStringLiteral("select CL_NOME from CLIENTES order by 1")), QStringLiteral("BRUNO,CARLA"));
+    EXPECT_EQ(linhas(QStringLiteral("with C as (select CI_NOME from CIDADES) select * from C order by CI_NOME")),
+              QStringLiteral("BAURU,SANTOS"));
+    EXPECT_EQ(linhas(QStringLiteral("select cast(1e3 as integer) + 0x10 as N from rdb$database")), QStringLiteral("1016"));
+    EXPECT_EQ(linhas(QStringLiteral("select q'{gen_id(SEQ_RECIBLOC, 1) -- d'água}' || ' :PX' as T from rdb$database\r\n-- fim")),
+              QStringLiteral("gen_id(SEQ_RECIBLOC, 1) -- d'água :PX"));
+    EXPECT_EQ(Ler(db, sequencia).toLongLong(), antes);
+}
+
+} // namespace testeconsultas
+
+TEST(ConsultasRelatorio, UmSoTextoParaAVerificacaoEOMotorNoMotorEmbarcado)
+{
+    InstalacaoTeste inst;
+    ConferirUmSoTexto(inst.banco(), QStringLiteral("x"));
+}
+
+TEST(ConsultasRelatorio, UmSoTextoParaAVerificacaoEOMotorNumServidor)
+{
+    InstalacaoTeste inst(InstalacaoTeste::Opcoes{.criarBanco = false});
+    ServidorFirebirdTeste servidor;
+    const QString nome = QStringLiteral("um_so_texto_servidor");
+    {
+        QSqlDatabase db = Conexao::Abrir(nome, servidor.novoBanco(QStringLiteral("TEXTO.FDB"), true));
+        ConferirUmSoTexto(db, servidor.senha());
     }
     Conexao::Fechar(nome);
 }

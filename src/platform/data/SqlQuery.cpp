@@ -295,8 +295,9 @@ QStringList SqlQuery::paramNames() const
             const qsizetype fim = m_sql.indexOf(c, i + 1);
             i = fim < 0 ? n : fim;
         } else if (c == u'-' && i + 1 < n && m_sql.at(i + 1) == u'-') {
-            const qsizetype fim = m_sql.indexOf(u'\n', i);
-            i = fim < 0 ? n : fim;
+            // The engine ends the comment at a line feed or a carriage return.
+            while (i + 1 < n && m_sql.at(i + 1) != u'\n' && m_sql.at(i + 1) != u'\r')
+                ++i;
         } else if (c == u'/' && i + 1 < n && m_sql.at(i + 1) == u'*') {
             const qsizetype fim = m_sql.indexOf(QStringLiteral("*/"), i + 2);
             i = fim < 0 ? n : fim + 1;

@@ -13,33 +13,41 @@
 namespace TipoComando {
 namespace {
 
-// ":NOME" outside quotes becomes "?", as the driver binds it.
+// ":NOME" outside quotes and comments becomes "?", as the driver binds it;
+// the engine ends a "--" comment at a line feed or a carriage return.
 QString ComMarcadores(const QString &sql)
 {
     QString saida;
-    QChar aspa;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
-        if (!aspa.isNull()) {
-            saida += c;
-            if (c == aspa)
-                aspa = QChar();
-            continue;
-        }
+        qsizetype fim = -1;
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            aspa = c;
-            saida += c;
-            continue;
-        }
-        if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            fim = sql.indexOf(c, i + 1);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            fim = i + 2;
+            while (fim < n && sql.at(fim) != QLatin1Char('\n') && sql.at(fim) != QLatin1Char('\r'))
+                ++fim;
+            --fim;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (fim >= 0)
+                ++fim;
+        } else if (c == QLatin1Char(':') && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             ++i;
-            while (i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
                 ++i;
             --i;
             saida += QLatin1Char('?');
             continue;
+        } else {
+            saida += c;
+            continue;
         }
-        saida += c;
+        // A quote or comment goes as it stands, to its end.
+        const qsizetype ate = fim < 0 ? n - 1 : fim;
+        saida += QStringView(sql).mid(i, ate - i + 1);
+        i = ate;
     }
     return saida;
 }
@@ -73,20 +81,36 @@ bool Descrever(ISC_STATUS *status, isc_stmt_handle &comando, QList<Coluna> &colu
     }
 }
 
-// The first code of a refusal and the texts that go with it.
+// The codes of a refusal with the texts that go with each; the first is
+// the refusal's own.
 void Codigo(const ISC_STATUS *status, Resultado &r)
 {
-    if (status[0] != isc_arg_gds)
-        return;
-    r.codigo = long(status[1]);
-    for (const ISC_STATUS *p = status + 2; *p == isc_arg_string || *p == isc_arg_cstring;) {
-        if (*p == isc_arg_string) {
-            r.argumentos << QString::fromUtf8(reinterpret_cast<const char *>(p[1])).trimmed();
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        switch (*p) {
+        case isc_arg_gds:
+            r.codigos.append(std::pair<long, QStringList>(long(p[1]), QStringList()));
             p += 2;
-        } else {
-            r.argumentos << QString::fromUtf8(reinterpret_cast<const char *>(p[2]), int(p[1])).trimmed();
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            if (*p == isc_arg_string && !r.codigos.isEmpty())
+                r.codigos.last().second << QString::fromUtf8(reinterpret_cast<const char *>(p[1])).trimmed();
+            p += 2;
+            break;
+        case isc_arg_cstring:
+            if (!r.codigos.isEmpty())
+                r.codigos.last().second << QString::fromUtf8(reinterpret_cast<const char *>(p[2]), int(p[1])).trimmed();
             p += 3;
+            break;
+        default:
+            p += 2;
+            break;
         }
+    }
+    if (!r.codigos.isEmpty()) {
+        r.codigo = r.codigos.first().first;
+        r.argumentos = r.codigos.first().second;
     }
 }
 

@@ -32,6 +32,7 @@ struct Resultado
     QString erro;  // the engine's reason for Invalido
     long codigo = 0;  // its first code (isc_no_priv, …) and that code's texts
     QStringList argumentos;
+    QList<std::pair<long, QStringList>> codigos;  // every code of the refusal with its texts
     QList<Coluna> colunas;  // of a select
 };
 
