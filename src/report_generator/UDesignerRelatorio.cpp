@@ -3,6 +3,7 @@
 #include "platform/report/Documento.h"
 #include "platform/report/FonteDados.h"
 #include "platform/ui/Dialogos.h"
+#include "report_generator/EsperaConsultaJanela.h"
 #include "user_reports/ArquivosRelatorio.h"
 #include "user_reports/ConsultasRelatorio.h"
 
@@ -714,10 +715,9 @@ bool TFrm_DesignerRelatorio::Gravar()
         ValidarModelo(copia);
         if (const std::optional<ColunaAusente> a = ColunaDesconhecida(copia, m_conjuntos))
             throw ErroModelo(MotivoColunaAusente(*a), a->linha);
-        QSqlDatabase banco;
-        if (!m_modelo.consultas.isEmpty())
-            banco = m_anexo->banco();
-        GravarRelatorio(m_caminho, m_modelo, m_modelo.consultas.isEmpty() ? nullptr : &banco);
+        // Checked on the queries' own thread, with "Cancelar" after half a
+        // second: the engine's prepare never holds the designer.
+        GravarRelatorio(m_caminho, m_modelo, VerificadorDoBanco(*m_anexo, EsperaComJanela(this)));
     } catch (const ErroModelo &e) {
         QString texto = QStringLiteral("O relatório não foi gravado: ") + e.motivo();
         if (e.linha() > 0)

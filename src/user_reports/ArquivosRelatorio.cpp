@@ -66,11 +66,11 @@ Carregado CarregarRelatorio(const QString &caminho)
     return c;
 }
 
-void GravarRelatorio(const QString &caminho, Modelo &modelo, const QSqlDatabase *db)
+void GravarRelatorio(const QString &caminho, Modelo &modelo, const VerificadorConsulta &verificar)
 {
     ValidarModelo(modelo);
     for (const ConsultaModelo &consulta : std::as_const(modelo.consultas)) {
-        if (const QString recusa = db ? RecusaConsulta(*db, consulta) : QString(); !recusa.isEmpty())
+        if (const QString recusa = verificar ? verificar(consulta) : QString(); !recusa.isEmpty())
             throw ErroModelo(recusa, consulta.linha);
     }
     const QByteArray texto = EscreverModelo(modelo);

@@ -2,8 +2,9 @@
 
 #include "user_reports/Modelo.h"
 
-#include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 // The template files of the report folder.
@@ -32,10 +33,13 @@ struct Carregado
 };
 Carregado CarregarRelatorio(const QString &caminho);
 
-// Checks every expression (and, given the database, every query as
-// RecusaConsulta does), then writes the canonical text to a temporary
-// name renamed when whole; throws ErroModelo (the file unchanged) or
-// std::runtime_error when the file cannot be written.
-void GravarRelatorio(const QString &caminho, Modelo &modelo, const QSqlDatabase *db = nullptr);
+// Why a template's query may not run, empty when it may.
+using VerificadorConsulta = std::function<QString(const ConsultaModelo &)>;
+
+// Checks every expression (and, given `verificar`, every query), then
+// writes the canonical text to a temporary name renamed when whole; throws
+// ErroModelo (the file unchanged) or std::runtime_error when the file
+// cannot be written.
+void GravarRelatorio(const QString &caminho, Modelo &modelo, const VerificadorConsulta &verificar = {});
 
 } // namespace relusr

@@ -456,6 +456,12 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
         return recusa;
     if (const QString proibido = Proibido(fichas, Rotinas(db)); !proibido.isEmpty())
         return inicio + QStringLiteral("não pode usar %1.").arg(proibido);
+    // The engine's matcher recurses along the pattern, which a subquery may
+    // build as deep as it likes, and no cancel reaches it.
+    for (const Ficha &f : fichas) {
+        if (f.tipo == Ficha::Tipo::Palavra && f.texto == QLatin1String("SIMILAR"))
+            return inicio + QStringLiteral("não pode usar SIMILAR TO; use LIKE, CONTAINING ou STARTING WITH.");
+    }
     if (!Palavra(fichas, 0, QLatin1String("SELECT")) && !Palavra(fichas, 0, QLatin1String("WITH")))
         return umSelect;
     // A ";" would end it, a parenthesis it does not close itself would
@@ -500,12 +506,43 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
     return QStringLiteral("A consulta \"%1\" do relatório não foi aceita pelo banco de dados: %2").arg(consulta.nome, tipo.erro);
 }
 
+namespace {
+
+QString Cancelada(const ConsultaModelo &consulta)
+{
+    return QStringLiteral("A consulta \"%1\" do relatório foi cancelada.").arg(consulta.nome);
+}
+
+// RecusaConsulta with `cancelamento` (if any) bound to the attachment of
+// `db`: a check cancelled while the engine prepares is a cancelled query.
+QString RecusaOuCancelada(const QSqlDatabase &db, const ConsultaModelo &consulta, const CancelamentoMotor *cancelamento)
+{
+    const auto cancelado = [cancelamento] { return cancelamento && cancelamento->cancelado(); };
+    QString recusa;
+    try {
+        recusa = RecusaConsulta(db, consulta);
+    } catch (const ErroBanco &) {
+        if (!cancelado())
+            throw;
+    }
+    return cancelado() ? Cancelada(consulta) : recusa;
+}
+
+} // namespace
+
 std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta,
                                                   const QVariantList &valores, CancelamentoMotor *cancelamento)
 {
-    if (const QString recusa = RecusaConsulta(db, consulta); !recusa.isEmpty())
-        throw std::runtime_error(recusa.toStdString());
     QSqlDatabase banco = db;
+    // Bound before the check prepares the query: "Cancelar" stops that too.
+    if (cancelamento)
+        cancelamento->vincular(banco);
+    const auto desvincular = qScopeGuard([cancelamento] {
+        if (cancelamento)
+            cancelamento->desvincular();
+    });
+    if (const QString recusa = RecusaOuCancelada(banco, consulta, cancelamento); !recusa.isEmpty())
+        throw std::runtime_error(recusa.toStdString());
     InicioTransacao::MarcarSomenteLeitura(banco, int(EsperaTrava().count()));
     const bool iniciada = banco.transaction();
     // A mark still there was not used: the driver had a transaction open.
@@ -516,17 +553,9 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
             QStringLiteral("A consulta \"%1\" do relatório não pôde abrir uma transação só de leitura.").arg(consulta.nome).toStdString());
     }
     const auto desfazer = qScopeGuard([&banco] { banco.rollback(); });
-    if (cancelamento)
-        cancelamento->vincular(banco);
-    const auto desvincular = qScopeGuard([cancelamento] {
-        if (cancelamento)
-            cancelamento->desvincular();
-    });
     const auto cancelada = [&consulta, cancelamento] {
-        return cancelamento && cancelamento->cancelado()
-                   ? std::optional<std::runtime_error>(
-                         QStringLiteral("A consulta \"%1\" do relatório foi cancelada.").arg(consulta.nome).toStdString())
-                   : std::nullopt;
+        return cancelamento && cancelamento->cancelado() ? std::optional<std::runtime_error>(Cancelada(consulta).toStdString())
+                                                         : std::nullopt;
     };
     if (const auto c = cancelada())
         throw *c;
@@ -562,14 +591,15 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
     }
 }
 
-ConsultaEmFio::ConsultaEmFio(AnexoRelatorios &anexo, ConsultaModelo consulta, QVariantList valores)
+ConsultaEmFio::ConsultaEmFio(AnexoRelatorios &anexo, ConsultaModelo consulta, QVariantList valores, Trabalho trabalho)
     : m_consulta(std::move(consulta))
     , m_valores(std::move(valores))
+    , m_trabalho(trabalho)
 {
     anexo.banco();
     m_modelo = anexo.nome();
     m_fio.reset(QThread::create([this] { executar(); }));
-    m_fio->setStackSize(8 * 1024 * 1024);
+    m_fio->setStackSize(PilhaConsulta);
     m_fio->start();
 }
 
@@ -597,6 +627,14 @@ std::unique_ptr<rel::FonteDados> ConsultaEmFio::resultado()
     return std::move(m_fonte);
 }
 
+QString ConsultaEmFio::recusa()
+{
+    aguardar();
+    if (m_erro)
+        std::rethrow_exception(m_erro);
+    return m_recusa;
+}
+
 void ConsultaEmFio::executar()
 {
     static std::atomic<int> contador{0};
@@ -606,7 +644,13 @@ void ConsultaEmFio::executar()
         if (!db.open())
             throw std::runtime_error(
                 QStringLiteral("Não foi possível abrir a conexão dos relatórios: %1").arg(db.lastError().text()).toStdString());
-        m_fonte = ExecutarConsulta(db, m_consulta, m_valores, &m_cancelamento);
+        if (m_trabalho == Trabalho::Executar) {
+            m_fonte = ExecutarConsulta(db, m_consulta, m_valores, &m_cancelamento);
+        } else {
+            m_cancelamento.vincular(db);
+            const auto desvincular = qScopeGuard([this] { m_cancelamento.desvincular(); });
+            m_recusa = RecusaOuCancelada(db, m_consulta, &m_cancelamento);
+        }
     } catch (...) {
         m_erro = std::current_exception();
     }
@@ -719,6 +763,17 @@ ExecutorConsulta ExecutorDoBanco(AnexoRelatorios &anexo, EsperaConsulta espera)
         if (espera)
             espera(fio);
         return fio.resultado();
+    };
+}
+
+VerificadorConsulta VerificadorDoBanco(AnexoRelatorios &anexo, EsperaConsulta espera)
+{
+    AnexoRelatorios *a = &anexo;
+    return [a, espera](const ConsultaModelo &consulta) {
+        ConsultaEmFio fio(*a, consulta, {}, ConsultaEmFio::Trabalho::Verificar);
+        if (espera)
+            espera(fio);
+        return fio.recusa();
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/firebird/CancelamentoMotor.h"
+#include "user_reports/ArquivosRelatorio.h"
 #include "user_reports/RelatorioUsuario.h"
 
 #include <QSqlDatabase>
@@ -59,19 +60,28 @@ constexpr qsizetype MaximoLinhasConsulta = 100000;
 // The rows of the query, its parameters bound in the template's order;
 // throws std::runtime_error with the refusal, the engine's reason, past
 // MaximoLinhasConsulta rows, or once `cancelamento` (bound to the
-// attachment while the query runs) was cancelled.
+// attachment before the check prepares the query) was cancelled.
 std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta,
                                                   const QVariantList &valores, CancelamentoMotor *cancelamento = nullptr);
 
-// ExecutarConsulta on a thread of its own (8 MB of stack, the engine reads
-// the statement there) over an attachment that thread opens, cloned from
+// The stack of every thread on which the engine reads a template's query:
+// the engine recurses along what it reads (the deepest text the bounds let
+// through takes well under 1 MB; a SIMILAR TO pattern as deep as 16 KB
+// allows, refused anyway, about 16 MB). Reserved, not committed.
+constexpr uint PilhaConsulta = 64 * 1024 * 1024;
+
+// ExecutarConsulta, or only RecusaConsulta, on a thread of its own (a
+// PilhaConsulta stack) over an attachment that thread opens, cloned from
 // the templates' attachment: the window's thread keeps its events. Gone,
 // it cancels the query and waits for the thread.
 class ConsultaEmFio
 {
 public:
+    enum class Trabalho { Executar, Verificar };
+
     // Opens `anexo` on this thread when needed; throws its refusal.
-    ConsultaEmFio(AnexoRelatorios &anexo, ConsultaModelo consulta, QVariantList valores);
+    ConsultaEmFio(AnexoRelatorios &anexo, ConsultaModelo consulta, QVariantList valores,
+                  Trabalho trabalho = Trabalho::Executar);
     ~ConsultaEmFio();
     ConsultaEmFio(const ConsultaEmFio &) = delete;
     ConsultaEmFio &operator=(const ConsultaEmFio &) = delete;
@@ -85,12 +95,16 @@ public:
     void aguardar();
     // After the end: the rows, or the refusal thrown.
     std::unique_ptr<rel::FonteDados> resultado();
+    // After the end of a check: its refusal, empty when the query may run.
+    QString recusa();
 
 private:
     void executar();
 
     ConsultaModelo m_consulta;
     QVariantList m_valores;
+    Trabalho m_trabalho;
+    QString m_recusa;
     QString m_modelo;
     CancelamentoMotor m_cancelamento;
     std::unique_ptr<rel::FonteDados> m_fonte;
@@ -106,5 +120,9 @@ using EsperaConsulta = std::function<void(ConsultaEmFio &)>;
 // RelatorioUsuario, waited for by `espera` (none: the caller's thread
 // blocks until the end); `anexo` outlives the executor.
 ExecutorConsulta ExecutorDoBanco(AnexoRelatorios &anexo, EsperaConsulta espera = {});
+
+// RecusaConsulta through a ConsultaEmFio, for GravarRelatorio, waited for
+// the same way.
+VerificadorConsulta VerificadorDoBanco(AnexoRelatorios &anexo, EsperaConsulta espera = {});
 
 } // namespace relusr

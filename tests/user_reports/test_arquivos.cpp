@@ -1,6 +1,7 @@
 #include "InstalacaoTeste.h"
 
 #include "user_reports/ArquivosRelatorio.h"
+#include "user_reports/ConsultasRelatorio.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,7 +88,8 @@ TEST(ArquivosRelatorio, CarregarDizPorQueNaoAbreEGravarNaoEstragaOArquivo)
     Modelo comConsulta = LerModelo(Simples);
     comConsulta.consultas.append({QStringLiteral("Apagar"), QStringLiteral("delete from CIDADES"), {}, 0});
     try {
-        GravarRelatorio(caminho, comConsulta, &db);
+        AnexoRelatorios anexo(db);
+        GravarRelatorio(caminho, comConsulta, VerificadorDoBanco(anexo));
         ADD_FAILURE() << "gravado";
     } catch (const ErroModelo &e) {
         EXPECT_EQ(e.motivo(), QStringLiteral("A consulta \"Apagar\" do relatório deve ser um único SELECT."));

@@ -508,3 +508,50 @@ TEST(ConsultasRelatorio, UmSoTextoParaAVerificacaoEOMotorNumServidor)
     }
     Conexao::Fechar(nome);
 }
+
+// SIMILAR TO is refused however its pattern comes: the engine's matcher
+// recurses along it. The query thread holds the deepest pattern the size
+// bound lets through all the same.
+TEST(ConsultasRelatorio, SimilarToRecusadoEOFioDaConsultaAguentaOPadraoMaisFundo)
+{
+    InstalacaoTeste inst;
+    SqlQuery::executarDireto(inst.banco(), QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SANTOS', 'SP')"));
+    AnexoRelatorios anexo(inst.banco());
+    const auto padrao = [](int niveis) {
+        return QStringLiteral("select 1 as X from rdb$database where 'a' similar to '") + QString(niveis, QLatin1Char('('))
+               + QLatin1Char('a') + QString(niveis, QLatin1Char(')')) + QLatin1Char('\'');
+    };
+    const char *recusa = "não pode usar SIMILAR TO; use LIKE, CONTAINING ou STARTING WITH.";
+    for (const QString &sql : {padrao(4000), padrao(7000),
+                               QStringLiteral("select 1 as X from rdb$database where 'a' Similar\n/**/To (select max(CI_NOME) from CIDADES)"),
+                               QStringLiteral("select substring('abc' similar 'a#\"b#\"c' escape '#') as S from rdb$database")})
+        EsperarRecusa(anexo, sql.toUtf8().constData(), recusa);
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select CI_NOME from CIDADES where CI_NOME like 'SAN%' and CI_NOME containing 'tos'")),
+              QStringLiteral("SANTOS"));
+
+    // Run as it stands on a thread with the queries' stack.
+    const int niveis = int(16384 - padrao(0).size()) / 2;
+    const QString fundo = padrao(niveis);
+    ASSERT_LE(fundo.size(), 16384);
+    QString lido;
+    std::unique_ptr<QThread> fio(QThread::create([&] {
+        const QString nome = QStringLiteral("similar_fundo");
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(anexo.nome(), nome);
+            db.open();
+            try {
+                SqlQuery q(db);
+                q.setSql(fundo);
+                q.open();
+                lido = q.value(0).toString();
+            } catch (const ErroBanco &e) {
+                lido = e.mensagem();
+            }
+        }
+        Conexao::Fechar(nome);
+    }));
+    fio->setStackSize(PilhaConsulta);
+    fio->start();
+    fio->wait();
+    EXPECT_EQ(lido, QStringLiteral("1"));
+}
