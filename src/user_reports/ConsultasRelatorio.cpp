@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 
@@ -216,12 +217,29 @@ QString TextoDoMotor(const QString &sql)
     return texto;
 }
 
+bool Palavra(const QList<Ficha> &fichas, qsizetype i, QLatin1String palavra)
+{
+    return i >= 0 && i < fichas.size() && fichas.at(i).tipo == Ficha::Tipo::Palavra && fichas.at(i).texto == palavra;
+}
+
+bool Simbolo(const QList<Ficha> &fichas, qsizetype i, char simbolo)
+{
+    return i >= 0 && i < fichas.size() && fichas.at(i).tipo == Ficha::Tipo::Simbolo
+           && fichas.at(i).texto == QLatin1Char(simbolo);
+}
+
 // What the engine, reading the text in this process, digests: it recurses
 // along an operator chain and into each level of nesting.
 constexpr qsizetype MaximoCaracteres = 16384;
 constexpr qsizetype MaximoFichas = 4000;
 constexpr qsizetype MaximoCadeia = 256;
 constexpr qsizetype MaximoNiveis = 64;
+// The engine weighs every order of the tables it joins before it runs a
+// statement, and that weighing hears no cancel.
+constexpr qsizetype MaximoTabelas = 32;
+// The largest value a run takes, and what a function may make that the
+// engine cannot stop while it makes it.
+constexpr qint64 MaximoValor = 16 * 1024 * 1024;
 
 QString Milhares(qint64 n)
 {
@@ -281,6 +299,149 @@ std::pair<qsizetype, qsizetype> CadeiaENiveis(const QList<Ficha> &fichas)
     return {cadeia, niveis};
 }
 
+// The index of the ")" closing the "(" at `abre`, or the end.
+qsizetype Fecho(const QList<Ficha> &fichas, qsizetype abre)
+{
+    for (qsizetype i = abre + 1; i < fichas.size(); ++i) {
+        if (Simbolo(fichas, i, ')') && fichas.at(i).profundidade == fichas.at(abre).profundidade)
+            return i;
+    }
+    return fichas.size();
+}
+
+// Where a FROM list at its own level ends.
+bool FimDaLista(const Ficha &f)
+{
+    static const QSet<QString> palavras = {
+        QStringLiteral("WHERE"), QStringLiteral("GROUP"),  QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+        QStringLiteral("UNION"), QStringLiteral("ROWS"),   QStringLiteral("PLAN"),   QStringLiteral("FOR"),
+        QStringLiteral("WITH"),  QStringLiteral("SELECT"), QStringLiteral("FETCH"),  QStringLiteral("OFFSET"),
+        QStringLiteral("WINDOW")};
+    return f.tipo == Ficha::Tipo::Palavra && palavras.contains(f.texto);
+}
+
+// The tables (streams) the engine opens for fichas[inicio, fim): one for
+// each table or derived table after FROM, JOIN or a comma of a FROM list,
+// and a CTE's own for each reference to it.
+qsizetype Tabelas(const QList<Ficha> &fichas, qsizetype inicio, qsizetype fim, const QHash<QString, qsizetype> &ctes)
+{
+    // FROM inside these is no table's.
+    static const QSet<QString> funcoes = {QStringLiteral("EXTRACT"), QStringLiteral("SUBSTRING"), QStringLiteral("TRIM"),
+                                          QStringLiteral("OVERLAY")};
+    qsizetype tabelas = 0;
+    QList<int> listas;  // the levels of the FROM lists open
+    QStringList donos;  // the word before each "(" open
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const Ficha &f = fichas.at(i);
+        while (!listas.isEmpty() && (f.profundidade < listas.last() || (f.profundidade == listas.last() && FimDaLista(f))))
+            listas.removeLast();
+        if (Simbolo(fichas, i, '(')) {
+            donos.append(i > 0 && fichas.at(i - 1).tipo == Ficha::Tipo::Palavra ? fichas.at(i - 1).texto : QString());
+            continue;
+        }
+        if (Simbolo(fichas, i, ')')) {
+            if (!donos.isEmpty())
+                donos.removeLast();
+            continue;
+        }
+        const bool de = Palavra(fichas, i, QLatin1String("FROM")) && !(!donos.isEmpty() && funcoes.contains(donos.last()));
+        if (de)
+            listas.append(f.profundidade);
+        const bool referencia = de || Palavra(fichas, i, QLatin1String("JOIN"))
+                                || (Simbolo(fichas, i, ',') && !listas.isEmpty() && f.profundidade == listas.last());
+        if (referencia && i + 1 < fim)
+            tabelas += fichas.at(i + 1).tipo == Ficha::Tipo::Palavra ? ctes.value(fichas.at(i + 1).texto, 1) : 1;
+    }
+    return tabelas;
+}
+
+// The tables of the whole query, each CTE counted as often as it is read.
+qsizetype TabelasDaConsulta(const QList<Ficha> &fichas)
+{
+    QHash<QString, qsizetype> ctes;
+    qsizetype i = 0;
+    if (Palavra(fichas, 0, QLatin1String("WITH"))) {
+        i = Palavra(fichas, 1, QLatin1String("RECURSIVE")) ? 2 : 1;
+        while (i < fichas.size() && fichas.at(i).tipo == Ficha::Tipo::Palavra) {
+            const QString nome = fichas.at(i).texto;
+            ++i;
+            if (Simbolo(fichas, i, '('))
+                i = Fecho(fichas, i) + 1;
+            if (!Palavra(fichas, i, QLatin1String("AS")) || !Simbolo(fichas, i + 1, '('))
+                break;
+            const qsizetype fecho = Fecho(fichas, i + 1);
+            ctes.insert(nome, std::max<qsizetype>(1, Tabelas(fichas, i + 2, fecho, ctes)));
+            i = fecho + 1;
+            if (!Simbolo(fichas, i, ','))
+                break;
+            ++i;
+        }
+    }
+    return Tabelas(fichas, i, fichas.size(), ctes);
+}
+
+// The arguments of the call whose "(" is at `abre`: their first and last
+// index, split at commas and at the words given.
+QList<std::pair<qsizetype, qsizetype>> Argumentos(const QList<Ficha> &fichas, qsizetype abre, const QSet<QString> &separadores = {})
+{
+    QList<std::pair<qsizetype, qsizetype>> argumentos;
+    const qsizetype fecho = Fecho(fichas, abre);
+    const int nivel = fichas.at(abre).profundidade + 1;
+    qsizetype inicio = abre + 1;
+    for (qsizetype i = abre + 1; i <= fecho && i < fichas.size() + 1; ++i) {
+        const bool fim = i == fecho || i == fichas.size();
+        if (fim || (fichas.at(i).profundidade == nivel
+                    && (Simbolo(fichas, i, ',') || (fichas.at(i).tipo == Ficha::Tipo::Palavra && separadores.contains(fichas.at(i).texto))))) {
+            argumentos.append({inicio, i - 1});
+            inicio = i + 1;
+        }
+        if (fim)
+            break;
+    }
+    return argumentos;
+}
+
+// A function that can make a value as large as it likes, out of the reach
+// of a cancel (a BLOB padded, replaced or overlaid in one call), unless
+// the text bounds what it makes: LPAD and RPAD to a written length of at
+// most MaximoValor, REPLACE by a written text no longer than what it
+// replaces (one character when that is not written), OVERLAY placing a
+// written text. Its name, or empty.
+QString SemLimite(const QList<Ficha> &fichas)
+{
+    const auto texto = [&fichas](const std::pair<qsizetype, qsizetype> &a) -> const Ficha * {
+        return a.first == a.second && fichas.at(a.first).tipo == Ficha::Tipo::Texto ? &fichas.at(a.first) : nullptr;
+    };
+    for (qsizetype i = 0; i + 1 < fichas.size(); ++i) {
+        if (fichas.at(i).tipo != Ficha::Tipo::Palavra || !Simbolo(fichas, i + 1, '('))
+            continue;
+        const QString &nome = fichas.at(i).texto;
+        if (nome == QLatin1String("LPAD") || nome == QLatin1String("RPAD")) {
+            const auto argumentos = Argumentos(fichas, i + 1);
+            bool escrito = false;
+            if (argumentos.size() >= 2 && argumentos.at(1).first == argumentos.at(1).second) {
+                const Ficha &tamanho = fichas.at(argumentos.at(1).first);
+                bool ok = false;
+                const qint64 valor = tamanho.texto.toLongLong(&ok);
+                escrito = tamanho.tipo == Ficha::Tipo::Numero && ok && valor <= MaximoValor;
+            }
+            if (!escrito)
+                return nome;
+        } else if (nome == QLatin1String("REPLACE")) {
+            const auto argumentos = Argumentos(fichas, i + 1);
+            const Ficha *por = argumentos.size() == 3 ? texto(argumentos.at(2)) : nullptr;
+            const Ficha *de = argumentos.size() == 3 ? texto(argumentos.at(1)) : nullptr;
+            if (!por || por->texto.size() > (de ? de->texto.size() : 1))
+                return nome;
+        } else if (nome == QLatin1String("OVERLAY")) {
+            const auto argumentos = Argumentos(fichas, i + 1, {QStringLiteral("PLACING"), QStringLiteral("FROM"), QStringLiteral("FOR")});
+            if (argumentos.size() < 2 || !texto(argumentos.at(1)))
+                return nome;
+        }
+    }
+    return {};
+}
+
 // Why the engine is not to read the text at all; empty when it may.
 QString GrandeDemais(const ConsultaModelo &consulta, const QList<Ficha> &fichas)
 {
@@ -293,18 +454,11 @@ QString GrandeDemais(const ConsultaModelo &consulta, const QList<Ficha> &fichas)
         return inicio + QStringLiteral("aninha %1 níveis (máximo %2).").arg(Milhares(niveis), Milhares(MaximoNiveis));
     if (cadeia > MaximoCadeia)
         return inicio + QStringLiteral("tem %1 operadores seguidos (máximo %2).").arg(Milhares(cadeia), Milhares(MaximoCadeia));
+    if (const qsizetype tabelas = TabelasDaConsulta(fichas); tabelas > MaximoTabelas)
+        return inicio + QStringLiteral("lê %1 tabelas (máximo %2).").arg(Milhares(tabelas), Milhares(MaximoTabelas));
+    if (const QString funcao = SemLimite(fichas); !funcao.isEmpty())
+        return inicio + QStringLiteral("não pode usar %1 com um resultado que o texto da consulta não limita.").arg(funcao);
     return {};
-}
-
-bool Palavra(const QList<Ficha> &fichas, qsizetype i, QLatin1String palavra)
-{
-    return i >= 0 && i < fichas.size() && fichas.at(i).tipo == Ficha::Tipo::Palavra && fichas.at(i).texto == palavra;
-}
-
-bool Simbolo(const QList<Ficha> &fichas, qsizetype i, char simbolo)
-{
-    return i >= 0 && i < fichas.size() && fichas.at(i).tipo == Ficha::Tipo::Simbolo
-           && fichas.at(i).texto == QLatin1Char(simbolo);
 }
 
 // The stored procedures and functions of the database: a template may call

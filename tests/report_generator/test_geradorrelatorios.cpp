@@ -565,6 +565,15 @@ bool Ate(const std::function<bool()> &condicao, int ms = 60000)
     return true;
 }
 
+// The delivered model with one query "Q" of its own.
+void EscreverComConsulta(const QString &caminho)
+{
+    EscreverArquivo(caminho, Ler(CaminhoRelatorio(u8("Novo")))
+                                 .replace("<conjunto nome=\"Configurações\"/>",
+                                          "<conjunto nome=\"Configurações\"/>\n  <consulta nome=\"Q\">\n"
+                                          "    <sql>select 1 as N from rdb$database</sql>\n  </consulta>"));
+}
+
 } // namespace testegerador
 
 // The designer's preview runs its own query without holding the window: a
@@ -574,10 +583,7 @@ bool Ate(const std::function<bool()> &condicao, int ms = 60000)
 TEST_F(GeradorTest, DesignerPreviaRecomecaAConsultaAlteradaEFechaNoMeioDela)
 {
     const QString caminho = CaminhoRelatorio(u8("consulta"));
-    EscreverArquivo(caminho, Ler(CaminhoRelatorio(u8("Novo")))
-                                 .replace("<conjunto nome=\"Configurações\"/>",
-                                          "<conjunto nome=\"Configurações\"/>\n  <consulta nome=\"Q\">\n"
-                                          "    <sql>select 1 as N from rdb$database</sql>\n  </consulta>"));
+    EscreverComConsulta(caminho);
     ColocacaoConjuntos colocacao(modulo, AberturaRelatorios{});
     TFrm_DesignerRelatorio d(caminho, colocacao.conjuntos(), m.db());
     ASSERT_TRUE(d.Carregar());
@@ -634,6 +640,44 @@ TEST_F(GeradorTest, DesignerPreviaRecomecaAConsultaAlteradaEFechaNoMeioDela)
     QTest::qWait(500);
     EXPECT_EQ(d.LblPrevia->text(), executando) << "nothing drawn after the window closed";
     EXPECT_TRUE(textos.filter(u8("indisponível")).isEmpty()) << textos.join(u'|').toStdString();
+}
+
+// "Gravar" checks the queries on their own thread: a chain of joins the
+// engine would weigh for minutes is refused at once, and the designer's
+// timers keep firing meanwhile.
+TEST_F(GeradorTest, DesignerGravarVerificaAConsultaForaDaJanela)
+{
+    const QString caminho = CaminhoRelatorio(u8("juncoes"));
+    EscreverComConsulta(caminho);
+    ColocacaoConjuntos colocacao(modulo, AberturaRelatorios{});
+    TFrm_DesignerRelatorio d(caminho, colocacao.conjuntos(), m.db());
+    ASSERT_TRUE(d.Carregar());
+    d.show();
+    QString sql = u8("select 1 as N from RDB$DATABASE T0");
+    for (int i = 1; i <= 254; ++i)
+        sql += u8(" join RDB$DATABASE T%1 on 1=1").arg(i);
+    d.Arvore->setCurrentItem(d.No({u8("Consultas"), u8("Q")}));
+    auto *e = qobject_cast<QLineEdit *>(d.Editor(u8("SQL")));
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    e->insert(sql);
+
+    int batidas = 0;
+    QTimer relogio;
+    relogio.setInterval(5);
+    QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
+    relogio.start();
+    dialogos.responder(Dialogos::Ok);
+    const auto inicio = std::chrono::steady_clock::now();
+    QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+    EXPECT_EQ(dialogos.ultimo().texto,
+              u8("O relatório não foi gravado: A consulta \"Q\" do relatório lê 255 tabelas (máximo 32). (linha 5)."));
+    QTest::qWait(50);
+    EXPECT_GT(batidas, 0);
+    EXPECT_TRUE(Ler(caminho).contains("select 1 as N from rdb$database")) << "the file as it was";
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(d.BtnSair, Qt::LeftButton);
 }
 
 // A report made from the delivered model as a new user makes it: a data

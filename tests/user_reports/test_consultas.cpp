@@ -555,3 +555,48 @@ TEST(ConsultasRelatorio, SimilarToRecusadoEOFioDaConsultaAguentaOPadraoMaisFundo
     fio->wait();
     EXPECT_EQ(lido, QStringLiteral("1"));
 }
+
+// What the engine would weigh or make without hearing "Cancelar" is refused
+// before it reads the query: more than 32 tables however they are joined
+// or multiplied through CTEs, a BLOB padded, replaced or overlaid to a size
+// the text does not bound.
+TEST(ConsultasRelatorio, OQueOMotorNaoInterrompeRecusadoAntesDeRodar)
+{
+    InstalacaoTeste inst;
+    SqlQuery::executarDireto(inst.banco(), QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (7, 'SANTOS', 'SP')"));
+    AnexoRelatorios anexo(inst.banco());
+    const auto juntas = [](int n, const QString &junta) {
+        QString sql = QStringLiteral("select 1 as N from RDB$DATABASE T0");
+        for (int i = 1; i < n; ++i)
+            sql += junta.arg(i);
+        return sql;
+    };
+    QString ctes = QStringLiteral("with C1 as (select 1 as X from RDB$DATABASE A, RDB$DATABASE B)");
+    for (int i = 2; i <= 6; ++i)
+        ctes += QStringLiteral(", C%1 as (select 1 as X from C%2 A join C%2 B on 1 = 1)").arg(i).arg(i - 1);
+    const QString emLinha = juntas(255, QStringLiteral(" join RDB$DATABASE T%1 on 1=1"));
+    ASSERT_LT(emLinha.size(), 16384);
+    const QByteArray casos[][2] = {
+        {emLinha.toUtf8(), "lê 255 tabelas (máximo 32)."},
+        {juntas(33, QStringLiteral(", RDB$DATABASE T%1")).toUtf8(), "lê 33 tabelas (máximo 32)."},
+        {(ctes + QStringLiteral(" select * from C6")).toUtf8(), "lê 64 tabelas (máximo 32)."},
+        {"select lpad(cast('' as blob sub_type text), 1000000000, 'x') as X from rdb$database",
+         "não pode usar LPAD com um resultado que o texto da consulta não limita."},
+        {"select rpad(CI_NOME, (select count(*) from CIDADES), 'x') as X from CIDADES", "não pode usar RPAD com"},
+        {"select replace(cast(CI_NOME as blob sub_type text), 'A', 'AAAA') as X from CIDADES", "não pode usar REPLACE com"},
+        {"select replace(CI_NOME, 'A', CI_NOME) as X from CIDADES", "não pode usar REPLACE com"},
+        {"select overlay(CI_NOME placing CI_NOME from 1 for 0) as X from CIDADES", "não pode usar OVERLAY com"},
+    };
+    for (const auto &c : casos)
+        EsperarRecusa(anexo, c[0].constData(), c[1].constData());
+
+    // Within the bounds they run.
+    EXPECT_EQ(Primeiro(anexo, juntas(32, QStringLiteral(" join RDB$DATABASE T%1 on 1=1"))), QStringLiteral("1"));
+    EXPECT_EQ(Primeiro(anexo, ctes.section(QStringLiteral(", C6"), 0, 0) + QStringLiteral(" select count(*) as N from C5")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select lpad(CI_CODIGO, 6, '0') || rpad(CI_ESTADO, 3, '.') || replace(CI_NOME, 'A', 'a') "
+                                             "|| replace(CI_NOME, ascii_char(83), '') || overlay(CI_NOME placing 'X' from 1 for 1) "
+                                             "|| extract(year from cast('2024-01-31' as date)) || substring(CI_NOME from 2 for 2) "
+                                             "|| trim(leading 'S' from CI_NOME) as T from CIDADES")),
+              QStringLiteral("000007SP.SaNTOSANTOXANTOS2024ANANTOS"));
+}
