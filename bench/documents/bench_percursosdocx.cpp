@@ -1,6 +1,8 @@
 #include "documents/docx/DocumentoDocx.h"
 #include "documents/docx/PacoteZip.h"
 
+#include "../../tests/documents/PacotesForjados.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -246,75 +248,15 @@ BENCHMARK_CAPTURE(Comparar, MarcadorDuzentasMilVezesNumTexto, MarcadorRepetido)-
 BENCHMARK_CAPTURE(Comparar, VinteMilListas, VinteMilListas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Comparar, VinteMilReferenciasANotas, VinteMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A package of a million empty stored entries, its directory and its zip64
-// end records written as a zip tool would.
-void MilhaoDeEntradas(const QString &destino)
-{
-    constexpr quint64 Entradas = 1000000;
-    QByteArray locais;
-    QByteArray diretorio;
-    const auto numero = [](QByteArray &bytes, quint64 valor, int largura) {
-        for (int b = 0; b < largura; ++b)
-            bytes.append(b < 8 ? char((valor >> (8 * b)) & 0xFF) : char(0));
-    };
-    locais.reserve(Entradas * 38);
-    diretorio.reserve(Entradas * 54);
-    for (quint64 i = 0; i < Entradas; ++i) {
-        const QByteArray nome = QByteArray::number(i).rightJustified(8, '0');
-        const quint64 posicao = quint64(locais.size());
-        // Both headers: stored, no date, no CRC, sizes 0, the name's length,
-        // no extra field; the directory's adds its own fields and the offset.
-        const auto cabecalho = [&](QByteArray &bytes, const char *assinatura, bool central) {
-            bytes.append(assinatura, 4);
-            if (central)
-                numero(bytes, 20, 2);
-            numero(bytes, 10, 2);
-            numero(bytes, 0, 20);
-            numero(bytes, quint64(nome.size()), 2);
-            numero(bytes, 0, central ? 12 : 2);
-            if (central)
-                numero(bytes, posicao, 4);
-            bytes.append(nome);
-        };
-        cabecalho(locais, "PK\x03\x04", false);
-        cabecalho(diretorio, "PK\x01\x02", true);
-    }
-    QByteArray fim;
-    const quint64 inicioDiretorio = quint64(locais.size());
-    const quint64 registro64 = inicioDiretorio + quint64(diretorio.size());
-    fim.append("PK\x06\x06", 4);
-    numero(fim, 44, 8);
-    numero(fim, 45, 2);
-    numero(fim, 45, 2);
-    numero(fim, 0, 8);
-    numero(fim, Entradas, 8);
-    numero(fim, Entradas, 8);
-    numero(fim, quint64(diretorio.size()), 8);
-    numero(fim, inicioDiretorio, 8);
-    fim.append("PK\x06\x07", 4);
-    numero(fim, 0, 4);
-    numero(fim, registro64, 8);
-    numero(fim, 1, 4);
-    fim.append("PK\x05\x06", 4);
-    numero(fim, 0, 4);
-    numero(fim, 0xFFFF, 2);
-    numero(fim, 0xFFFF, 2);
-    numero(fim, quint64(diretorio.size()), 4);
-    numero(fim, inicioDiretorio, 4);
-    numero(fim, 0, 2);
-    QFile arquivo(destino);
-    arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    arquivo.write(locais);
-    arquivo.write(diretorio);
-    arquivo.write(fim);
-}
-
-// Refused from its end record: against reading the file's bytes.
-void BM_RecusaDeUmMilhaoDeEntradas(benchmark::State &state)
+// A package of a million empty stored entries with its directory, ended as a
+// zip tool ends it or forged to be read as 5 entries: refused from its end
+// records, against reading the file's bytes.
+void RecusaDeUmMilhaoDeEntradas(benchmark::State &state, pacotes_forjados::Final final)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("milhao.docx"));
-    MilhaoDeEntradas(arquivo);
+    if (!pacotes_forjados::GravarPacote(arquivo, 1000010, final))
+        state.SkipWithError("o pacote não pôde ser gravado");
     double docx = 0;
     double simples = 0;
     for (auto _ : state) {
@@ -335,6 +277,12 @@ void BM_RecusaDeUmMilhaoDeEntradas(benchmark::State &state)
     }
     Relatar(state, docx, simples);
 }
-BENCHMARK(BM_RecusaDeUmMilhaoDeEntradas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RecusaDeUmMilhaoDeEntradas, Zip64, pacotes_forjados::Final::Zip64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RecusaDeUmMilhaoDeEntradas, ContagemDe5AoLadoDoZip64, pacotes_forjados::Final::Zip64ComContagemPequena)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(RecusaDeUmMilhaoDeEntradas, RegistroFalsoNoComentario, pacotes_forjados::Final::FinalFalsoNoComentario)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace bench_percursosdocx

@@ -9,6 +9,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
+#include "PacotesForjados.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UEditor.h"
 #include "common/library/DireitosUsuario.h"
@@ -172,12 +173,22 @@ TEST_F(CadDocumentosTest, ANewTemplateIsStoredOnlyWithACheckedFileAfterItsRow)
     const QString senha = pasta.filePath(QStringLiteral("senha.docx"));
     GravarArquivo(senha, QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, '\0')
                              + QByteArray::fromRawData("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32));
-    for (const QString &ruim : {danificado, senha}) {
+    // Packages of a million entries whose tail a zip reader may read as a
+    // few: refused from that tail, their directories (a hole of zeros) unread.
+    const QString cinco = pasta.filePath(QStringLiteral("cinco.docx"));
+    ASSERT_TRUE(pacotes_forjados::GravarPacote(cinco, 1000010, pacotes_forjados::Final::Zip64ComContagemPequena, true));
+    const QString falso = pasta.filePath(QStringLiteral("falso.docx"));
+    ASSERT_TRUE(pacotes_forjados::GravarPacote(falso, 1000010, pacotes_forjados::Final::FinalFalsoNoComentario, true));
+    for (const QString &ruim : {danificado, senha, cinco, falso}) {
         escolhido = ruim;
         dialogos.responder(Dialogos::Ok);
         j.EdtNome->setFocus();
         QTest::keyClick(j.EdtNome, Qt::Key_F3);
-        EXPECT_TRUE(dialogos.ultimo().texto.contains(u'"' + QFileInfo(ruim).fileName() + u'"')) << dialogos.ultimo().texto.toStdString();
+        const QString nome = QFileInfo(ruim).fileName();
+        if (ruim == cinco || ruim == falso) {
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O arquivo \"%1\" tem 1.000.010 partes (máximo 10.000).").arg(nome));
+        }
+        EXPECT_TRUE(dialogos.ultimo().texto.contains(u'"' + nome + u'"')) << dialogos.ultimo().texto.toStdString();
         EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
         EXPECT_TRUE(j.EdtNome->text().isEmpty());
     }
@@ -190,7 +201,7 @@ TEST_F(CadDocumentosTest, ANewTemplateIsStoredOnlyWithACheckedFileAfterItsRow)
     EXPECT_EQ(m.ler(QStringLiteral("select DC_NOME || '|' || DC_SIGLA || '|' || DC_DESCRICAO from DOCUMENT where DC_CODIGO = 1")).toString(),
               QStringLiteral("Contrato Locação.docx|CT|Contrato padrao"));
     EXPECT_EQ(armazenado(1), QStringLiteral("versão 1"));
-    EXPECT_EQ(dialogos.pedidos().size(), 2);
+    EXPECT_EQ(dialogos.pedidos().size(), 4);
 }
 
 TEST_F(CadDocumentosTest, ABinaryDocIsConvertedOnceAndStoredAsDocx)

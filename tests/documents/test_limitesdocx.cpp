@@ -1,4 +1,5 @@
 #include "LeituraDocx.h"
+#include "PacotesForjados.h"
 #include "documents/docx/DocumentoDocx.h"
 
 #include <QDir>
@@ -156,11 +157,15 @@ TEST_F(LimitesDocx, PartesGrandesDemaisSaoRecusadasAntesDeInflar)
         EXPECT_EQ(recusa(arquivo), mensagem);
 }
 
-// Entries are counted from what the zip's end record states, before its
-// directory is read: 10 000 open, one more is refused; a forged end record of
-// a million entries over an empty directory is refused by that count.
-TEST_F(LimitesDocx, EntradasContadasPeloRegistroFinal)
+// Entries are counted from the package's tail as libzip reads it, before it
+// reads the directory: 10 000 open, one more is refused; so are a zip64
+// record's count whatever the plain record says, a second end record in the
+// first one's comment, and a directory holding more headers than its plain
+// count (kept modulo 65 536). A tail read two ways is refused as damaged.
+TEST_F(LimitesDocx, EntradasContadasComoABibliotecaAsLe)
 {
+    using pacotes_forjados::Final;
+    using pacotes_forjados::GravarPacote;
     const auto comEntradas = [this](const char *nome, zip_int64_t total) {
         const QString arquivo = modelo(nome);
         int erro = 0;
@@ -171,40 +176,35 @@ TEST_F(LimitesDocx, EntradasContadasPeloRegistroFinal)
         EXPECT_EQ(zip_close(z), 0);
         return arquivo;
     };
+    const auto forjado = [this](const char *nome, quint64 entradas, Final final, bool esparso = false) {
+        EXPECT_TRUE(GravarPacote(caminho(nome), entradas, final, esparso)) << nome;
+        return caminho(nome);
+    };
     // A zip64 end record and its locator, then the plain end record saying
     // "see zip64": no entry at all behind them.
-    const QString forjado = caminho("milhao.docx");
-    {
-        QByteArray bytes;
-        const auto numero = [&bytes](quint64 valor, int largura) {
-            for (int b = 0; b < largura; ++b)
-                bytes.append(b < 8 ? char((valor >> (8 * b)) & 0xFF) : char(0));
-        };
-        bytes.append("PK\x06\x06", 4);
-        numero(44, 8);
-        numero(45, 2);
-        numero(45, 2);
-        numero(0, 8);
-        numero(1000000, 8);
-        numero(1000000, 8);
-        numero(0, 16);
-        bytes.append("PK\x06\x07", 4);
-        numero(0, 4);
-        numero(0, 8);
-        numero(1, 4);
-        bytes.append("PK\x05\x06", 4);
-        numero(0, 4);
-        numero(0xFFFF, 2);
-        numero(0xFFFF, 2);
-        numero(0xFFFFFFFF, 4);
-        numero(0xFFFFFFFF, 4);
-        numero(0, 2);
-        GravarBytes(forjado, bytes);
-    }
+    const QString milhao = caminho("milhao.docx");
+    GravarBytes(milhao, pacotes_forjados::RegistrosZip64(1000000, 0, 0, 0)
+                            + pacotes_forjados::RegistroFinal(0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF));
+    const QString inconsistente = QStringLiteral(
+        "O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): o arquivo está incompleto ou inconsistente");
     const std::pair<QString, QString> casos[] = {
         {comEntradas("dezmil.docx", 10000), QString()},
         {comEntradas("demais.docx", 10001), QStringLiteral("O arquivo \"demais.docx\" tem 10.001 partes (máximo 10.000).")},
-        {forjado, QStringLiteral("O arquivo \"milhao.docx\" tem 1.000.000 partes (máximo 10.000).")},
+        {milhao, QStringLiteral("O arquivo \"milhao.docx\" tem 1.000.000 partes (máximo 10.000).")},
+        {forjado("cinco.docx", 10010, Final::Zip64ComContagemPequena),
+         QStringLiteral("O arquivo \"cinco.docx\" tem 10.010 partes (máximo 10.000).")},
+        {forjado("falso.docx", 10010, Final::FinalFalsoNoComentario),
+         QStringLiteral("O arquivo \"falso.docx\" tem 10.010 partes (máximo 10.000).")},
+        {forjado("modulo.docx", 65546, Final::ContagemModulo),
+         QStringLiteral("O arquivo \"modulo.docx\" tem 65.546 partes (máximo 10.000).")},
+        // Their directories a hole of zeros: refused from the tail alone.
+        {forjado("cinco-milhao.docx", 1000010, Final::Zip64ComContagemPequena, true),
+         QStringLiteral("O arquivo \"cinco-milhao.docx\" tem 1.000.010 partes (máximo 10.000).")},
+        {forjado("falso-milhao.docx", 1000010, Final::FinalFalsoNoComentario, true),
+         QStringLiteral("O arquivo \"falso-milhao.docx\" tem 1.000.010 partes (máximo 10.000).")},
+        // Few entries, read two ways.
+        {forjado("dois-finais.docx", 8, Final::FinalFalsoNoComentario), inconsistente.arg(u"dois-finais.docx")},
+        {forjado("contagens.docx", 8, Final::Zip64ComContagemPequena), inconsistente.arg(u"contagens.docx")},
     };
     for (const auto &[arquivo, mensagem] : casos)
         EXPECT_EQ(recusa(arquivo), mensagem);

@@ -498,11 +498,12 @@ void DocumentoDocx::Abrir(const QString &arquivo)
                                            "documento .docx e selecione-o novamente.")
                                 .arg(nome));
     }
-    // Counted from the end record: a directory of a million entries costs
-    // more to read than the package weighs.
-    if (const auto entradas = PacoteZip::EntradasDeclaradas(bytes); entradas && *entradas > LimiteEntradas)
-        throw ErroDocumento(
-            QStringLiteral("O arquivo \"%1\" tem %2 partes (máximo %3).").arg(nome, Milhares(*entradas), Milhares(LimiteEntradas)));
+    // Counted from the tail as libzip reads it, before it reads the
+    // directory: a directory of a million entries costs more to read than the
+    // package weighs.
+    if (const auto diretorio = PacoteZip::DeclaracaoDoDiretorio(bytes); diretorio && diretorio->entradas > LimiteEntradas)
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" tem %2 partes (máximo %3).")
+                                .arg(nome, Milhares(diretorio->entradas), Milhares(LimiteEntradas)));
     QString motivo;
     if (!d->pacote.Carregar(bytes, motivo))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): %2")

@@ -104,6 +104,12 @@ bool PacoteZip::Carregar(const QByteArray &bytes, QString &erro)
         zip_discard(m_zip);
         m_zip = nullptr;
     }
+    // Two end records libzip would both read, say, are not left to its
+    // choice.
+    if (const auto diretorio = DeclaracaoDoDiretorio(bytes); diretorio && !diretorio->coerente) {
+        erro = MotivoZip(ZIP_ER_INCONS);
+        return false;
+    }
     m_bytes = bytes;
     zip_error_t ze;
     zip_error_init(&ze);
@@ -121,35 +127,77 @@ bool PacoteZip::Carregar(const QByteArray &bytes, QString &erro)
     return m_zip != nullptr;
 }
 
-std::optional<quint64> PacoteZip::EntradasDeclaradas(const QByteArray &bytes)
+std::optional<PacoteZip::DiretorioDeclarado> PacoteZip::DeclaracaoDoDiretorio(const QByteArray &bytes)
 {
-    const auto numero = [&](qsizetype i, int largura) {
+    const qsizetype tamanho = bytes.size();
+    const auto numero = [&](quint64 i, int largura) {
         quint64 valor = 0;
+        if (i > quint64(tamanho) || quint64(tamanho) - i < quint64(largura))
+            return valor;
         for (int b = largura - 1; b >= 0; --b)
-            valor = valor << 8 | quint8(bytes[i + b]);
+            valor = valor << 8 | quint8(bytes[qsizetype(i) + b]);
         return valor;
     };
-    const auto assinatura = [&](qsizetype i, const char *esperada) {
-        return i >= 0 && i + 4 <= bytes.size() && std::memcmp(bytes.constData() + i, esperada, 4) == 0;
+    const auto assinatura = [&](quint64 i, const char *esperada) {
+        return i <= quint64(tamanho) && quint64(tamanho) - i >= 4 && std::memcmp(bytes.constData() + i, esperada, 4) == 0;
     };
     constexpr qsizetype Fim = 22;
     constexpr qsizetype LocalizadorZip64 = 20;
-    constexpr qsizetype FimZip64 = 56;
-    // The end record stands last, followed only by its comment.
-    const qsizetype limite = std::max<qsizetype>(0, bytes.size() - Fim - 0xFFFF);
-    qsizetype fim = bytes.size() - Fim;
-    while (fim >= limite && !(assinatura(fim, "PK\x05\x06") && fim + Fim + qsizetype(numero(fim + 20, 2)) <= bytes.size()))
-        --fim;
-    if (fim < limite)
-        return std::nullopt;
-    const quint64 entradas = numero(fim + 10, 2);
-    const qsizetype localizador = fim - LocalizadorZip64;
-    if (entradas != 0xFFFF || !assinatura(localizador, "PK\x06\x07"))
-        return entradas;
-    const quint64 registro = numero(localizador + 8, 8);
-    if (bytes.size() < FimZip64 || registro > quint64(bytes.size() - FimZip64) || !assinatura(qsizetype(registro), "PK\x06\x06"))
-        return entradas;
-    return numero(qsizetype(registro) + 32, 8);
+    constexpr quint64 CabecalhoCentral = 46;
+    std::optional<DiretorioDeclarado> declarado;
+    int finais = 0;
+    // The library looks for end records in the file's last 64 KB and some (a
+    // comment's room, the record and a zip64 locator), and reads the
+    // directory of every record whose comment reaches the end of the file.
+    const qsizetype limite = std::max<qsizetype>(0, tamanho - Fim - 0xFFFF - LocalizadorZip64);
+    for (qsizetype fim = tamanho - Fim; fim >= limite; --fim) {
+        if (!assinatura(quint64(fim), "PK\x05\x06"))
+            continue;
+        if (!declarado)
+            declarado.emplace();
+        DiretorioDeclarado &d = *declarado;
+        quint64 total = numero(quint64(fim) + 10, 2);
+        quint64 noDisco = numero(quint64(fim) + 8, 2);
+        quint64 tamanhoDiretorio = numero(quint64(fim) + 12, 4);
+        quint64 inicioDiretorio = numero(quint64(fim) + 16, 4);
+        const bool final = fim + Fim + qsizetype(numero(quint64(fim) + 20, 2)) == tamanho;
+        const bool zip64 = fim >= LocalizadorZip64 && assinatura(quint64(fim - LocalizadorZip64), "PK\x06\x07");
+        if (zip64) {
+            // Its counts and directory come from the zip64 record, whatever
+            // the plain record says; a record missing where the locator
+            // points is refused by the library before it reads anything.
+            const quint64 registro = numero(quint64(fim - LocalizadorZip64) + 8, 8);
+            if (!assinatura(registro, "PK\x06\x06") || quint64(tamanho) - registro < 56)
+                continue;
+            const quint64 total64 = numero(registro + 32, 8);
+            const quint64 noDisco64 = numero(registro + 24, 8);
+            if (final && ((total != 0xFFFF && total != total64) || (noDisco != 0xFFFF && noDisco != noDisco64)))
+                d.coerente = false;
+            total = total64;
+            noDisco = noDisco64;
+            tamanhoDiretorio = numero(registro + 40, 8);
+            inicioDiretorio = numero(registro + 48, 8);
+        }
+        d.entradas = std::max(d.entradas, total);
+        if (!final)
+            continue;
+        ++finais;
+        if (noDisco != total || tamanhoDiretorio / CabecalhoCentral < total) {
+            d.coerente = false;
+        } else if (!zip64 && tamanhoDiretorio / CabecalhoCentral > total) {
+            // A plain count is taken as the entries modulo 65 536: the
+            // library goes on reading headers as long as the directory has
+            // them, and so are they counted here.
+            quint64 cabecalhos = 0;
+            const quint64 fimDiretorio = inicioDiretorio + tamanhoDiretorio;
+            for (quint64 i = inicioDiretorio; i + CabecalhoCentral <= fimDiretorio && assinatura(i, "PK\x01\x02"); ++cabecalhos)
+                i += CabecalhoCentral + numero(i + 28, 2) + numero(i + 30, 2) + numero(i + 32, 2);
+            d.entradas = std::max(d.entradas, cabecalhos);
+        }
+    }
+    if (finais > 1)
+        declarado->coerente = false;
+    return declarado;
 }
 
 bool PacoteZip::Contem(const QString &nome) const

@@ -29,12 +29,25 @@ public:
     PacoteZip &operator=(const PacoteZip &) = delete;
 
     // False when the bytes are not a readable zip (its reason, in Portuguese,
-    // in `erro`).
+    // in `erro`); a tail the zip library could read in more than one way
+    // (DeclaracaoDoDiretorio) is not.
     bool Carregar(const QByteArray &bytes, QString &erro);
-    // The number of entries the zip's end record states (its zip64 record's
-    // when there is one), read before the directory; nothing when the bytes
-    // have no end record.
-    static std::optional<quint64> EntradasDeclaradas(const QByteArray &bytes);
+
+    // What the package's tail states about its directory, read as the zip
+    // library reads it before it reads the directory.
+    struct DiretorioDeclarado
+    {
+        // The most entries the library may take: the count of each end record
+        // it would read (the zip64 record's wherever a zip64 locator stands
+        // before the end record), or the headers the directory holds where
+        // they are more (a count kept modulo 65 536, which the library follows).
+        quint64 entradas = 0;
+        // False when more than one end record reaches the end of the file,
+        // counts disagree, or the directory is too small for its count.
+        bool coerente = true;
+    };
+    // Nothing when the bytes have no end record.
+    static std::optional<DiretorioDeclarado> DeclaracaoDoDiretorio(const QByteArray &bytes);
     bool Contem(const QString &nome) const;
     // The entry's uncompressed size as the package states it, read before
     // anything is inflated; throws std::runtime_error when it is missing.
