@@ -591,7 +591,22 @@ QString ComandoDaConsulta(const QString &sql)
     return Derivada(TextoDoMotor(sql));
 }
 
-QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
+namespace {
+
+// What the check found: why the query may not run, or the columns the
+// engine describes for it.
+struct Verificacao
+{
+    Verificacao(QString r = {}, QList<TipoComando::Coluna> c = {})
+        : recusa(std::move(r))
+        , colunas(std::move(c))
+    {
+    }
+    QString recusa;
+    QList<TipoComando::Coluna> colunas;
+};
+
+Verificacao Verificar(const QSqlDatabase &db, const ConsultaModelo &consulta)
 {
     const QString inicio = QStringLiteral("A consulta \"%1\" do relatório ").arg(consulta.nome);
     const QString umSelect = inicio + QStringLiteral("deve ser um único SELECT.");
@@ -645,7 +660,7 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
             if (!c.relacao.isEmpty() && ColunasProtegidasRelatorios().contains(c.relacao + QLatin1Char('.') + c.campo))
                 return Protegida(consulta.nome, c.campo);
         }
-        return {};
+        return Verificacao({}, tipo.colunas);
     case TipoComando::Tipo::SelectComTrava:
         return trava;
     case TipoComando::Tipo::Outro:
@@ -660,6 +675,13 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
     return QStringLiteral("A consulta \"%1\" do relatório não foi aceita pelo banco de dados: %2").arg(consulta.nome, tipo.erro);
 }
 
+} // namespace
+
+QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta)
+{
+    return Verificar(db, consulta).recusa;
+}
+
 namespace {
 
 QString Cancelada(const ConsultaModelo &consulta)
@@ -667,19 +689,55 @@ QString Cancelada(const ConsultaModelo &consulta)
     return QStringLiteral("A consulta \"%1\" do relatório foi cancelada.").arg(consulta.nome);
 }
 
-// RecusaConsulta with `cancelamento` (if any) bound to the attachment of
-// `db`: a check cancelled while the engine prepares is a cancelled query.
-QString RecusaOuCancelada(const QSqlDatabase &db, const ConsultaModelo &consulta, const CancelamentoMotor *cancelamento)
+// The check with `cancelamento` (if any) bound to the attachment of `db`:
+// a check cancelled while the engine prepares is a cancelled query.
+Verificacao VerificadaOuCancelada(const QSqlDatabase &db, const ConsultaModelo &consulta, const CancelamentoMotor *cancelamento)
 {
     const auto cancelado = [cancelamento] { return cancelamento && cancelamento->cancelado(); };
-    QString recusa;
+    Verificacao v;
     try {
-        recusa = RecusaConsulta(db, consulta);
+        v = Verificar(db, consulta);
     } catch (const ErroBanco &) {
         if (!cancelado())
             throw;
     }
-    return cancelado() ? Cancelada(consulta) : recusa;
+    return cancelado() ? Verificacao(Cancelada(consulta)) : v;
+}
+
+// The statement a run prepares: ComandoDaConsulta's, each BLOB column left
+// out where it is larger than a value may be and its size read beside,
+// after the columns: the driver reads a BLOB whole, so an oversize one is
+// never read.
+QString ComandoComTamanhos(const QString &sql, const QList<TipoComando::Coluna> &colunas)
+{
+    if (std::none_of(colunas.cbegin(), colunas.cend(), [](const TipoComando::Coluna &c) { return c.blob; }))
+        return ComandoDaConsulta(sql);
+    QStringList lista;
+    QStringList tamanhos;
+    for (const TipoComando::Coluna &c : colunas) {
+        const QString nome = QLatin1Char('"') + QString(c.apelido).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        if (!c.blob) {
+            lista << QStringLiteral("Q.") + nome;
+            continue;
+        }
+        lista << QStringLiteral("case when octet_length(Q.%1) <= %2 then Q.%1 end as %1").arg(nome).arg(MaximoValor);
+        tamanhos << QStringLiteral("octet_length(Q.%1)").arg(nome);
+    }
+    return QStringLiteral("select ") + (lista + tamanhos).join(QStringLiteral(", ")) + QStringLiteral(" from (\n")
+           + TextoDoMotor(sql) + QStringLiteral("\n) Q");
+}
+
+// What a value holds in memory.
+qint64 Bytes(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return qint64(sizeof(QVariant)) + v.toString().size() * qint64(sizeof(QChar));
+    case QMetaType::QByteArray:
+        return qint64(sizeof(QVariant)) + v.toByteArray().size();
+    default:
+        return qint64(sizeof(QVariant));
+    }
 }
 
 } // namespace
@@ -695,8 +753,9 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
         if (cancelamento)
             cancelamento->desvincular();
     });
-    if (const QString recusa = RecusaOuCancelada(banco, consulta, cancelamento); !recusa.isEmpty())
-        throw std::runtime_error(recusa.toStdString());
+    const Verificacao verificacao = VerificadaOuCancelada(banco, consulta, cancelamento);
+    if (!verificacao.recusa.isEmpty())
+        throw std::runtime_error(verificacao.recusa.toStdString());
     InicioTransacao::MarcarSomenteLeitura(banco, int(EsperaTrava().count()));
     const bool iniciada = banco.transaction();
     // A mark still there was not used: the driver had a transaction open.
@@ -715,15 +774,22 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
         throw *c;
 
     SqlQuery q(banco);
-    q.setSql(ComandoDaConsulta(consulta.sql));
+    q.setSql(ComandoComTamanhos(consulta.sql, verificacao.colunas));
     for (qsizetype i = 0; i < consulta.parametros.size(); ++i)
         q.setParam(consulta.parametros.at(i).nome, ValorParaBanco(valores.value(i)));
     try {
         q.open();
         QList<rel::Campo> campos;
-        for (const SqlQuery::Coluna &c : q.colunas())
-            campos.append({c.nome, c.nome, c.tipo});
+        QList<int> blobs;
+        for (const TipoComando::Coluna &c : verificacao.colunas) {
+            const SqlQuery::Coluna &lida = q.colunas().at(campos.size());
+            if (c.blob)
+                blobs << int(campos.size());
+            campos.append({lida.nome, lida.nome, lida.tipo});
+        }
         auto fonte = std::make_unique<rel::FonteMemoria>(campos);
+        // Counted as the rows come, before they are kept.
+        qint64 bytes = 0;
         for (qsizetype linhas = 0; !q.eof(); q.next(), ++linhas) {
             if (const auto c = cancelada())
                 throw *c;
@@ -731,9 +797,22 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
                 throw std::runtime_error(QStringLiteral("A consulta \"%1\" do relatório passou de %2 linhas. Restrinja-a e tente de novo.")
                                              .arg(consulta.nome, Milhares(MaximoLinhasConsulta))
                                              .toStdString());
+            for (qsizetype b = 0; b < blobs.size(); ++b) {
+                if (q.value(int(campos.size() + b)).toLongLong() > MaximoValor)
+                    throw std::runtime_error(QStringLiteral("A consulta \"%1\" do relatório trouxe na coluna \"%2\" um valor de mais de "
+                                                            "16 MB. Restrinja-a e tente de novo.")
+                                                 .arg(consulta.nome, campos.at(blobs.at(b)).nome)
+                                                 .toStdString());
+            }
             QVariantList linha;
-            for (int i = 0; i < campos.size(); ++i)
+            for (int i = 0; i < campos.size(); ++i) {
                 linha.append(q.value(i));
+                bytes += Bytes(linha.constLast());
+            }
+            if (bytes > MaximoBytesConsulta)
+                throw std::runtime_error(QStringLiteral("A consulta \"%1\" do relatório passou de 256 MB. Restrinja-a e tente de novo.")
+                                             .arg(consulta.nome)
+                                             .toStdString());
             fonte->adicionar(linha);
         }
         return fonte;
@@ -803,7 +882,7 @@ void ConsultaEmFio::executar()
         } else {
             m_cancelamento.vincular(db);
             const auto desvincular = qScopeGuard([this] { m_cancelamento.desvincular(); });
-            m_recusa = RecusaOuCancelada(db, m_consulta, &m_cancelamento);
+            m_recusa = VerificadaOuCancelada(db, m_consulta, &m_cancelamento).recusa;
         }
     } catch (...) {
         m_erro = std::current_exception();

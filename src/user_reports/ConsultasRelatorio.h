@@ -56,10 +56,13 @@ QString RecusaConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta);
 
 // The most rows a template query may bring.
 constexpr qsizetype MaximoLinhasConsulta = 100000;
+// The most a run may load, every value's bytes as held, BLOBs included.
+constexpr qint64 MaximoBytesConsulta = qint64(256) * 1024 * 1024;
 
 // The rows of the query, its parameters bound in the template's order;
 // throws std::runtime_error with the refusal, the engine's reason, past
-// MaximoLinhasConsulta rows, or once `cancelamento` (bound to the
+// MaximoLinhasConsulta rows or MaximoBytesConsulta, on a value over 16 MB
+// (named by its column, never read), or once `cancelamento` (bound to the
 // attachment before the check prepares the query) was cancelled.
 std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const ConsultaModelo &consulta,
                                                   const QVariantList &valores, CancelamentoMotor *cancelamento = nullptr);

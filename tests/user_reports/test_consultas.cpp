@@ -10,10 +10,15 @@
 #include "platform/report/FonteDados.h"
 #include "user_reports/ConsultasRelatorio.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace relusr;
 
@@ -599,4 +604,85 @@ TEST(ConsultasRelatorio, OQueOMotorNaoInterrompeRecusadoAntesDeRodar)
                                              "|| extract(year from cast('2024-01-31' as date)) || substring(CI_NOME from 2 for 2) "
                                              "|| trim(leading 'S' from CI_NOME) as T from CIDADES")),
               QStringLiteral("000007SP.SaNTOSANTOXANTOS2024ANANTOS"));
+}
+
+namespace testeconsultas {
+
+// Runs that would load far more than the budget, built from the catalogue
+// crossed with itself: a child process runs each (VELQ_CONSULTA_PICO names
+// it) and measures how far its peak resident size grows.
+const struct
+{
+    const char *nome;
+    const char *sql;
+    const char *recusa;
+} Volumosas[] = {
+    {"largas", "select first 99999 lpad('', 8000, 'x') as A, lpad('', 8000, 'y') as B from RDB$RELATION_FIELDS, RDB$TYPES",
+     "passou de 256 MB. Restrinja-a e tente de novo."},
+    {"lista", "select list(T) as L from (select first 30000 lpad('', 8000, 'x') as T from RDB$RELATION_FIELDS, RDB$TYPES)",
+     "trouxe na coluna \"L\" um valor de mais de 16 MB. Restrinja-a e tente de novo."},
+};
+
+// A figure of /proc/self/status, in bytes.
+qint64 Estado(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        if (linha.startsWith(campo))
+            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Whether this test program, run again for `cenario` alone, passed.
+bool PassouNoFilho(const char *cenario)
+{
+    const QByteArray programa = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const QByteArray filtro = QByteArrayLiteral("--gtest_filter=") + testing::UnitTest::GetInstance()->current_test_suite()->name() + '.'
+                              + testing::UnitTest::GetInstance()->current_test_info()->name();
+    const QByteArray ambiente = QByteArrayLiteral("VELQ_CONSULTA_PICO=") + cenario;
+    const pid_t filho = fork();
+    if (filho == 0) {
+        putenv(const_cast<char *>(ambiente.constData()));
+        execl(programa.constData(), programa.constData(), filtro.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int estado = 0;
+    return filho > 0 && waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+} // namespace testeconsultas
+
+// A run is bounded by what it loads, counted as the rows arrive: rows of
+// wide texts stop at 256 MB, a value over 16 MB is never read; either way
+// the run's peak stays far below what the rows would take.
+TEST(ConsultasRelatorio, BytesDaConsultaContadosAoChegaremAsLinhas)
+{
+    if (const char *cenario = getenv("VELQ_CONSULTA_PICO")) {
+        InstalacaoTeste inst;
+        AnexoRelatorios anexo(inst.banco());
+        for (const auto &v : Volumosas) {
+            if (qstrcmp(v.nome, cenario) != 0)
+                continue;
+            // The peak from here on.
+            if (FILE *f = fopen("/proc/self/clear_refs", "w")) {
+                fputs("5", f);
+                fclose(f);
+            }
+            const qint64 antes = Estado("VmRSS:");
+            try {
+                ExecutorDoBanco(anexo)(Consulta(QString::fromUtf8(v.sql)), {});
+                ADD_FAILURE() << "ran: " << v.sql;
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("A consulta \"Dados\" do relatório ") + QString::fromUtf8(v.recusa));
+            }
+            EXPECT_GT(antes, 0);
+            EXPECT_LT(Estado("VmHWM:") - antes, qint64(600) * 1024 * 1024) << v.nome;
+        }
+        return;
+    }
+    for (const auto &v : Volumosas)
+        EXPECT_TRUE(PassouNoFilho(v.nome)) << v.nome;
 }

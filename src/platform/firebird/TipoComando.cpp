@@ -75,7 +75,7 @@ bool Descrever(ISC_STATUS *status, isc_stmt_handle &comando, QList<Coluna> &colu
         for (short i = 0; i < da->sqld; ++i) {
             const XSQLVAR &v = da->sqlvar[i];
             colunas.append({Nome(v.relname, v.relname_length), Nome(v.sqlname, v.sqlname_length),
-                            Nome(v.aliasname, v.aliasname_length)});
+                            Nome(v.aliasname, v.aliasname_length), (v.sqltype & ~1) == SQL_BLOB});
         }
         return true;
     }

@@ -24,6 +24,7 @@ struct Coluna
     QString relacao;
     QString campo;
     QString apelido;
+    bool blob = false;  // its values are BLOBs, read whole by the driver
 };
 
 struct Resultado
