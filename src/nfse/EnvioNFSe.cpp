@@ -90,16 +90,63 @@ void MarcarErro(const QSqlDatabase &db, const QList<int> &codigos)
     t.commit();
 }
 
-// Writes an issued note onto its record.
-void GravarNotaEmitida(SqlQuery &q, int codigo, const NotaRetornoNFSe &nota)
+// Writes an issued note onto its record while it still carries `rps`; with
+// `soEmErro` only while it is still "ERRO" as well. The rows it wrote.
+int GravarNotaEmitida(SqlQuery &q, int codigo, int rps, const NotaRetornoNFSe &nota, bool soEmErro = false)
 {
     q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_SITUACAO = '4', NF_XML = :XML, "
-                            "NF_RETORNO_CODIGOVERIFICACAO = :CV, NF_RETORNO_NUMERONFSE = :N where NF_CODIGO = :C"));
+                            "NF_RETORNO_CODIGOVERIFICACAO = :CV, NF_RETORNO_NUMERONFSE = :N where NF_CODIGO = :C and NF_RPS = :RPS")
+             + (soEmErro ? QStringLiteral(" and NF_SITUACAO = 'ERRO'") : QString()));
     q.setParam(QStringLiteral("XML"), Cabe(nota.arquivo, 250, "NF_XML"));
     q.setParam(QStringLiteral("CV"), Cabe(nota.codigoVerificacao.trimmed(), 100, "NF_RETORNO_CODIGOVERIFICACAO"));
     q.setParam(QStringLiteral("N"), Cabe(nota.numero.trimmed(), 30, "NF_RETORNO_NUMERONFSE"));
     q.setParam(QStringLiteral("C"), codigo);
-    q.execSql();
+    q.setParam(QStringLiteral("RPS"), rps);
+    return q.execSql();
+}
+
+// Another workstation holds the row, or changed it after this transaction began.
+bool OutraEstacaoTem(const ErroBanco &e)
+{
+    return e.conflito() || e.esperaEsgotada();
+}
+
+bool Pendente(const QVariantMap &nota)
+{
+    const QString situacao = nota.value(QStringLiteral("NF_SITUACAO")).toString().trimmed();
+    return situacao == QLatin1String("AGUARDANDO") || situacao == QLatin1String("NAO RECEB") || situacao == QLatin1String("ERRO");
+}
+
+// Whether the stored note is still the one read: pending, with the same
+// state, RPS and batch.
+bool ComoLida(const QVariantMap &lida, const QVariantMap &agora)
+{
+    for (const char *coluna : {"NF_SITUACAO", "NF_RPS", "NF_LOTE"})
+        if (lida.value(QLatin1String(coluna)) != agora.value(QLatin1String(coluna)))
+            return false;
+    return Pendente(agora);
+}
+
+// Claims each note for the batch in the open transaction, as long as it is
+// still as read: false at the first that is not, `indice` then naming it
+// (also when the engine refused its claim).
+bool ReivindicarNotas(const QSqlDatabase &db, const LoteNFSe &lote, const QList<QVariantMap> &notas, qsizetype &indice)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("update NFSE set NF_RPS = :R, NF_LOTE = :L where NF_CODIGO = :C and ") + QLatin1String(CondicaoPendenteNFSe)
+             + QStringLiteral(" and NF_SITUACAO = :SL and NF_RPS is not distinct from :RL and NF_LOTE is not distinct from :LL"));
+    for (indice = 0; indice < notas.size(); ++indice) {
+        const QVariantMap &nota = notas[indice];
+        q.setParam(QStringLiteral("R"), lote.rps[indice].numero);
+        q.setParam(QStringLiteral("L"), lote.lote);
+        q.setParam(QStringLiteral("C"), lote.rps[indice].codigoNota);
+        q.setParam(QStringLiteral("SL"), nota.value(QStringLiteral("NF_SITUACAO")));
+        q.setParam(QStringLiteral("RL"), nota.value(QStringLiteral("NF_RPS")));
+        q.setParam(QStringLiteral("LL"), nota.value(QStringLiteral("NF_LOTE")));
+        if (q.execSql() != 1)
+            return false;
+    }
+    return true;
 }
 
 void Informar(const QString &texto)
@@ -174,6 +221,11 @@ void Log(TFrm_Cad_NFSE &tela, const QString &linha)
 
 } // namespace
 
+QString NotaTomadaNFSe(int codigo)
+{
+    return QStringLiteral("A NFS-e %1 já foi enviada por outra estação.").arg(codigo);
+}
+
 QString ProblemaNotaNFSe(const QVariantMap &nota, const ConfiguracaoNFSe &configuracao, const ProvedorNFSe &provedor)
 {
     return ProblemaRps(MontarRps(nota, configuracao, 0, provedor.peculiaridades()),
@@ -194,70 +246,137 @@ QList<int> SeparaNotasProntas(const QSqlDatabase &db, const ConfiguracaoNFSe &co
 }
 
 std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, ProvedorNFSe &provedor,
-                                        const QList<int> &codigos, QString *erro)
+                                        const QList<int> &codigos, QString *erro, QList<int> *tomadas)
 {
+    if (erro)
+        erro->clear();
     QList<QVariantMap> notas;
+    const auto deixar = [tomadas](int codigo) {
+        if (tomadas)
+            *tomadas << codigo;
+    };
     for (int codigo : codigos) {
-        notas << LerNota(db, codigo);
-        if (const QString problema = ProblemaNotaNFSe(notas.last(), configuracao, provedor); !problema.isEmpty()) {
+        QVariantMap nota = LerNota(db, codigo);
+        if (!Pendente(nota)) {
+            deixar(codigo);
+            continue;
+        }
+        if (const QString problema = ProblemaNotaNFSe(nota, configuracao, provedor); !problema.isEmpty()) {
             if (erro)
                 *erro = problema;
             return std::nullopt;
         }
+        notas << nota;
     }
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    // Each round either takes the batch or finds a note or a counter another
+    // workstation moved: a note that is no longer as read leaves the batch.
+    for (qsizetype tentativa = 0; tentativa < notas.size() + 3; ++tentativa) {
+        if (notas.isEmpty())
+            return std::nullopt;
         const auto [rpsGuardado, loteGuardado] = LerContadores(db, configuracao.agencia());
         LoteNFSe lote;
         lote.lote = int(std::max<qint64>(loteGuardado, 1));
-        lote.codigos = codigos;
         const int primeiro = int(std::max<qint64>(rpsGuardado, 1));
-        for (qsizetype i = 0; i < notas.size(); ++i)
+        for (qsizetype i = 0; i < notas.size(); ++i) {
+            lote.codigos << notas[i].value(QStringLiteral("NF_CODIGO")).toInt();
             lote.rps << MontarRps(notas[i], configuracao, primeiro + int(i), provedor.peculiaridades());
+        }
         MotivoNFSe motivo = MotivoNFSe::Nenhum;
         lote.xml = provedor.MontarLote(lote.lote, lote.rps, erro, &motivo);
         if (lote.xml.isEmpty())
             return std::nullopt;
 
         Transacao t(db);
-        const QVariant agencia(configuracao.agencia());
-        const QString tabela = QStringLiteral("NFSECONFIGURACAO"), chave = QStringLiteral("NC_AGENCIA");
-        if (!MoverContador(db, tabela, QStringLiteral("NC_PROXIMORPS"), chave, agencia,
-                           PassoContador{qint64(codigos.size()), 1, 0, rpsGuardado})
-            || !MoverContador(db, tabela, QStringLiteral("NC_PROXIMOLOTE"), chave, agencia, PassoContador{1, 1, 0, loteGuardado})) {
-            t.rollback();
-            continue;
-        }
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("update NFSE set NF_RPS = :R, NF_LOTE = :L where NF_CODIGO = :C"));
-        for (const RpsAbrasf &r : lote.rps) {
-            q.setParam(QStringLiteral("R"), r.numero);
-            q.setParam(QStringLiteral("L"), lote.lote);
-            q.setParam(QStringLiteral("C"), r.codigoNota);
-            q.execSql();
-        }
-        // The state the batch sent for a taker without one stays on the record.
-        q.setSql(QStringLiteral("update NFSE set NF_TOMADORUF = :UF where NF_CODIGO = :C"));
-        for (const RpsAbrasf &r : lote.rps)
-            if (r.tomadorUfDoMunicipio) {
-                q.setParam(QStringLiteral("UF"), r.tomadorUf);
-                q.setParam(QStringLiteral("C"), r.codigoNota);
-                q.execSql();
+        qsizetype reivindicando = 0;
+        bool ocupada = false;
+        try {
+            // The notes first: the counters move only for a batch that holds them.
+            if (ReivindicarNotas(db, lote, notas, reivindicando)) {
+                reivindicando = -1;
+                const QVariant agencia(configuracao.agencia());
+                const QString tabela = QStringLiteral("NFSECONFIGURACAO"), chave = QStringLiteral("NC_AGENCIA");
+                if (MoverContador(db, tabela, QStringLiteral("NC_PROXIMORPS"), chave, agencia,
+                                  PassoContador{qint64(notas.size()), 1, 0, rpsGuardado})
+                    && MoverContador(db, tabela, QStringLiteral("NC_PROXIMOLOTE"), chave, agencia, PassoContador{1, 1, 0, loteGuardado})) {
+                    // The state the batch sent for a taker without one stays on the record.
+                    SqlQuery q(db);
+                    q.setSql(QStringLiteral("update NFSE set NF_TOMADORUF = :UF where NF_CODIGO = :C"));
+                    for (const RpsAbrasf &r : lote.rps)
+                        if (r.tomadorUfDoMunicipio) {
+                            q.setParam(QStringLiteral("UF"), r.tomadorUf);
+                            q.setParam(QStringLiteral("C"), r.codigoNota);
+                            q.execSql();
+                        }
+                    t.commit();
+                    return lote;
+                }
             }
-        t.commit();
-        return lote;
+        } catch (const ErroBanco &e) {
+            if (!OutraEstacaoTem(e))
+                throw;
+            ocupada = e.esperaEsgotada();
+        }
+        t.rollback();
+        // Read again as the other workstation left them: what it took goes.
+        QList<QVariantMap> restantes;
+        for (qsizetype i = 0; i < notas.size(); ++i) {
+            const int codigo = notas[i].value(QStringLiteral("NF_CODIGO")).toInt();
+            const QVariantMap agora = LerNota(db, codigo);
+            if (!ComoLida(notas[i], agora) || (ocupada && i == reivindicando))
+                deixar(codigo);
+            else
+                restantes << agora;
+        }
+        notas = restantes;
     }
     if (erro)
         *erro = QStringLiteral("Outra estação tomou os números de RPS desta agência durante a montagem do lote. Envie novamente.");
     return std::nullopt;
 }
 
-EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, const LoteNFSe &lote, bool consultarAposEnvio)
+namespace {
+
+// Holds the batch's notes that still carry its numbers in the open
+// transaction; the others leave the batch, and are returned.
+QList<int> ReterNotasDoLote(const QSqlDatabase &db, LoteNFSe &lote)
 {
-    EnvioLoteNFSe envio;
+    QList<int> tomadas;
+    LoteNFSe retido = lote;
+    retido.codigos.clear();
+    retido.rps.clear();
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select NF_CODIGO from NFSE where NF_CODIGO = :C and NF_RPS = :R and NF_LOTE = :L with lock"));
+    for (const RpsAbrasf &r : std::as_const(lote.rps)) {
+        q.setParam(QStringLiteral("C"), r.codigoNota);
+        q.setParam(QStringLiteral("R"), r.numero);
+        q.setParam(QStringLiteral("L"), lote.lote);
+        bool retida = false;
+        try {
+            q.open();
+            retida = !q.eof();
+        } catch (const ErroBanco &e) {
+            if (!OutraEstacaoTem(e))
+                throw;
+        }
+        q.close();
+        if (retida) {
+            retido.codigos << r.codigoNota;
+            retido.rps << r;
+        } else {
+            tomadas << r.codigoNota;
+        }
+    }
+    lote = retido;
+    return tomadas;
+}
+
+void TransmitirRegistrarLote(const QSqlDatabase &db, ProvedorNFSe &provedor, const LoteNFSe &lote, bool consultarAposEnvio,
+                             EnvioLoteNFSe &envio)
+{
     envio.resultado = provedor.TransmitirLote(lote.lote, lote.xml);
     const ResultadoNFSe &r = envio.resultado;
     if (r.respondeu() && !r.aceito())
-        return envio;  // refused: the records stay as they were
+        return;  // refused: the records stay as they were
     if (!r.respondeu() || r.resposta.protocolo.trimmed().isEmpty()) {
         MarcarErro(db, lote.codigos);
         envio.erro = true;
@@ -266,7 +385,7 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
             envio.resultado.mensagem = QStringLiteral("A prefeitura respondeu ao lote %1 sem protocolo e sem mensagem; as NFS-e ficaram em ERRO "
                                                       "e serão conferidas pelo RPS antes de novo envio.")
                                            .arg(lote.lote);
-        return envio;
+        return;
     }
     QList<NotaRetornoNFSe> notas;
     if (consultarAposEnvio) {
@@ -289,7 +408,7 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
             q.setParam(QStringLiteral("C"), rps.codigoNota);
             q.execSql();
             if (const NotaRetornoNFSe *nota = NotaDoRps(notas, rps.numero); nota && !nota->numero.trimmed().isEmpty())
-                GravarNotaEmitida(q, rps.codigoNota, *nota);
+                GravarNotaEmitida(q, rps.codigoNota, rps.numero, *nota);
         }
         t.commit();
     } catch (const std::exception &e) {
@@ -297,14 +416,37 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
         envio.erro = true;
         envio.resultado.motivo = MotivoNFSe::Ilegivel;
         envio.resultado.mensagem = QString::fromUtf8(e.what());
-        return envio;
+        return;
     }
     envio.aceito = true;
+}
+
+} // namespace
+
+EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, const LoteNFSe &numerado, bool consultarAposEnvio)
+{
+    EnvioLoteNFSe envio;
+    // The batch's notes are held from before the send until their reply is
+    // recorded: a workstation that read them meanwhile waits, then finds them changed.
+    Transacao retencao(db);
+    LoteNFSe lote = numerado;
+    envio.tomadas = ReterNotasDoLote(db, lote);
+    if (!envio.tomadas.isEmpty() && !lote.rps.isEmpty()) {
+        // Their numbers stay spent; the batch goes with the notes it still holds.
+        lote.xml = provedor.MontarLote(lote.lote, lote.rps, &envio.resultado.mensagem, &envio.resultado.motivo);
+        if (lote.xml.isEmpty()) {
+            retencao.commit();
+            return envio;
+        }
+    }
+    if (!lote.rps.isEmpty())
+        TransmitirRegistrarLote(db, provedor, lote, consultarAposEnvio, envio);
+    retencao.commit();
     return envio;
 }
 
 bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<int> &codigos, QStringList &arquivosNotas,
-                          QString *erro)
+                          QString *erro, QList<int> *tomadas)
 {
     QList<int> restantes;
     for (int codigo : std::as_const(codigos)) {
@@ -328,10 +470,19 @@ bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<
             restantes << codigo;
             continue;
         }
+        // Recorded only while the note is still in "ERRO" with that RPS.
         Transacao t(db);
         SqlQuery q(db);
-        GravarNotaEmitida(q, codigo, *emitida);
+        int gravadas = 0;
+        try {
+            gravadas = GravarNotaEmitida(q, codigo, rps.toInt(), *emitida, true);
+        } catch (const ErroBanco &e) {
+            if (!OutraEstacaoTem(e))
+                throw;
+        }
         t.commit();
+        if (gravadas == 0 && tomadas)
+            *tomadas << codigo;
     }
     codigos = restantes;
     return true;
@@ -374,9 +525,10 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     QList<int> codigos = CodigosDaLista(tela, lote);
     QStringList arquivosNotas;
     QString erro;
+    QList<int> tomadas;
     const qsizetype listadas = codigos.size();
-    const bool conferiu = ConferirNotasComErro(db, provedor, codigos, arquivosNotas, &erro);
-    const bool achouEmitidas = codigos.size() < listadas;
+    const bool conferiu = ConferirNotasComErro(db, provedor, codigos, arquivosNotas, &erro, &tomadas);
+    const bool achouEmitidas = codigos.size() + tomadas.size() < listadas;
     if (!conferiu) {
         GerarPdfDanfse(*configuracao, arquivosNotas);
         Erro(erro);
@@ -398,7 +550,9 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
         tela.PbLote->setValue(i + 1);
         tela.PbNotas->setValue(int(parte.size()));
         Aguardar(tela, QStringLiteral("Aguarde, gerando lote de NFS-e..."));
-        const std::optional<LoteNFSe> numerado = NumerarLoteNFSe(db, *configuracao, provedor, parte, &erro);
+        const std::optional<LoteNFSe> numerado = NumerarLoteNFSe(db, *configuracao, provedor, parte, &erro, &tomadas);
+        if (!numerado && erro.isEmpty())
+            continue;  // every note of this batch went with another workstation
         if (!numerado) {
             tela.PnAguarde->hide();
             Erro(ComMensagem(QStringLiteral("Erro ao criar/imprimir NFSe!\r"), erro));
@@ -410,6 +564,9 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
         Log(tela, QStringLiteral("antes envio"));
         Aguardar(tela, QStringLiteral("Aguarde, enviando lote de NFS-e... Lote: %1").arg(numerado->lote));
         const EnvioLoteNFSe envio = EnviarLoteNFSe(db, provedor, *numerado, !lote);
+        tomadas << envio.tomadas;
+        if (envio.tomadas.size() == numerado->rps.size())
+            continue;
         ultimo = envio.aceito;
         MostrarComunicacaoNFSe(tela, envio.resultado);
         // No message stands behind the waiting panel.
@@ -436,6 +593,16 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
         ultimo = true;  // every note found already issued
     GerarPdfDanfse(*configuracao, arquivosNotas);
     enviando.terminar();
+    if (!tomadas.isEmpty()) {
+        QStringList linhas;
+        for (int codigo : std::as_const(tomadas))
+            linhas << NotaTomadaNFSe(codigo);
+        Informar(linhas.join(u'\r'));
+        if (!ultimo) {
+            tela.BtnExecutaPesquisa->click();
+            return;  // nothing of this workstation's went
+        }
+    }
     if (ultimo.value_or(false)) {
         if (!lote)
             Informar(QStringLiteral("Lote Único de NFS-e enviado com sucesso."));

@@ -30,14 +30,21 @@ QList<int> SeparaNotasProntas(const QSqlDatabase &db, const ConfiguracaoNFSe &co
                               const QList<int> &codigos, QStringList &recusas);
 
 // Builds and signs the batch of `codigos` with the agency's next numbers and,
-// only when that succeeded, moves NC_PROXIMORPS / NC_PROXIMOLOTE and writes
-// NF_RPS / NF_LOTE in one transaction. Another workstation that took the
-// numbers meanwhile makes it build again with the new ones; a taker's UF taken
-// from its municipality code is written with the numbers. Empty with `erro`
-// when the batch could not be made (a note that cannot go refuses the whole
-// batch here): then no number was taken.
+// only when that succeeded, writes NF_RPS / NF_LOTE and moves NC_PROXIMORPS /
+// NC_PROXIMOLOTE in one transaction. Each note is claimed there only while it
+// is still pending with the state, RPS and batch it was read with, before the
+// counters move; a note another workstation took (or holds) leaves the batch
+// and goes into `tomadas`, and the batch is built again with the rest. The
+// same when another workstation took the numbers meanwhile. A taker's UF
+// taken from its municipality code is written with the numbers. Empty with
+// `erro` when the batch could not be made (a note that cannot go refuses the
+// whole batch here), and with `erro` empty when no note was left: then no
+// number was taken.
 std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, ProvedorNFSe &provedor,
-                                        const QList<int> &codigos, QString *erro);
+                                        const QList<int> &codigos, QString *erro, QList<int> *tomadas = nullptr);
+
+// The line that names a note another workstation took.
+QString NotaTomadaNFSe(int codigo);
 
 // What sending one batch gave.
 struct EnvioLoteNFSe
@@ -47,9 +54,13 @@ struct EnvioLoteNFSe
     bool semProtocolo = false;  // answered with neither protocol nor message: `resultado.mensagem` says so
     ResultadoNFSe resultado;
     QStringList arquivosNotas;  // the note files the batch query wrote or replaced, for the DANFSE
+    QList<int> tomadas;  // notes that another workstation changed after the numbering: not sent
 };
 
-// Sends the numbered batch and records the reply in one transaction: accepted
+// Sends the numbered batch and records the reply in one transaction, begun
+// before the send by holding the notes that still carry the batch's numbers
+// (the others leave it, into `tomadas`, and it is signed again without them;
+// nothing is sent when none is left): accepted
 // → "ENVIADA" with protocol and reception time (and, when `consultarAposEnvio`,
 // the issued notes matched by RPS); a transport failure or an unreadable reply
 // → "ERRO"; a refusal by the municipality changes nothing.
@@ -57,12 +68,13 @@ EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, con
 
 // Notes in "ERRO" that already carry an RPS number may have reached the
 // municipality before a time-out: each is asked for by its RPS, and one the
-// municipality issued is recorded as sent (and leaves `codigos`). Each note
-// file the answers wrote or replaced goes into `arquivosNotas`, for its
-// DANFSE, whether or not a record took it. False with `erro` when the
-// municipality could not be asked.
+// municipality issued is recorded as sent (and leaves `codigos`) while the
+// record is still in "ERRO" with that RPS; one another workstation changed
+// meanwhile goes into `tomadas`. Each note file the answers wrote or
+// replaced goes into `arquivosNotas`, for its DANFSE, whether or not a record
+// took it. False with `erro` when the municipality could not be asked.
 bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<int> &codigos, QStringList &arquivosNotas,
-                          QString *erro);
+                          QString *erro, QList<int> *tomadas = nullptr);
 
 // The registry's sending: "UNICA" the current note, "LOTE" every listed note.
 void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo);

@@ -5,6 +5,7 @@
 #include "nfse/provedor/ProvedorNFSe.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -25,18 +26,45 @@ namespace {
 const QString NotasAbertas = QStringLiteral(
     "((NF_RETORNO_SITUACAO IS NULL) OR (NF_RETORNO_SITUACAO <> '4') OR (NF_SITUACAO = 'ERRO'))");
 
-void GravarSituacao(const QSqlDatabase &db, const LoteSituacaoNFSe &l, const char *situacao, int codigo)
+// The batch's open notes as the refresh read them: another workstation that
+// sent one of them again meanwhile gave it another batch and protocol.
+const QString NotasDoLoteLido = QStringLiteral("NF_AGENCIA = :A and NF_LOTE = :L and NF_RETORNO_PROTOCOLO = :P and ") + NotasAbertas;
+
+void ParametrosLote(SqlQuery &q, const LoteSituacaoNFSe &l)
 {
-    Transacao t(db);
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = :S, NF_RETORNO_SITUACAO = :R where NF_AGENCIA = :A and NF_LOTE = :L and ")
-             + NotasAbertas);
-    q.setParam(QStringLiteral("S"), QString::fromLatin1(situacao));
-    q.setParam(QStringLiteral("R"), QString::number(codigo));
     q.setParam(QStringLiteral("A"), l.agencia);
     q.setParam(QStringLiteral("L"), l.lote);
-    q.execSql();
+    q.setParam(QStringLiteral("P"), l.protocolo);
+}
+
+// Runs `gravar` in a transaction of its own. A note another workstation holds
+// or changed since this one began keeps what that workstation wrote: the batch
+// is left for the next refresh.
+bool GravarLote(const QSqlDatabase &db, const std::function<void()> &gravar)
+{
+    Transacao t(db);
+    try {
+        gravar();
+    } catch (const ErroBanco &e) {
+        if (!e.conflito() && !e.esperaEsgotada())
+            throw;
+        t.rollback();
+        return false;
+    }
     t.commit();
+    return true;
+}
+
+bool GravarSituacao(const QSqlDatabase &db, const LoteSituacaoNFSe &l, const char *situacao, int codigo)
+{
+    return GravarLote(db, [&] {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = :S, NF_RETORNO_SITUACAO = :R where ") + NotasDoLoteLido);
+        q.setParam(QStringLiteral("S"), QString::fromLatin1(situacao));
+        q.setParam(QStringLiteral("R"), QString::number(codigo));
+        ParametrosLote(q, l);
+        q.execSql();
+    });
 }
 
 } // namespace
@@ -85,42 +113,40 @@ ResumoSituacaoNFSe AtualizarSituacaoLotesNFSe(const QSqlDatabase &db, const QLis
         }
         switch (r.resposta.situacao) {
         case 1:
-            GravarSituacao(db, l, "NAO RECEB", 1);
-            ++resumo.naoRecebidos;
+            resumo.naoRecebidos += GravarSituacao(db, l, "NAO RECEB", 1);
             break;
         case 2:
-            GravarSituacao(db, l, "NAO PROCES", 2);
-            ++resumo.naoProcessados;
+            resumo.naoProcessados += GravarSituacao(db, l, "NAO PROCES", 2);
             break;
         case 3:
-            GravarSituacao(db, l, "ERRO", 3);
-            ++resumo.comErro;
+            resumo.comErro += GravarSituacao(db, l, "ERRO", 3);
             break;
         default: {
             if (progresso)
                 progresso(QStringLiteral("Lote %1 processado. Buscando informações das NFS-e...").arg(l.lote));
-            Transacao t(db);
-            SqlQuery q(db);
-            q.setSql(QStringLiteral("update NFSE set NF_XML = :XML, NF_RETORNO_CODIGOVERIFICACAO = :CV, NF_RETORNO_SITUACAO = '4', "
-                                    "NF_SITUACAO = 'ENVIADA', NF_RETORNO_NUMERONFSE = :N where NF_AGENCIA = :A and NF_LOTE = :L and "
-                                    "NF_RPS = :R and ")
-                     + NotasAbertas);
-            for (const NotaRetornoNFSe &n : r.resposta.notas) {
-                bool numerico = false;
-                const int rps = n.rpsNumero.trimmed().toInt(&numerico);
-                if (!numerico || n.numero.trimmed().isEmpty() || n.numero.trimmed().size() > 30 || n.codigoVerificacao.size() > 100
-                    || n.arquivo.size() > 250)
-                    continue;
-                q.setParam(QStringLiteral("XML"), n.arquivo);
-                q.setParam(QStringLiteral("CV"), n.codigoVerificacao.trimmed());
-                q.setParam(QStringLiteral("N"), n.numero.trimmed());
-                q.setParam(QStringLiteral("A"), l.agencia);
-                q.setParam(QStringLiteral("L"), l.lote);
-                q.setParam(QStringLiteral("R"), rps);
-                if (q.execSql() > 0)
-                    ++resumo.registros;
-            }
-            t.commit();
+            int registros = 0;
+            const bool gravou = GravarLote(db, [&] {
+                SqlQuery q(db);
+                q.setSql(QStringLiteral("update NFSE set NF_XML = :XML, NF_RETORNO_CODIGOVERIFICACAO = :CV, NF_RETORNO_SITUACAO = '4', "
+                                        "NF_SITUACAO = 'ENVIADA', NF_RETORNO_NUMERONFSE = :N where NF_RPS = :R and ")
+                         + NotasDoLoteLido);
+                for (const NotaRetornoNFSe &n : r.resposta.notas) {
+                    bool numerico = false;
+                    const int rps = n.rpsNumero.trimmed().toInt(&numerico);
+                    if (!numerico || n.numero.trimmed().isEmpty() || n.numero.trimmed().size() > 30 || n.codigoVerificacao.size() > 100
+                        || n.arquivo.size() > 250)
+                        continue;
+                    q.setParam(QStringLiteral("XML"), n.arquivo);
+                    q.setParam(QStringLiteral("CV"), n.codigoVerificacao.trimmed());
+                    q.setParam(QStringLiteral("N"), n.numero.trimmed());
+                    q.setParam(QStringLiteral("R"), rps);
+                    ParametrosLote(q, l);
+                    registros += q.execSql() > 0;
+                }
+            });
+            if (!gravou)
+                continue;
+            resumo.registros += registros;
             ++resumo.lotesSucesso;
         }
         }

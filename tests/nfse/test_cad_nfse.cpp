@@ -2,6 +2,7 @@
 // its items, clone and delete, the read-only right and the single issuer,
 // the search with its period and removed notes, and the look-ups.
 #include "Captura.h"
+#include "RotinasNFSePreservadas.h"
 #include "DataModuloTeste.h"
 #include "EscolhaConsulta.h"
 #include "EsperaModal.h"
@@ -491,6 +492,7 @@ TEST_F(CadNFSETeste, LookUpsFillTheNoteAndTheOperationsWaitForTheirProvider)
 
 TEST_F(CadNFSETeste, TheActionAndTheRentalsButtonOpenTheRegisteredRegistry)
 {
+    const RotinasNFSePreservadas rotinas;
     RegistroJanelas registro;
     std::function<void(QWidget *, int)> configurar;
     RegistrarJanelasNFSe(registro, [this] { return ModulosNFSe{&m.dm, nullptr, &busca}; }, configurar);

@@ -2,6 +2,7 @@
 // single issuer and for an agency, the city, the tax-code picker per kind,
 // the advanced defaults, the pickers, and passwords that are never shown.
 #include "Captura.h"
+#include "RotinasNFSePreservadas.h"
 #include "CertificadosTeste.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
@@ -302,6 +303,7 @@ TEST_F(ConfiguracaoNFSeTeste, AgencyPicksTaxCodesPerKindAndKeepsItsAdvancedDefau
 
 TEST_F(ConfiguracaoNFSeTeste, SingleIssuersAdvancedRowStandsUnder999AndTheConfigurationButtonOpensTheWindow)
 {
+    const RotinasNFSePreservadas rotinas;
     std::function<void(QWidget *, int)> configurar;
     RegistroJanelas registro;
     RegistrarJanelasNFSe(registro, [this] { return ModulosNFSe{&m.dm, &dm2}; }, configurar);

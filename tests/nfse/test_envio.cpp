@@ -8,6 +8,7 @@
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "ServidorNfseTeste.h"
+#include "TravaOutraEstacao.h"
 
 #include "common/data/UDMSearch.h"
 #include "common/library/ArquivosIni.h"
@@ -24,6 +25,9 @@
 #include "nfse/UCad_NFSESelecionaAgencia.h"
 #include "nfse/provedor/EsquemaXml.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +38,7 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -41,6 +46,45 @@
 #include <gtest/gtest.h>
 
 namespace envio_nfse {
+
+// The agency's provider, with what another workstation does while this
+// one builds its first batch.
+class ProvedorNaMontagem final : public ProvedorNFSe
+{
+public:
+    ProvedorNaMontagem(ProvedorNFSe &real, std::function<void()> primeira)
+        : m_real(real)
+        , m_primeira(std::move(primeira))
+    {
+    }
+    QString nome() const override { return m_real.nome(); }
+    const PeculiaridadesProvedor &peculiaridades() const override { return m_real.peculiaridades(); }
+    QByteArray MontarLote(int lote, const QList<RpsAbrasf> &rps, QString *erro, MotivoNFSe *motivo) override
+    {
+        QByteArray xml = m_real.MontarLote(lote, rps, erro, motivo);
+        if (++montagens == 1 && m_primeira)
+            m_primeira();
+        return xml;
+    }
+    ResultadoNFSe TransmitirLote(int lote, const QByteArray &xml) override { return m_real.TransmitirLote(lote, xml); }
+    ResultadoNFSe ConsultarLote(const QString &protocolo) override { return m_real.ConsultarLote(protocolo); }
+    ResultadoNFSe ConsultarNotaPorRps(int numero, const QString &serie, int tipo) override
+    {
+        return m_real.ConsultarNotaPorRps(numero, serie, tipo);
+    }
+    ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim) override
+    {
+        return m_real.ConsultarNotasPorPeriodo(inicio, fim);
+    }
+    ResultadoNFSe CancelarNota(const QString &numero, const QString &codigo) override { return m_real.CancelarNota(numero, codigo); }
+    QStringList GuardarNotas(ResultadoNFSe &resultado) override { return m_real.GuardarNotas(resultado); }
+
+    int montagens = 0;
+
+private:
+    ProvedorNFSe &m_real;
+    std::function<void()> m_primeira;
+};
 
 class EnvioNFSeTeste : public ::testing::Test
 {
@@ -221,12 +265,83 @@ protected:
         return n;
     }
 
+    // "Enviar Todos" for the agency: "Sim" to the agency and to sending,
+    // "Ok" to the rest (so no refresh after it).
+    void enviarTodos(TFrm_Cad_NFSE &t)
+    {
+        EsperaModal<TFrm_Cad_NFSESelecionaAgencia> escolha([](TFrm_Cad_NFSESelecionaAgencia &d) {
+            d.LBAgencias->setCurrentRow(0);
+            QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+        });
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Sim);
+        dialogos.aceitarTodos();
+        t.BtnExecutaPesquisa->click();
+        clicar(t.BtnEnviarTodos);
+        ASSERT_TRUE(escolha.executou());
+    }
+
+    // The municipality's next answers: a batch received under `protocolo`;
+    // a batch or note query in situation `situacao` with those notes.
+    void recebe(const QString &protocolo)
+    {
+        ServidorNfseTeste::Cenario c;
+        c.protocolo = protocolo;
+        servidor.roteiro(c);
+    }
+    void responde(int situacao, const QList<std::pair<int, QString>> &emitidas)
+    {
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Situacao;
+        c.situacao = situacao;
+        c.notas = emitidas;
+        servidor.roteiro(c);
+    }
+
+    // What another workstation does while the municipality answers
+    // `operacao` (nothing more once `acao` is empty).
+    void aoReceber(const QByteArray &operacao, std::function<void()> acao)
+    {
+        servidor.http().atender = [operacao, acao, atender = m_atender](const ServidorHttpTeste::Requisicao &r) {
+            if (r.corpo.contains(operacao) && acao)
+                acao();
+            return atender(r);
+        };
+    }
+
+    // Statements committed on a connection of their own, as another
+    // workstation writes; with `limite` its transaction waits that long for
+    // a held row. The error it met, if any.
+    std::optional<ErroBanco> naOutraEstacao(const QStringList &sqls, std::chrono::seconds limite = std::chrono::seconds(5)) const
+    {
+        const QString nome = QStringLiteral("outra_estacao_nfse");
+        std::optional<ErroBanco> erro;
+        {
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), nome);
+            outra.open();
+            try {
+                Transacao t(outra, limite);
+                for (const QString &sql : sqls)
+                    SqlQuery::executarDireto(outra, sql);
+                t.commit();
+            } catch (const ErroBanco &e) {
+                erro = e;
+            }
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        return erro;
+    }
+
     DataModuloTeste m;
     TDMSearch busca{m.dm};
     GravadorDialogos dialogos;
     ServidorNfseTeste servidor;
     QStringList danfse;
     QPointer<TFrm_Cad_NFSE> janela;
+
+private:
+    const std::function<ServidorHttpTeste::Resposta(const ServidorHttpTeste::Requisicao &)> m_atender = servidor.http().atender;
 };
 
 } // namespace envio_nfse
@@ -1082,4 +1197,142 @@ TEST_F(EnvioNFSeTeste, ABatchAnsweredWithNeitherProtocolNorMessageSaysSo)
                                          "conferidas pelo RPS antes de novo envio.");
     EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_LOTE"), "ERRO/3");
     EXPECT_EQ(t.MemoRespostas->toPlainText(), "<Resposta/>");
+}
+
+TEST_F(EnvioNFSeTeste, ANoteAnotherWorkstationTookLeavesTheBatchNamedAndTheOthersGo)
+{
+    // Note 1 timed out before; while the municipality is asked for its RPS,
+    // another workstation numbers note 2 and holds it while its batch goes.
+    RegistroTransacoes::DefinirLimitePadrao([] { return std::chrono::seconds(1); });
+    const auto limite = qScopeGuard([] { RegistroTransacoes::DefinirLimitePadrao({}); });
+    notas(3);
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ERRO', NF_RPS = 40, NF_LOTE = 9 where NF_CODIGO = 1"));
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    std::optional<TravaOutraEstacao> enviando;
+    aoReceber("ConsultarNfsePorRps", [&] {
+        EXPECT_FALSE(naOutraEstacao({QStringLiteral("update NFSE set NF_RPS = 90, NF_LOTE = 20 where NF_CODIGO = 2")}));
+        enviando.emplace(dados, QStringLiteral("select NF_CODIGO from NFSE where NF_CODIGO = 2 with lock"));
+    });
+    ServidorNfseTeste::Cenario naoAchada;
+    naoAchada.tipo = ServidorNfseTeste::Tipo::Recusado;
+    naoAchada.codigo = QStringLiteral("E4");
+    naoAchada.mensagem = QStringLiteral("RPS não encontrado");
+    servidor.roteiro(naoAchada);
+    recebe(QStringLiteral("P1"));
+    TFrm_Cad_NFSE &t = abrir();
+    enviarTodos(t);
+    enviando.reset();
+    EXPECT_TRUE(dialogos.textos().contains("A NFS-e 2 já foi enviada por outra estação.")) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.textos().last().startsWith("Lote(s) de NFS-e enviado(s) com sucesso."));
+    ASSERT_EQ(envios(), 1);
+    const QByteArray &dados1 = servidor.chamadas().last().dados;
+    EXPECT_TRUE(dados1.contains("<QuantidadeRps>2</QuantidadeRps>"));
+    EXPECT_FALSE(dados1.contains("Tomador 2"));
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS"), "ENVIADA/51");
+    EXPECT_EQ(nota(2, "NF_SITUACAO || '/' || NF_RPS || '/' || NF_LOTE"), "AGUARDANDO/90/20");
+    EXPECT_EQ(nota(3, "NF_SITUACAO || '/' || NF_RPS"), "ENVIADA/52");
+    EXPECT_EQ(contadores(), "53/2");
+
+    // Numbered elsewhere between this workstation's reading and its claim:
+    // the batch is made again without the note, with the next numbers.
+    aoReceber({}, {});
+    m.executar(QStringLiteral("delete from NFSE"));
+    notas(3);
+    const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(m.db(), 1);
+    CarregamentoProvedor carregado = CarregarProvedorNFSe(*cfg, Relogio::Agora().toUTC());
+    ASSERT_TRUE(carregado.provedor) << carregado.mensagem.toStdString();
+    ProvedorNaMontagem provedor(*carregado.provedor, [&] {
+        EXPECT_FALSE(naOutraEstacao({QStringLiteral("update NFSE set NF_RPS = 91, NF_LOTE = 21 where NF_CODIGO = 2")}));
+    });
+    QString erro;
+    QList<int> tomadas;
+    std::optional<LoteNFSe> lote = NumerarLoteNFSe(m.db(), *cfg, provedor, {1, 2, 3}, &erro, &tomadas);
+    ASSERT_TRUE(lote) << erro.toStdString();
+    EXPECT_EQ(tomadas, QList<int>{2});
+    EXPECT_EQ(lote->codigos, (QList<int>{1, 3}));
+    EXPECT_EQ(provedor.montagens, 2);
+    EXPECT_EQ(ler("select list(N, ',') from (select NF_CODIGO || ':' || NF_RPS || '/' || NF_LOTE as N from NFSE order by NF_CODIGO)"),
+              "1:53/2,2:91/21,3:54/2");
+    EXPECT_EQ(contadores(), "55/3");
+
+    // Between the numbering and the send: the batch is signed again without
+    // the note and goes with the rest; the spent numbers stay spent.
+    EXPECT_FALSE(naOutraEstacao({QStringLiteral("update NFSE set NF_RPS = 92, NF_LOTE = 22 where NF_CODIGO = 3")}));
+    recebe(QStringLiteral("P2"));
+    const EnvioLoteNFSe envio = EnviarLoteNFSe(m.db(), *carregado.provedor, *lote, false);
+    EXPECT_EQ(envio.tomadas, QList<int>{3});
+    EXPECT_TRUE(envio.aceito);
+    EXPECT_TRUE(servidor.chamadas().last().assinaturaValida);
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<QuantidadeRps>1</QuantidadeRps>"));
+    EXPECT_EQ(ler("select list(N, ',') from (select NF_CODIGO || ':' || NF_SITUACAO || '/' || NF_RPS as N from NFSE order by NF_CODIGO)"),
+              "1:ENVIADA/53,2:AGUARDANDO/91,3:AGUARDANDO/92");
+
+    // A note no longer pending when it is read for a batch stays out of it.
+    tomadas.clear();
+    EXPECT_FALSE(NumerarLoteNFSe(m.db(), *cfg, *carregado.provedor, {1}, &erro, &tomadas));
+    EXPECT_TRUE(erro.isEmpty());
+    EXPECT_EQ(tomadas, QList<int>{1});
+    EXPECT_EQ(contadores(), "55/3");
+}
+
+TEST_F(EnvioNFSeTeste, TheBatchHoldsItsNotesUntilItsReplyIsRecordedAndTheRpsCheckWritesOnlyWhatItAsked)
+{
+    // Another workstation that read note 1 after it was numbered tries to
+    // claim it while its batch is on its way: it waits, and gives up.
+    notas(1);
+    std::optional<ErroBanco> outra;
+    aoReceber("RecepcionarLoteRps", [&] {
+        outra = naOutraEstacao({QStringLiteral("update NFSE set NF_RPS = 90, NF_LOTE = 20 where NF_CODIGO = 1 and "
+                                               "NF_SITUACAO = 'AGUARDANDO' and NF_RPS = 51")},
+                               std::chrono::seconds(1));
+    });
+    recebe(QStringLiteral("P1"));
+    responde(4, {{51, QStringLiteral("777")}});
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    clicar(t.BtnEnviarUnica);
+    ASSERT_TRUE(outra);
+    EXPECT_TRUE(outra->esperaEsgotada()) << outra->mensagem().toStdString();
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS || '/' || NF_RETORNO_NUMERONFSE"), "ENVIADA/51/777");
+
+    // Note 2 timed out with RPS 40; while the municipality is asked for it,
+    // another workstation sends it again as RPS 95. The answer for RPS 40 is
+    // not written over what that workstation recorded.
+    notas(1, 2);
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ERRO', NF_RPS = 40, NF_LOTE = 9 where NF_CODIGO = 2"));
+    aoReceber("ConsultarNfsePorRps", [this] {
+        EXPECT_FALSE(naOutraEstacao({QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RPS = 95, NF_LOTE = 21, "
+                                                    "NF_RETORNO_PROTOCOLO = 'P21' where NF_CODIGO = 2")}));
+    });
+    responde(4, {{40, QStringLiteral("901")}});
+    t.BtnExecutaPesquisa->click();
+    irPara(t, 2);
+    dialogos.limpar();
+    const int antes = envios();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_EQ(dialogos.textos().value(0), "A NFS-e 2 já foi enviada por outra estação.") << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(envios(), antes);
+    EXPECT_EQ(nota(2, "NF_SITUACAO || '/' || NF_RPS || '/' || NF_RETORNO_PROTOCOLO || '/' || coalesce(NF_RETORNO_NUMERONFSE, '-')"),
+              "ENVIADA/95/P21/-");
+}
+
+TEST_F(EnvioNFSeTeste, AStatusRefreshLeavesABatchAnotherWorkstationHoldsForTheNextRefresh)
+{
+    notas(2);
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'NAO PROCES', NF_RETORNO_SITUACAO = '2', NF_RPS = 50 + NF_CODIGO, NF_LOTE = 1, "
+                              "NF_RETORNO_PROTOCOLO = 'P1'"));
+    RegistroTransacoes::DefinirLimitePadrao([] { return std::chrono::seconds(1); });
+    const auto limite = qScopeGuard([] { RegistroTransacoes::DefinirLimitePadrao({}); });
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    TravaOutraEstacao trava(dados, QStringLiteral("select NF_CODIGO from NFSE where NF_CODIGO = 2 with lock"));
+    responde(3, {});
+    dialogos.aceitarTodos();
+    const ResumoSituacaoNFSe r = AtualizarSituacaoLotesNFSe(m.db(), LotesPendentesSituacao(m.db()));
+    EXPECT_EQ(r.lotes, 1);
+    EXPECT_EQ(r.comErro, 0);
+    EXPECT_EQ(ler("select list(NF_SITUACAO, ',') from NFSE"), "NAO PROCES,NAO PROCES");
+    trava.liberar();
+
 }

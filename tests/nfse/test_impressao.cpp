@@ -21,6 +21,7 @@
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UNFSeEmailTodas.h"
 #include "platform/report/Saidas.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QDir>
 #include <QFile>
