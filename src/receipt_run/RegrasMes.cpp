@@ -21,6 +21,14 @@ QDate DiaAposMeses(int dia, const QString &m, int n, int contrato)
     return DiaDoMes(dia, mes, contrato, m);
 }
 
+// Day `dia` of the month `n` months after `m`, or that month's last day
+// when it is shorter: a pay day of 31 falls due on 30/04 and 28/02.
+QDate DiaOuUltimoAposMeses(int dia, const QString &m, int n)
+{
+    const QDate primeiro = DiaDoMesApos(1, m, n);
+    return primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), std::min(dia, primeiro.daysInMonth())) : QDate();
+}
+
 } // namespace
 
 int DiaBase(const ContratoRecibo &c) { return c.diaBase.isNull() ? 0 : c.diaBase.toInt(); }
@@ -33,14 +41,14 @@ std::pair<QDate, QDate> PeriodoBase(const ContratoRecibo &c, const QString &m)
 QDate VencimentoLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m)
 {
     const int dia = c.diaPgtoLoc > 0 ? c.diaPgtoLoc : (cfg.diaPgtoLoc > 0 ? cfg.diaPgtoLoc : 5);
-    return DiaAposMeses(dia, m, c.antecipado ? 0 : 1, c.codigo);
+    return DiaOuUltimoAposMeses(dia, m, c.antecipado ? 0 : 1);
 }
 
 QDate VencimentoProprietario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m)
 {
     const int dia = c.diaPgtoProp > 0 ? c.diaPgtoProp : (cfg.diaPgtoLoc > 0 ? cfg.diaPgtoLoc : 10);
     const int depois = (c.antecipado ? 0 : 1) + (c.diaPgtoProp > 0 && c.mesVencProp == u"P" ? 1 : 0);
-    return DiaAposMeses(dia, m, depois, c.codigo);
+    return DiaOuUltimoAposMeses(dia, m, depois);
 }
 
 bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMes)
@@ -64,12 +72,11 @@ bool MesCobravelProprietario(const ContratoRecibo &c, const QString &m)
 bool BonusNoMes(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m, const QDate &vencimento,
                 const QDate &pagamento, bool locatario)
 {
-    try {
-        return BonificacaoValida(c.bonus, m, vencimento, pagamento, cfg.tirarBonus, cfg.vencFeriado, locatario);
-    } catch (const std::invalid_argument &) {
-        const QString mes = !locatario || c.antecipado ? m : ProximaReferencia(m);
-        throw ErroDataRecibo(QString::number(c.diaPgtoLoc).rightJustified(2, u'0') + u'/' + mes, c.codigo, m);
-    }
+    // The tenant's discount holds up to his due date, whichever day gave it.
+    RegraBonus bonus = c.bonus;
+    bonus.diaPagamento = vencimento.day();
+    bonus.antecipado = c.antecipado;
+    return BonificacaoValida(bonus, m, vencimento, pagamento, cfg.tirarBonus, cfg.vencFeriado, locatario);
 }
 
 Currency AluguelReajustadoLocatario(const ContratoRecibo &c, const QList<ReajusteContrato> &reajustes, const QString &m,

@@ -6,8 +6,9 @@
 
 // The rules of one contract and reference month that the receipt run
 // applies, with every input explicit, so that whoever forecasts the run
-// (the movements centre, the rent forecast) applies the same ones. The
-// dates throw ErroDataRecibo for a day the month lacks.
+// (the movements centre, the rent forecast) applies the same ones. A pay
+// day the month lacks falls due on its last day; a base day it lacks throws
+// ErroDataRecibo.
 
 int DiaBase(const ContratoRecibo &c);
 // The billing period of month `m` for a base day other than 1: from that
@@ -15,10 +16,12 @@ int DiaBase(const ContratoRecibo &c);
 std::pair<QDate, QDate> PeriodoBase(const ContratoRecibo &c, const QString &m);
 
 // The tenant's due date of month `m`: his pay day (the agency's, else 05),
-// in `m` when charged in advance, else in the month after.
+// in `m` when charged in advance, else in the month after; on that month's
+// last day when it is shorter.
 QDate VencimentoLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m);
 // The owner's due date of month `m`: his pay day (else the agency's, else
-// 10) in the tenant's month, a month later when LO_MESVENCPROP is "P".
+// 10) in the tenant's month, a month later when LO_MESVENCPROP is "P"; on
+// that month's last day when it is shorter.
 QDate VencimentoProprietario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m);
 
 // Whether the tenant's rent of month `m` is charged: from the first month
@@ -28,7 +31,8 @@ bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMe
 // The same for the owner's rent.
 bool MesCobravelProprietario(const ContratoRecibo &c, const QString &m);
 
-// The discount for paying on time counts for month `m` paid on `pagamento`.
+// The discount for paying on time counts for month `m` paid on `pagamento`;
+// the tenant's holds up to `vencimento`.
 bool BonusNoMes(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m, const QDate &vencimento,
                 const QDate &pagamento, bool locatario);
 

@@ -4,6 +4,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "platform/ui/TratamentoErro.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,16 +32,45 @@ void Protegido(F &&passo)
     }
 }
 
+// The text a box showed when it got the focus.
+class TextoDeEntrada : public QObject
+{
+public:
+    explicit TextoDeEntrada(QLineEdit *caixa)
+        : QObject(caixa)
+        , m_caixa(caixa)
+    {
+        caixa->installEventFilter(this);
+    }
+    QString texto;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == m_caixa && evento->type() == QEvent::FocusIn)
+            texto = m_caixa->text();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QLineEdit *m_caixa;
+};
+
 // Runs `passo` (protected) when the user leaves the box after typing in it:
-// a box passed through, or filled by the program, runs nothing.
-inline void AoSairDigitada(QLineEdit *caixa, std::function<void()> passo)
+// a box passed through, or filled by the program, runs nothing. With
+// `soMudada`, neither does a box left showing what it showed when entered,
+// as one whose typed text its field refused does.
+inline void AoSairDigitada(QLineEdit *caixa, std::function<void()> passo, bool soMudada = false)
 {
     static constexpr const char *Digitada = "digitada";
+    TextoDeEntrada *entrada = soMudada ? new TextoDeEntrada(caixa) : nullptr;
     QObject::connect(caixa, &QLineEdit::textEdited, caixa, [caixa] { caixa->setProperty(Digitada, true); });
-    QObject::connect(caixa, &QLineEdit::editingFinished, caixa, [caixa, passo = std::move(passo)] {
+    QObject::connect(caixa, &QLineEdit::editingFinished, caixa, [caixa, entrada, passo = std::move(passo)] {
         if (!caixa->property(Digitada).toBool())
             return;
         caixa->setProperty(Digitada, false);
+        if (entrada && caixa->text() == entrada->texto)
+            return;
         Protegido(passo);
     });
 }

@@ -524,8 +524,9 @@ QWidget *TFrm_Cad_Vendas::montarComissao()
         {DBEdit33, EdicaoComissao::Desconto},                  {DBEdit34, EdicaoComissao::Desconto},
         {DBEdit20, EdicaoComissao::ValorImobiliaria},          {DBEdit24, EdicaoComissao::PercentualImobiliaria},
     };
+    // A discount's only step is the recalculation: a refused one asks nothing.
     for (const auto &[caixa, edicao] : caixas)
-        AoSairDigitada(caixa, [this, edicao] { editarComissao(edicao); });
+        AoSairDigitada(caixa, [this, edicao] { editarComissao(edicao); }, edicao == EdicaoComissao::Desconto);
     connect(BtnCorretores, &QPushButton::clicked, this, [this] { Protegido([this] { BtnCorretoresClick(); }); });
     LigarTeclasConsulta({EdtCorretorParticipante}, {}, [this] { BtnCorretores->click(); });
     connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { Protegido([this] { BtnIncluiParticipanteClick(); }); });
@@ -908,18 +909,18 @@ void TFrm_Cad_Vendas::BtnCadImovelClick()
     if (!registroAberto())
         return;
     Cadeia &lista = *DMSearch->cds_imoveisofertavenda;
+    const QSqlDatabase db = m_dm.SQLConnect();
     const bool escolhido = AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("IMÓVEIS EM OFERTA PARA VENDA - Consulta"), &lista, nullptr,
-                                                               [](const ds::DataSet &imovel, ds::DataSet &venda) {
+                                                               [db](const ds::DataSet &imovel, ds::DataSet &venda) {
                                                                    const auto copiar = [&](const char *para, const char *de) {
                                                                        venda.field(QString::fromLatin1(para))
                                                                            .setValue(imovel.field(QString::fromLatin1(de)).value());
                                                                    };
                                                                    copiar("VE_IMOVEL", "IM_CODIGO");
                                                                    copiar("IM_ENDERECO", "IM_ENDERECO");
-                                                                   copiar("CL_CODIGO_1", "CL_CODIGO");
-                                                                   copiar("CL_NOME_1", "CL_NOME");
-                                                                   copiar("VE_VALORTOTAL", "IM_VALORESPVENDA");
                                                                    copiar("VE_DATAVALIDADEPAUTA", "IM_DATAVALIDADEPAUTA");
+                                                                   // Its owner, price and listing agent as a typed code brings them.
+                                                                   ImovelDaVenda(venda, db);
                                                                }});
     if (escolhido)
         RecalcularComissoes(true);

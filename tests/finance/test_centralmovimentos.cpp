@@ -1058,15 +1058,15 @@ TEST(CentralMovimentos, RefusalsStopTheRun)
     }
     b.direitos.clear();
 
-    b.sql("update LOCACOES set LO_DIAPGTOLOC = 30");
+    b.sql("update LOCACOES set LO_DIABASE = 31");
     try {
         b.gerar(D("01/02/2025"), D("28/02/2025"));
-        ADD_FAILURE() << "30/02 accepted";
+        ADD_FAILURE() << "31/02 accepted";
     } catch (const ErroDataRecibo &e) {
-        EXPECT_EQ(e.mensagem(), "Data inválida, proceda a correção.\r\rData: 30/02/25\rLocação: 0001\rMês: 01/25");
+        EXPECT_EQ(e.mensagem(), "Data inválida, proceda a correção.\r\rData: 31/02/25\rLocação: 0001\rMês: 01/25");
     }
 
-    b.sql("update LOCACOES set LO_DIAPGTOLOC = 10, LO_PROPRIETARIO = null, LO_TAXASIMOVEL = 'S'");
+    b.sql("update LOCACOES set LO_DIABASE = 1, LO_PROPRIETARIO = null, LO_TAXASIMOVEL = 'S'");
     b.sql("update IMOVEIS set IM_TAXASPROPRIETARIO = 'S'");
     try {
         b.gerar(D("01/03/2025"), D("31/03/2025"));

@@ -623,19 +623,19 @@ TEST_F(CentralTelaTest, AStoppedGenerationShowsItsMessageAndNothingElse)
         struct Caso
         {
             const char *nome;
-            int diaPagamento;
+            int diaBase;
             std::function<void()> interromper;  // run once, as soon as the dialog is busy
             const char *de, *ate;
             const char *mensagem;
         } casos[] = {
-            {"cancel button", 10, [&] { QTest::mouseClick(d.btnCancelar, Qt::LeftButton); }, "01/03/2025", "31/03/2025",
+            {"cancel button", 1, [&] { QTest::mouseClick(d.btnCancelar, Qt::LeftButton); }, "01/03/2025", "31/03/2025",
              "Processo cancelado."},
-            {"Esc", 10, [&] { QTest::keyClick(&d, Qt::Key_Escape); }, "01/03/2025", "31/03/2025", "Processo cancelado."},
-            {"a pay day February lacks", 30, {}, "01/02/2025", "28/02/2025",
-             "Data inválida, proceda a correção.\r\rData: 30/02/25\rLocação: 0001\rMês: 01/25"},
+            {"Esc", 1, [&] { QTest::keyClick(&d, Qt::Key_Escape); }, "01/03/2025", "31/03/2025", "Processo cancelado."},
+            {"a base day February lacks", 31, {}, "01/02/2025", "28/02/2025",
+             "Data inválida, proceda a correção.\r\rData: 31/02/25\rLocação: 0001\rMês: 01/25"},
         };
         for (const Caso &c : casos) {
-            m.executar(QStringLiteral("update LOCACOES set LO_DIAPGTOLOC = %1").arg(c.diaPagamento));
+            m.executar(QStringLiteral("update LOCACOES set LO_DIABASE = %1").arg(c.diaBase));
             dialogos.limpar();
             dialogos.responder(Dialogos::Ok);
             periodo(d, c.de, c.ate);

@@ -1,7 +1,8 @@
 // The rent forecast report and its filter window, driven as a user would:
 // the rentals in force in the month, the co-owner marker, the owners'
 // footers, the totals against the printed columns, the month's summary with
-// its signs and colours, the filters and what the rental select holds after.
+// its signs and colours, the filters and what the rental select holds after;
+// the forecast against the receipt run over a year of default pay days.
 #include "../shell/JanelaAcoesTeste.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
@@ -12,10 +13,14 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/forms/uFiltroDados.h"
+#include "common/library/FuncoesData.h"
 #include "finance/books/JanelasLivros.h"
 #include "finance/forecast/UFiltroPrevisaoFinanceiraAlugueis.h"
+#include "finance/forecast/PrevisaoMes.h"
 #include "finance/forecast/URelPrevisaoFinanceiraAlugueis.h"
 #include "platform/data/SqlQuery.h"
+#include "receipt_run/GeracaoLocatario.h"
+#include "receipt_run/ListaContratos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -296,4 +301,124 @@ TEST_F(PrevisaoFinanceiraTest, TheMenuActionOpensTheFilter)
     });
     acao->trigger();
     EXPECT_EQ(titulo, QStringLiteral("PREVISÃO FINANCEIRA DE ALUGUÉIS - Relatório"));
+}
+
+namespace previsaofinanceira_teste {
+
+// Four leases of 1.000,00 billed by bank from 01/26: without a pay day of
+// their own (one charged in advance), with the 10th, with the 31st in advance.
+class PrevisaoIgualExecucaoTest : public ::testing::Test
+{
+protected:
+    PrevisaoIgualExecucaoTest()
+    {
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_MESCOMERCIAL = 'N', CF_APLICA13 = 'N', CF_RECLOCTIRARBONUS = 'S', "
+                                  "CF_COBRANCATAXA = 3.5"));
+        m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'DONA')"));
+        for (const Locacao &l : locacoes) {
+            m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (%1, 'LOCATARIO %1')").arg(10 + l.codigo));
+            m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_EXCLUIDO) values (%1, 1, 'N')").arg(l.codigo));
+            m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_VALOR, LO_TAXAADM, LO_DIABASE, "
+                                      "LO_EXCLUIDA, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_DIAPGTOLOC, LO_COBRAALUGUELANTECIPADO, "
+                                      "LO_TIPOCOBRANCA, LO_COBRARTAXABANCARIA) values (%1, %1, %2, 1000, 10, 1, 'N', '2026-01-01', "
+                                      "'01/26', %3, '%4', 'B', 'S')")
+                           .arg(l.codigo)
+                           .arg(10 + l.codigo)
+                           .arg(l.dia ? QString::number(l.dia) : QStringLiteral("null"))
+                           .arg(l.antecipado ? QStringLiteral("S") : QStringLiteral("N")));
+        }
+        m.dm.cds_configuracoes.close();
+        m.dm.cds_configuracoes.open();
+    }
+
+    struct Locacao
+    {
+        int codigo;
+        int dia;  // 0: none of its own
+        bool antecipado;
+    };
+    static constexpr Locacao locacoes[] = {{1, 0, false}, {2, 0, true}, {3, 10, false}, {4, 31, true}};
+
+    // The tenant's figure of each lease in the forecast of `mes`, through the report's select.
+    QHash<int, Currency> previsao(const QString &mes)
+    {
+        Cadeia &linhas = dmReport.cds_locacoes;
+        linhas.close();
+        SqlQuery &q = linhas.dst();
+        q.close();
+        q.setSql(TFrm_FiltroPrevisaoFinanceiraAlugueis::SqlPrevisao());
+        TFrm_FiltroPrevisaoFinanceiraAlugueis::NoMes(q, PrimeiroDiaReferencia(mes));
+        linhas.setTag(1);
+        linhas.open();
+        QHash<int, Currency> r;
+        for (const LinhaPrevisao &l : CalcularPrevisaoMes(m.db(), linhas, mes, {}).linhas)
+            r.insert(l.codigo, l.p.ValorLocatario + l.p.LancamentosLocatario);
+        linhas.close();
+        return r;
+    }
+
+    // The tenant receipt of each lease in a run of `mes` paid on its first day, through the run's list.
+    QHash<int, CabecalhoRecibo> execucao(const QString &mes)
+    {
+        SqlQuery q(m.db());
+        q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + CondicaoTodas(TipoLista::Locacao).texto);
+        ParametrosExecucao p;
+        for (q.open(); !q.eof(); q.next())
+            p.contratos.append(ContratoDaLinha([&q](const QString &campo) { return q.value(campo); }));
+        p.mesInicial = p.mesFinal = mes;
+        p.pagamento = PrimeiroDiaReferencia(mes);
+        QHash<int, CabecalhoRecibo> r;
+        for (const ReciboEmMemoria &recibo : ExecutarRecibosLocatario(m.db(), p).recibos)
+            r.insert(recibo.cabecalho.locacao, recibo.cabecalho);
+        return r;
+    }
+
+    DataModuloTeste m;
+    TDMReport dmReport{m.dm};
+    RelogioTeste relogio{QDate(2027, 1, 15)};
+    GravadorDialogos dialogos;
+};
+
+} // namespace previsaofinanceira_teste
+
+// Whatever the agency's default pay day, the forecast of every month gives
+// each lease the tenant's receipt the run gives; a due day the month lacks
+// falls on its last day, in the run and so in the forecast.
+TEST_F(PrevisaoIgualExecucaoTest, TheForecastIsTheRunForEveryDefaultPayDayAndMonth)
+{
+    for (const int padrao : {1, 28, 29, 30, 31}) {
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_DIAPGTOLOC = %1").arg(padrao));
+        for (int n = 1; n <= 12; ++n) {
+            const QString mes = QStringLiteral("%1/27").arg(n, 2, 10, QChar(u'0'));
+            SCOPED_TRACE(QStringLiteral("default pay day %1, %2").arg(padrao).arg(mes).toStdString());
+            QHash<int, Currency> previstos;
+            QHash<int, CabecalhoRecibo> recibos;
+            try {
+                previstos = previsao(mes);
+                recibos = execucao(mes);
+            } catch (const ErroDataRecibo &e) {
+                ADD_FAILURE() << e.mensagem().toStdString();
+                continue;
+            }
+            for (const Locacao &l : locacoes) {
+                ASSERT_TRUE(recibos.contains(l.codigo)) << l.codigo;
+                EXPECT_EQ(previstos.value(l.codigo), recibos.value(l.codigo).valor) << l.codigo;
+                const QDate mesDoVencimento = PrimeiroDiaReferencia(mes).addMonths(l.antecipado ? 0 : 1);
+                const int dia = std::min(l.dia ? l.dia : padrao, mesDoVencimento.daysInMonth());
+                EXPECT_EQ(recibos.value(l.codigo).vencimento, mesDoVencimento.addDays(dia - 1)) << l.codigo;
+            }
+            EXPECT_EQ(previstos.size(), 4);
+        }
+    }
+
+    // The report itself, as the user asks for it.
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_DIAPGTOLOC = 30"));
+    FiltroEmPdf<TFrm_FiltroPrevisaoFinanceiraAlugueis> f(nullptr, dmReport);
+    f.show();
+    f.EdtMes->setText(QStringLiteral("01/27"));
+    QTest::mouseClick(f.BtnImprimir, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
+    ASSERT_EQ(f.pdfs.size(), 1);
+    const QString texto = leitura::TextoPdf(f.pdfs.constLast());
+    EXPECT_TRUE(texto.contains(QStringLiteral("LOCATARIO 13"))) << texto.toStdString();
 }

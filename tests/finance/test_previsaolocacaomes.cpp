@@ -25,19 +25,21 @@ protected:
 
     void executar(const char *sql) { SqlQuery::executarDireto(db, QString::fromUtf8(sql)); }
 
-    static LocacaoPrevisao Locacao(int codigo, Currency valor)
+    static ContratoRecibo Locacao(int codigo, Currency valor)
     {
-        LocacaoPrevisao l;
-        l.codigo = codigo;
-        l.imovel = codigo;
-        l.inicio = QDate(2020, 1, 1);
-        l.valor = l.valorCDesconto = valor;
-        l.taxasImovel = QStringLiteral("N");
-        return l;
+        ContratoRecibo c;
+        c.codigo = codigo;
+        c.imovel = codigo;
+        c.inicioLocacao = QDate(2020, 1, 1);
+        c.valor = valor;
+        c.diaBase = 1;
+        c.taxasImovel = QStringLiteral("N");
+        return c;
     }
 
-    PrevisaoLocacaoMes prever(const LocacaoPrevisao &l, const char *mes, OpcoesPrevisao opcoes = {})
+    PrevisaoLocacaoMes prever(const ContratoRecibo &c, const char *mes, OpcoesPrevisao opcoes = {})
     {
+        const LocacaoPrevisao l = LocacaoPrevisao::DoContrato(c);
         const DadosPrevisao d = DadosPrevisao::Ler(db, QString::fromLatin1(mes), {l});
         return CalcularPrevisaoLocacaoMes(l, d, opcoes);
     }
@@ -98,14 +100,15 @@ TEST_F(PrevisaoLocacaoMesTest, ProratesAndAdjustsEachSideByItsOwnMonth)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         executar(c.comercial ? "update CONFIGURACOES set CF_MESCOMERCIAL = 'S'" : "update CONFIGURACOES set CF_MESCOMERCIAL = 'N'");
-        LocacaoPrevisao l = Locacao(c.codigo, R(c.valor));
+        ContratoRecibo l = Locacao(c.codigo, R(c.valor));
         l.diaBase = c.diaBase;
-        l.inicio = D(c.inicio);
-        l.fim = D(c.fim);
+        l.inicioLocacao = D(c.inicio);
+        l.fimLocacao = D(c.fim);
         l.ultimoReajuste = D(c.ultimoReajuste);
-        l.valorCDesconto = R(c.comDesconto);
+        if (R(c.comDesconto) != l.valor)
+            l.descontoValor = QVariant::fromValue(l.valor - R(c.comDesconto));
         // Billed from the month the lease starts, as a lease is registered.
-        l.inicioCobranca = DataParaReferencia(l.inicio);
+        l.inicioCobranca = DataParaReferencia(l.inicioLocacao);
         const PrevisaoLocacaoMes p = prever(l, c.mes);
         EXPECT_EQ(p.ValorLocatario, R(c.locatario));
         EXPECT_EQ(p.ValorPrevisto, R(c.previsto));
@@ -119,7 +122,7 @@ TEST_F(PrevisaoLocacaoMesTest, AdjustedMonthGivesTheReceiptRunsCents)
 {
     executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
              "values (1, 1, '2025-03-17', 1234.57, 1301.11)");
-    LocacaoPrevisao l = Locacao(1, R("1301.11"));
+    ContratoRecibo l = Locacao(1, R("1301.11"));
     l.ultimoReajuste = QDate(2025, 3, 17);
     ContratoRecibo c;
     c.codigo = 1;
@@ -166,7 +169,7 @@ TEST_F(PrevisaoLocacaoMesTest, FeeIsTheRentalsOwnOrTheCascadesAndDoublesInTheExt
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        LocacaoPrevisao l = Locacao(1, R("1000"));
+        ContratoRecibo l = Locacao(1, R("1000"));
         l.imovel = c.imovel;
         l.taxasImovel = QString::fromLatin1(c.taxasImovel);
         l.taxaAdm = c.taxaAdm ? QVariant(QString::fromLatin1(c.taxaAdm)) : QVariant();
@@ -211,7 +214,7 @@ TEST_F(PrevisaoLocacaoMesTest, EntriesAndSchedulesOfTheMonthOnEachSide)
              "values (4, 1, 'P', 'D', 60, '12/24', 2, 'N')",
          })
         executar(sql);
-    LocacaoPrevisao l = Locacao(1, R("1000"));
+    ContratoRecibo l = Locacao(1, R("1000"));
     l.tipoCobranca = QStringLiteral("B");
     l.cobrarTaxaBancaria = QStringLiteral("S");
     const struct
@@ -282,18 +285,17 @@ TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         executar(c.comercial ? "update CONFIGURACOES set CF_MESCOMERCIAL = 'S'" : "update CONFIGURACOES set CF_MESCOMERCIAL = 'N'");
-        LocacaoPrevisao l = Locacao(1, R("1000"));
-        l.diaBase = c.diaBase;
-        l.inicio = D(c.inicio);
-        l.fim = D(c.fim);
-        l.inicioCobranca = QString::fromLatin1(c.inicioCobranca);
-        l.ultimoReajuste = D(c.reajuste);
-        const QString mes = QString::fromLatin1(c.mes);
-        const PrevisaoLocacaoMes previsao = prever(l, c.mes);
-
-        ContratoRecibo contrato = ContratoDaPrevisao(l);
+        ContratoRecibo contrato = Locacao(1, R("1000"));
+        contrato.diaBase = c.diaBase;
+        contrato.inicioLocacao = D(c.inicio);
+        contrato.fimLocacao = D(c.fim);
+        contrato.inicioCobranca = QString::fromLatin1(c.inicioCobranca);
+        contrato.ultimoReajuste = D(c.reajuste);
         contrato.locatario = 20;
         contrato.diaPgtoLoc = 10;
+        const QString mes = QString::fromLatin1(c.mes);
+        const PrevisaoLocacaoMes previsao = prever(contrato, c.mes);
+
         contrato.motivo.codigo = contrato.codigo;
         contrato.motivo.inicioCobranca = contrato.inicioCobranca;
         contrato.motivo.fimLocacao = contrato.fimLocacao;

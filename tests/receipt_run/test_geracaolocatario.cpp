@@ -455,7 +455,7 @@ TEST(Execucao, AStopHandsOverNothingAndAnImpossibleDateNamesContractAndMonth)
     EXPECT_TRUE(parado.recibos.isEmpty());
 
     Execucao abril;
-    abril.contrato.diaPgtoLoc = 31;
+    abril.contrato.diaBase = 31;
     abril.meses("03/24", "03/24");
     try {
         abril.gerar();
@@ -473,38 +473,34 @@ TEST(RegrasMes, ReferencesAreReadAsTheReferenceRoutinesReadThem)
 
     // Tenant's pay day 10, owner's 15 a month later ("P"): the due months
     // step as ProximaReferencia does, two-digit years and what is no month
-    // included; a day the month lacks names the receipt's month.
+    // included; a day the month lacks falls on its last day.
     struct Caso
     {
         const char *mes;
         bool antecipado;
-        int diaProprietario;
+        int diaLocatario, diaProprietario;
         QDate locatario;
         QDate proprietario;
-        const char *erro;
     };
     const Caso casos[] = {
-        {"05/24", false, 15, Dia(10, 6, 2024), Dia(15, 7, 2024), nullptr},
-        {"05/24", true, 15, Dia(10, 5, 2024), Dia(15, 6, 2024), nullptr},
-        {"11/24", false, 15, Dia(10, 12, 2024), Dia(15, 1, 2025), nullptr},
-        {"12/99", false, 15, Dia(10, 1, 2000), Dia(15, 2, 2000), nullptr},
-        {"00/24", false, 15, Dia(10, 1, 2024), Dia(15, 2, 2024), nullptr},
-        {"12/24", false, 31, Dia(10, 1, 2025), {}, "Data: 31/02/25\rLocação: 0001\rMês: 12/24"},
+        {"05/24", false, 10, 15, Dia(10, 6, 2024), Dia(15, 7, 2024)},
+        {"05/24", true, 10, 15, Dia(10, 5, 2024), Dia(15, 6, 2024)},
+        {"11/24", false, 10, 15, Dia(10, 12, 2024), Dia(15, 1, 2025)},
+        {"12/99", false, 10, 15, Dia(10, 1, 2000), Dia(15, 2, 2000)},
+        {"00/24", false, 10, 15, Dia(10, 1, 2024), Dia(15, 2, 2024)},
+        {"12/24", false, 10, 31, Dia(10, 1, 2025), Dia(28, 2, 2025)},
+        {"01/24", false, 30, 31, Dia(29, 2, 2024), Dia(31, 3, 2024)},
+        {"03/24", true, 31, 31, Dia(31, 3, 2024), Dia(30, 4, 2024)},
     };
     for (const Caso &k : casos) {
         ContratoRecibo c = Contrato();
         c.antecipado = k.antecipado;
+        c.diaPgtoLoc = k.diaLocatario;
         c.diaPgtoProp = k.diaProprietario;
         c.mesVencProp = QStringLiteral("P");
         const QString mes = QString::fromLatin1(k.mes);
         EXPECT_EQ(VencimentoLocatario(c, Configuracao(), mes), k.locatario) << k.mes;
-        try {
-            EXPECT_EQ(VencimentoProprietario(c, Configuracao(), mes), k.proprietario) << k.mes;
-            EXPECT_EQ(k.erro, nullptr) << k.mes;
-        } catch (const ErroDataRecibo &e) {
-            ASSERT_NE(k.erro, nullptr) << k.mes;
-            EXPECT_TRUE(e.mensagem().endsWith(QString::fromUtf8(k.erro))) << e.mensagem().toStdString();
-        }
+        EXPECT_EQ(VencimentoProprietario(c, Configuracao(), mes), k.proprietario) << k.mes;
     }
 }
 

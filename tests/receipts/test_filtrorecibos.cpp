@@ -39,16 +39,15 @@ namespace filtrorecibos_teste {
 
 // Contract 1 of tenant 20: rent 1000,00, pay day 10, billed since 01/24,
 // a pending entry of 250,00 in 05/24.
-void Contrato(DataModuloTeste &m, int diaPagamento = 10)
+void Contrato(DataModuloTeste &m)
 {
     for (const QString &sql : {
              QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')"),
              QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'INQUILINO')"),
              QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO) values (1, 'RUA A', 10, 'N')"),
              QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DIAPGTOLOC, "
-                            "LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA) values (1, 1, 20, 'N', 1000, %1, 1, "
-                            "'2024-01-01', '01/24')")
-                 .arg(diaPagamento),
+                            "LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA) values (1, 1, 20, 'N', 1000, 10, 1, "
+                            "'2024-01-01', '01/24')"),
              QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_DEBCRED, LL_VALOR, LL_MESREF, "
                             "LL_VENCIMENTO) values (5, 1, 'L', 'Condominio', 'D', 250, '05/24', '2024-06-10')"),
          })
@@ -171,8 +170,9 @@ TEST(FiltroRecibos, ASettledMonthEndsTheRunWithItsReasonsOnRequest)
 TEST(FiltroRecibos, ACancelOrAnImpossibleDateShowsNoReceipts)
 {
     Janela t;
-    Contrato(t.m, 31);
-    t.relogio.definir(QDateTime(QDate(2024, 4, 15), QTime(10, 0)));  // from 01/24 on: rent due on 31/02
+    Contrato(t.m);
+    t.m.executar("update LOCACOES set LO_DIABASE = 31");
+    t.relogio.definir(QDateTime(QDate(2024, 4, 15), QTime(10, 0)));  // from 01/24 on: a period from 31/01 to 30/02
     TFrm_FiltroRecibos janela(nullptr, t.m.dm);
     janela.show();
     janela.RGSelecao->button(TFrm_FiltroRecibos::Todas)->click();
@@ -186,7 +186,7 @@ TEST(FiltroRecibos, ACancelOrAnImpossibleDateShowsNoReceipts)
     QTest::mouseClick(janela.BtnLoc, Qt::LeftButton);
     EXPECT_EQ(t.dialogos.ultimo().texto, "Data inválida, proceda a correção.\r\rData: 31/02/24\rLocação: 0001\rMês: 01/24");
 
-    t.m.executar("update LOCACOES set LO_DIAPGTOLOC = 10");
+    t.m.executar("update LOCACOES set LO_DIABASE = 1");
     janela.RGSelecao->button(TFrm_FiltroRecibos::Todas)->click();
     QTimer::singleShot(0, janela.BtnCancelaProcesso, &QPushButton::click);
     t.dialogos.responder(Dialogos::Ok);

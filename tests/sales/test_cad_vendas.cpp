@@ -165,7 +165,43 @@ protected:
     QHash<QString, QString> direitos;
     QPointer<TFrm_Cad_Vendas> janela;
     QList<int> status;
+
+    // Sale 20 being edited, on its commission tab.
+    TFrm_Cad_Vendas &editarComissao()
+    {
+        TFrm_Cad_Vendas &j = abrir();
+        irPara(20);
+        digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+        j.PageControl2->setCurrentWidget(j.TabSheet2);
+        QApplication::processEvents();
+        return j;
+    }
+
+    // The columns as the boxes show them: percentages as stored, amounts in the Brazilian form.
+    static QString Figuras(ds::DataSet &d, std::initializer_list<const char *> campos)
+    {
+        QStringList t;
+        for (const char *c : campos)
+            t << (QByteArray(c).endsWith("PERCENTUAL") ? d.field(QString::fromLatin1(c)).asString()
+                                                       : d.field(QString::fromLatin1(c)).asCurrency().toBr());
+        return t.join(u' ');
+    }
 };
+
+// Picks the look-up's first row found for `texto` once the look-up is up.
+void EscolherPesquisando(const QString &texto)
+{
+    QTimer::singleShot(0, [texto] {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget());
+        if (!consulta) {
+            EscolherPesquisando(texto);
+            return;
+        }
+        consulta->EdtPesquisa->setText(texto);
+        consulta->BtnExecutaPesquisaClick();
+        consulta->BtnSelecionar->click();
+    });
+}
 
 } // namespace cad_vendas_teste
 
@@ -887,6 +923,68 @@ TEST_F(CadVendasTest, AReservedPropertyIsRefusedForItsReservation)
     j.BtnCancelar->click();
 }
 
+// A property refused when typed leaves the sale's value and main broker as
+// they were; a property picked in the look-up brings its listing agent, or
+// none, as a typed one does: no broker nobody chose is paid.
+TEST_F(CadVendasTest, ARefusedPropertyLeavesTheSaleAndAPickedOneBringsItsListingAgent)
+{
+    m.executar(QStringLiteral("update CORRETOR set CO_COMISSAO = 2 where CO_CODIGO = 5"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA, "
+                              "IM_VALORESPVENDA, IM_AGENCIADOR) values (16, 'Rua Vendida, 16', 1, 'S', 'N', 'V', 'S', 200000, 5)"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA, "
+                              "IM_VALORESPVENDA) values (17, 'Travessa Dezessete', 1, 'S', 'N', 'D', 'S', 150000)"));
+    m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 10000, VE_COMISSAOCORRETOR = 300 where VE_CODIGO = 20"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    const auto venda = [&d] {
+        QStringList t;
+        for (const char *c : {"VE_IMOVEL", "VE_VALORTOTAL", "VE_CORRETOR", "CO_COMISSAO", "VE_COMISSAOCORRETOR"})
+            t << d.field(QString::fromLatin1(c)).asString();
+        return t.join(u' ');
+    };
+    const auto escolher17 = [&j] {
+        EscolherPesquisando(QStringLiteral("Travessa"));
+        QTest::mouseClick(j.BtnCadImovel, Qt::LeftButton);
+        j.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&j));
+    };
+
+    // A new sale: the sold property brings nothing; the picked one no broker.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    const QString nova = venda();
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    digitar(j.EdtCodImovel, QStringLiteral("16"));
+    ASSERT_EQ(dialogos.textos().size(), 1);
+    EXPECT_TRUE(dialogos.textos().constFirst().contains(QStringLiteral("já está vendido"))) << dialogos.textos().constFirst().toStdString();
+    EXPECT_EQ(venda(), nova);
+    escolher17();
+    EXPECT_EQ(venda(), QStringLiteral("17 150000   "));
+    j.BtnCancelar->click();
+
+    // A sale being edited keeps its value, broker, rate and share; the
+    // picked property takes the broker the sale had away.
+    irPara(20);
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    const QString antes = venda();
+    EXPECT_EQ(antes, QStringLiteral("12 200000 4 3 300"));
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    digitar(j.EdtCodImovel, QStringLiteral("16"));
+    EXPECT_EQ(dialogos.textos().size(), 1);
+    EXPECT_EQ(venda(), QStringLiteral(" 200000 4 3 300"));
+    escolher17();
+    EXPECT_EQ(venda(), QStringLiteral("17 150000   "));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_IMOVEL || ' ' || coalesce(VE_CORRETOR, 0) || ' ' || coalesce(VE_COMISSAOCORRETOR, 0) from VENDAS "
+                                 "where VE_CODIGO = 20")),
+              QStringLiteral("17 0 0.00"));
+}
+
 TEST_F(CadVendasTest, TheCommissionTabByKeysWhileEditing)
 {
     m.executar(QStringLiteral("update VENDAS set VE_DESCONTO_BRINDE = 500, VE_DESCONTO_NOTA = 1500 where VE_CODIGO = 20"));
@@ -932,20 +1030,12 @@ TEST_F(CadVendasTest, TheCommissionTabByKeysWhileEditing)
 // the commission whether he was chosen before it or after.
 TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
 {
-    TFrm_Cad_Vendas &j = abrir();
+    TFrm_Cad_Vendas &j = editarComissao();
     ds::DataSet &d = j.controle().dados();
-    irPara(20);
-    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
     ASSERT_EQ(d.state(), ds::DataSetState::Edit);
-    j.PageControl2->setCurrentWidget(j.TabSheet2);
-    QApplication::processEvents();
     const auto figuras = [&d] {
-        QStringList t;
-        for (const char *c : {"VE_COMISSAOPERCENTUAL", "VE_COMISSAO", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOIMOB", "VE_COMISSAOCORR",
-                              "VE_COMISSAOCORRETOR"})
-            t << (QByteArray(c).endsWith("PERCENTUAL") ? d.field(QString::fromLatin1(c)).asString()
-                                                       : d.field(QString::fromLatin1(c)).asCurrency().toBr());
-        return t.join(u' ');
+        return Figuras(d, {"VE_COMISSAOPERCENTUAL", "VE_COMISSAO", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOIMOB", "VE_COMISSAOCORR",
+                           "VE_COMISSAOCORRETOR"});
     };
     const QString aceitas = QStringLiteral("6,5 13.000,00 33,33 4.332,90 8.667,10 390,00");
     const struct
@@ -1083,21 +1173,13 @@ TEST_F(CadVendasTest, ThePartsOfTheCommissionStayWithinIt)
     m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 12000, VE_COMISSAOPERCENTUAL = 6, VE_DESCONTO_BRINDE = 500, "
                               "VE_DESCONTO_NOTA = 1500, VE_COMISSAOIMOB = 4000, VE_COMISSAOIMOBPERCENTUAL = 40, VE_COMISSAOCORR = 6000, "
                               "VE_COMISSAOCORRPERCENTUAL = 60 where VE_CODIGO = 20"));
-    TFrm_Cad_Vendas &j = abrir();
+    TFrm_Cad_Vendas &j = editarComissao();
     ds::DataSet &d = j.controle().dados();
-    irPara(20);
-    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
     ASSERT_EQ(d.state(), ds::DataSetState::Edit);
-    j.PageControl2->setCurrentWidget(j.TabSheet2);
-    QApplication::processEvents();
     QLineEdit *corretores = j.DBEdit21;
     ASSERT_TRUE(corretores);
     const auto figuras = [&d] {
-        QStringList t;
-        for (const char *c : {"VE_COMISSAOIMOB", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOCORR", "VE_COMISSAOCORRPERCENTUAL"})
-            t << (QByteArray(c).endsWith("PERCENTUAL") ? d.field(QString::fromLatin1(c)).asString()
-                                                       : d.field(QString::fromLatin1(c)).asCurrency().toBr());
-        return t.join(u' ');
+        return Figuras(d, {"VE_COMISSAOIMOB", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOCORR", "VE_COMISSAOCORRPERCENTUAL"});
     };
     const struct
     {
@@ -1125,6 +1207,76 @@ TEST_F(CadVendasTest, ThePartsOfTheCommissionStayWithinIt)
     ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR from VENDAS where VE_CODIGO = 20")),
               QStringLiteral("10000.00 0.00"));
+}
+
+// The discounts come out of the commission and never more: each discount
+// box, the commission and its percentage refuse, naming the box, what would
+// leave a negative net, and leave every figure as it was; what is stored has
+// no part below zero, whatever an older row held.
+TEST_F(CadVendasTest, TheDiscountsNeverTakeTheCommissionBelowZero)
+{
+    m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 10000, VE_COMISSAOPERCENTUAL = 5, VE_DESCONTO_BRINDE = 0, VE_DESCONTO_NOTA = 0, "
+                              "VE_COMISSAOIMOB = 4000, VE_COMISSAOIMOBPERCENTUAL = 40, VE_COMISSAOCORR = 6000, "
+                              "VE_COMISSAOCORRPERCENTUAL = 60 where VE_CODIGO = 20"));
+    TFrm_Cad_Vendas &j = editarComissao();
+    ds::DataSet &d = j.controle().dados();
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    const auto figuras = [&d] {
+        return Figuras(d, {"VE_COMISSAOPERCENTUAL", "VE_COMISSAO", "VE_DESCONTO_BRINDE", "VE_DESCONTO_NOTA", "VE_COMISSAOIMOB",
+                           "VE_COMISSAOCORR"});
+    };
+    const QString pergunta = QStringLiteral("Deseja que sejam recalculados os valores das comissões?");
+    const struct
+    {
+        QLineEdit *caixa;
+        const char *digitado;
+        const char *mensagem;  // none: taken, and the recalculation asked and answered "Sim"
+        const char *figuras;
+    } casos[] = {
+        {j.DBEdit33, "12.000,00",
+         "Informe em \"Desconto na Comissão Brinde\" um valor entre 0,00 e 10.000,00: os descontos somados não passam da comissão (10.000,00).",
+         "5 10.000,00 0,00 0,00 4.000,00 6.000,00"},
+        {j.DBEdit33, "-1,00",
+         "Informe em \"Desconto na Comissão Brinde\" um valor entre 0,00 e 10.000,00: os descontos somados não passam da comissão (10.000,00).",
+         "5 10.000,00 0,00 0,00 4.000,00 6.000,00"},
+        {j.DBEdit33, "6.000,00", nullptr, "5 10.000,00 6.000,00 0,00 1.600,00 2.400,00"},
+        {j.DBEdit34, "4.000,01",
+         "Informe em \"Desconto na Comissão Nota\" um valor entre 0,00 e 4.000,00: os descontos somados não passam da comissão (10.000,00).",
+         "5 10.000,00 6.000,00 0,00 1.600,00 2.400,00"},
+        {j.DBEdit34, "4.000,00", nullptr, "5 10.000,00 6.000,00 4.000,00 0,00 0,00"},
+        {j.dbEdtValorComissao, "9.999,99", "Informe em \"Valor Comissão\" um valor entre 10.000,00 e o valor da venda (200.000,00).",
+         "5 10.000,00 6.000,00 4.000,00 0,00 0,00"},
+        {j.dbEdtTotalComissao, "4,99",
+         "Informe em \"Total Comissão (%)\" um percentual que dê uma comissão de ao menos os descontos (10.000,00).",
+         "5 10.000,00 6.000,00 4.000,00 0,00 0,00"},
+        {j.DBEdit33, "5.000,00", nullptr, "5 10.000,00 5.000,00 4.000,00 400,00 600,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        dialogos.responder(c.mensagem ? Dialogos::Ok : Dialogos::Sim);
+        digitar(c.caixa, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(dialogos.textos(), QStringList{c.mensagem ? QString::fromUtf8(c.mensagem) : pergunta});
+        EXPECT_EQ(figuras(), QString::fromLatin1(c.figuras));
+    }
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAO || ' ' || VE_DESCONTO_BRINDE || ' ' || VE_DESCONTO_NOTA || ' ' || VE_COMISSAOIMOB || ' ' "
+                                 "|| VE_COMISSAOCORR from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("10000.00 5000.00 4000.00 400.00 600.00"));
+
+    // A row stored before the bounds is not stored again as it is.
+    m.executar(QStringLiteral("update VENDAS set VE_DESCONTO_BRINDE = 12000, VE_DESCONTO_NOTA = 0, VE_COMISSAOIMOB = -800, "
+                              "VE_COMISSAOCORR = -1200 where VE_CODIGO = 20"));
+    irPara(20);
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a prazo"));
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor em \"Valor da Comissão da Imobiliária\" não pode ser negativo.")});
+    EXPECT_NE(d.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(ler(QStringLiteral("select VE_DESCRVALORTOTAL from VENDAS where VE_CODIGO = 20")), QStringLiteral("a vista"));
 }
 
 // 6 % of 487.350,75 recalculated is stored as 6, not re-derived from the

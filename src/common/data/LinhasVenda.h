@@ -54,6 +54,10 @@ void PostarComDestino(Cadeia &vl, std::optional<int> codigo);
 // (CO_CODAGENCIA) read from CORRETOR and his share set (below). None when the
 // code names no broker.
 std::optional<QVariant> CorretorPrincipalDaVenda(ds::DataSet &venda, const QSqlDatabase &db);
+// The sale's property (VE_IMOVEL), however it came (typed, look-up): its
+// owner and listing agent shown, and, while the sale is edited, its price as
+// the sale's value and its listing agent (or none) as the main broker.
+void ImovelDaVenda(ds::DataSet &venda, const QSqlDatabase &db);
 // VE_COMISSAOCORRETOR = VE_COMISSAO × CO_COMISSAO / 100, to the cent; without
 // a main broker his rate and share are emptied.
 void AtualizarComissaoCorretorPrincipal(ds::DataSet &venda);

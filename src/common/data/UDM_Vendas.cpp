@@ -66,9 +66,49 @@ const QString Reservado = QStringLiteral("pois ele está reservado. Por favor, f
 
 
 
+// `venda` × `percentual` / 100 (an exact decimal text, "6.5", read to six
+// places as the commission rules read the rate), rounded once to cents.
+Currency ComissaoDoPercentual(Currency venda, const QString &percentual)
+{
+    const qsizetype ponto = percentual.indexOf(u'.');
+    const QString fracao = ponto < 0 ? QString() : percentual.mid(ponto + 1);
+    int64_t milionesimos = (ponto < 0 ? percentual : percentual.left(ponto)).toLongLong() * 1'000'000
+                           + fracao.left(6).leftJustified(6, u'0').toLongLong();
+    if (fracao.size() > 6 && fracao.at(6) >= u'5')
+        ++milionesimos;
+    return ValorProporcional(venda, milionesimos, 100'000'000);
+}
+
+// Both discounts on the commission.
+Currency DescontosDaVenda(DataSet &d)
+{
+    return CampoDe(d, "VE_DESCONTO_BRINDE").asCurrency() + CampoDe(d, "VE_DESCONTO_NOTA").asCurrency();
+}
+
+// Whatever path brought the figures (a row stored before the bounds), no
+// part of the commission is stored below zero.
+void RecusarComissaoNegativa(DataSet &d)
+{
+    const auto recusar = [](const QString &texto) {
+        Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        Abort();
+    };
+    for (const auto &[nome, caixa] : {std::pair{"VE_COMISSAO", "Valor Comissão"}, std::pair{"VE_DESCONTO_BRINDE", "Desconto na Comissão Brinde"},
+                                      std::pair{"VE_DESCONTO_NOTA", "Desconto na Comissão Nota"},
+                                      std::pair{"VE_COMISSAOIMOB", "Valor da Comissão da Imobiliária"},
+                                      std::pair{"VE_COMISSAOCORR", "Valor dos Corretores Comissionados"}})
+        if (CampoDe(d, nome).asCurrency() < Currency())
+            recusar(QStringLiteral("O valor em \"%1\" não pode ser negativo.").arg(QString::fromUtf8(caixa)));
+    const Currency comissao = CampoDe(d, "VE_COMISSAO").asCurrency();
+    if (DescontosDaVenda(d) > comissao)
+        recusar(QStringLiteral("Os descontos na comissão (%1) passam do valor da comissão (%2): corrija \"Desconto na Comissão Brinde\" "
+                               "ou \"Desconto na Comissão Nota\".")
+                    .arg(DescontosDaVenda(d).toBr(), comissao.toBr()));
+}
+
 void limparImovel(DataSet &d)
 {
-    for (const char *nome : {"VE_IMOVEL", "IM_ENDERECO", "CL_CODIGO_1", "CL_NOME_1"})
+    for (const char *nome : {"VE_IMOVEL", "IM_ENDERECO", "CL_CODIGO_1", "CL_NOME_1", "CO_CODIGO_1", "CO_NOME_1", "CO_COMISSAO_1"})
         CampoDe(d, nome).clear();
 }
 
@@ -127,9 +167,11 @@ void TDM::ligarVendas()
         f.onGetText = ValorExibido;
     }
     // The commission boxes: a percentage typed in the Brazilian form between
-    // 0 and 100, a commission between 0 and the sale's value, the agency's and
-    // the brokers' parts between 0 and the net commission. A refusal names the box and
-    // leaves the field (and so every figure computed from it) as it was.
+    // 0 and 100, a commission between the discounts and the sale's value, the
+    // discounts together between 0 and the commission, the agency's and the
+    // brokers' parts between 0 and the net commission. A refusal names the
+    // box and leaves the field (and so every figure computed from it) as it
+    // was: no part of the commission is ever computed from a negative net.
     const auto recusar = [](const QString &texto) {
         Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         throw ds::ValorRecusado();
@@ -147,11 +189,21 @@ void TDM::ligarVendas()
             const double percentual = lido->toDouble();
             if (percentual < 0 || percentual > 100)
                 recusar(QStringLiteral("Informe em \"%1\" um percentual entre 0 e 100.").arg(QString::fromUtf8(caixa)));
+            if (p.name() == QStringLiteral("VE_COMISSAOPERCENTUAL")) {
+                // The commission the rate gives must still hold the discounts.
+                ds::DataSet &d = *p.dataSet();
+                const Currency descontos = DescontosDaVenda(d);
+                if (ComissaoDoPercentual(CampoDe(d, "VE_VALORTOTAL").asCurrency(), *lido) < descontos)
+                    recusar(QStringLiteral("Informe em \"%1\" um percentual que dê uma comissão de ao menos os descontos (%2).")
+                                .arg(QString::fromUtf8(caixa), descontos.toBr()));
+            }
             p.setAsString(digitado);
         };
     }
     for (const auto &[nome, caixa] : {std::pair{"VE_COMISSAO", "Valor Comissão"}, std::pair{"VE_COMISSAOIMOB", "Valor da Comissão da Imobiliária"},
-                                      std::pair{"VE_COMISSAOCORR", "Valor dos Corretores Comissionados"}}) {
+                                      std::pair{"VE_COMISSAOCORR", "Valor dos Corretores Comissionados"},
+                                      std::pair{"VE_DESCONTO_BRINDE", "Desconto na Comissão Brinde"},
+                                      std::pair{"VE_DESCONTO_NOTA", "Desconto na Comissão Nota"}}) {
         CampoDe(ve, nome).onSetText = [recusar, caixa](ds::Field &p, const QString &digitado) {
             const auto valor = ConferirValorDigitado(digitado);
             if (!valor)
@@ -161,8 +213,17 @@ void TDM::ligarVendas()
             // parts are parts of the net commission, never more.
             if (p.name() == QStringLiteral("VE_COMISSAO")) {
                 const Currency venda = CampoDe(d, "VE_VALORTOTAL").asCurrency();
-                if (*valor < Currency() || *valor > venda)
-                    recusar(QStringLiteral("Informe em \"%1\" um valor entre 0,00 e o valor da venda (%2).").arg(QString::fromUtf8(caixa), venda.toBr()));
+                const Currency descontos = DescontosDaVenda(d);
+                if (*valor < descontos || *valor > venda)
+                    recusar(QStringLiteral("Informe em \"%1\" um valor entre %2 e o valor da venda (%3).")
+                                .arg(QString::fromUtf8(caixa), descontos.toBr(), venda.toBr()));
+            } else if (p.name().startsWith(QStringLiteral("VE_DESCONTO"))) {
+                // Both discounts together come out of the commission, never more.
+                const Currency comissao = CampoDe(d, "VE_COMISSAO").asCurrency();
+                const Currency limite = comissao - (DescontosDaVenda(d) - p.asCurrency());
+                if (*valor < Currency() || *valor > limite)
+                    recusar(QStringLiteral("Informe em \"%1\" um valor entre 0,00 e %2: os descontos somados não passam da comissão (%3).")
+                                .arg(QString::fromUtf8(caixa), std::max(limite, Currency()).toBr(), comissao.toBr()));
             } else {
                 const Currency liquida = CampoDe(d, "VE_COMISSAO").asCurrency() - CampoDe(d, "VE_DESCONTO_BRINDE").asCurrency()
                                          - CampoDe(d, "VE_DESCONTO_NOTA").asCurrency();
@@ -186,6 +247,7 @@ void TDM::ligarVendas()
         CampoDe(d, "VE_DESCONTO_NOTA").setValue(0);
     };
     ve.regras.antesDeGravar = [this](DataSet &d) {
+        RecusarComissaoNegativa(d);
         if (d.state() != ds::DataSetState::Insert)
             return;
         if (TextoDoCampo(d, "VE_EXCLUIDA").isEmpty())
@@ -235,25 +297,7 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
     ds::Field &imovel = CampoDe(d, "VE_IMOVEL");
     if (imovel.isNull())
         return;
-    SqlQuery q(SQLConnect());
-    q.setSql(QStringLiteral("SELECT IM.IM_CODIGO, IM.IM_VALORESPVENDA, IM_AGENCIADOR, CL.CL_CODIGO, CL.CL_NOME, CO2.CO_CODIGO, CO2.CO_NOME, "
-                            "CO2.CO_COMISSAO FROM IMOVEIS IM left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
-                            "left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR WHERE IM.IM_CODIGO = :PIM_CODIGO"));
-    q.setParam(QStringLiteral("PIM_CODIGO"), imovel.value());
-    q.open();
-    if (!q.eof()) {
-        CampoDe(d, "CL_CODIGO_1").setValue(q.value(3));
-        CampoDe(d, "CL_NOME_1").setValue(q.value(4));
-        CampoDe(d, "CO_CODIGO_1").setValue(q.value(5));
-        CampoDe(d, "CO_NOME_1").setValue(q.value(6));
-        CampoDe(d, "CO_COMISSAO_1").setAsCurrency(Currency::fromVariant(q.value(7)));
-        if (EmEdicao(d)) {
-            CampoDe(d, "VE_VALORTOTAL").setAsCurrency(Currency::fromVariant(q.value(1)));
-            CampoDe(d, "VE_CORRETOR").setValue(q.value(2));
-            CampoDe(d, "VE_CORRETOR").setText(q.value(2).isNull() ? QString() : q.value(2).toString());
-            CorretorPrincipalDaVenda(d, SQLConnect());
-        }
-    }
+    // A property refused leaves the sale's value and broker as they were.
     // A reserved property is not on offer: the reservation is what the user must hear of.
     if (ImovelReservado(SQLConnect(), imovel.value())) {
         const QString codigo = imovel.displayText();
@@ -267,6 +311,35 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
         limparImovel(d);
         throw std::runtime_error("não foram encontrados IMÓVEIS com este código ou ele já está vendido. Por favor, informe outro imóvel");
     }
+    ImovelDaVenda(d, SQLConnect());
+}
+
+void ImovelDaVenda(DataSet &d, const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT IM.IM_CODIGO, IM.IM_VALORESPVENDA, IM_AGENCIADOR, CL.CL_CODIGO, CL.CL_NOME, CO2.CO_CODIGO, CO2.CO_NOME, "
+                            "CO2.CO_COMISSAO FROM IMOVEIS IM left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                            "left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR WHERE IM.IM_CODIGO = :PIM_CODIGO"));
+    q.setParam(QStringLiteral("PIM_CODIGO"), CampoDe(d, "VE_IMOVEL").value());
+    q.open();
+    if (q.eof())
+        return;
+    CampoDe(d, "CL_CODIGO_1").setValue(q.value(3));
+    CampoDe(d, "CL_NOME_1").setValue(q.value(4));
+    CampoDe(d, "CO_CODIGO_1").setValue(q.value(5));
+    CampoDe(d, "CO_NOME_1").setValue(q.value(6));
+    CampoDe(d, "CO_COMISSAO_1").setAsCurrency(Currency::fromVariant(q.value(7)));
+    if (!EmEdicao(d))
+        return;
+    CampoDe(d, "VE_VALORTOTAL").setAsCurrency(Currency::fromVariant(q.value(1)));
+    ds::Field &corretor = CampoDe(d, "VE_CORRETOR");
+    corretor.setValue(q.value(2));
+    corretor.setText(q.value(2).isNull() ? QString() : q.value(2).toString());
+    // A property without a listing agent takes away the one the last property brought.
+    if (corretor.isNull())
+        for (const char *campo : {"CO_CODIGO", "CO_CODAGENCIA"})
+            CampoDe(d, campo).clear();
+    CorretorPrincipalDaVenda(d, db);
 }
 
 std::optional<QVariant> CorretorPrincipalDaVenda(DataSet &venda, const QSqlDatabase &db)

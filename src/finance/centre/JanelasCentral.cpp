@@ -40,9 +40,6 @@ void ImprimirSintese(Tfrm_CentralMovimentacoes &c, TDM &dm)
         if (c.cbCidades->currentIndex() > 0)
             p.cidade = c.cbCidades->currentText();
         sintese = GerarSintese(c.Movimentos(), LerLocacoesSintese(c.Banco(), locacoes), p);
-    } catch (const ErroDataRecibo &e) {
-        Dialogos::MessageBox(e.mensagem(), c.windowTitle(), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-        return;
     } catch (const ErroBanco &e) {
         Dialogos::MessageBox(e.mensagem(), c.windowTitle(), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;

@@ -14,8 +14,6 @@ namespace {
 
 const QString S = QStringLiteral("S");
 
-QString Texto(const ds::DataSet &d, const char *campo) { return d.field(QString::fromLatin1(campo)).asString().trimmed(); }
-
 // Day `dia` of the month of `m1`, or its last day when the month is shorter.
 QDate DiaOuUltimo(int dia, const QDate &m1) { return QDate(m1.year(), m1.month(), std::min(dia, m1.daysInMonth())); }
 
@@ -62,41 +60,39 @@ Currency Positivo(Currency c) { return c > Currency() ? c : Currency(); }
 
 } // namespace
 
-ContratoRecibo ContratoDaPrevisao(const LocacaoPrevisao &l)
+LocacaoPrevisao LocacaoPrevisao::DoContrato(const ContratoRecibo &c)
 {
-    ContratoRecibo c;
-    c.codigo = l.codigo;
-    c.valor = l.valor;
-    c.diaBase = l.diaBase;
-    c.inicioLocacao = l.inicio;
-    c.fimLocacao = l.fim;
-    c.inicioCobranca = l.inicioCobranca;
-    c.ultimoReajuste = l.ultimoReajuste;
-    c.rescindido = l.rescindido;
-    return c;
+    LocacaoPrevisao l;
+    l.contrato = c;
+    l.diaBase = std::max(1, DiaBase(c));
+    l.contrato.diaBase = l.diaBase;
+    l.codigo = c.codigo;
+    l.imovel = c.imovel;
+    l.inicio = c.inicioLocacao;
+    l.fim = c.fimLocacao;
+    l.ultimoReajuste = c.ultimoReajuste;
+    l.valor = c.valor;
+    const Currency desconto = Currency::fromVariant(c.descontoValor);
+    l.valorCDesconto = desconto > Currency() ? l.valor - desconto : l.valor;
+    l.taxaAdm = c.taxaAdm;
+    l.taxaAdmValor = c.taxaAdmValor;
+    l.taxasImovel = c.taxasImovel;
+    l.tipoCobranca = c.tipoCobranca;
+    l.cobrarTaxaBancaria = c.cobrarTaxaBancaria;
+    l.inicioCobranca = c.inicioCobranca;
+    l.rescindido = c.rescindido;
+    return l;
 }
 
 LocacaoPrevisao LocacaoPrevisao::DaLinha(const ds::DataSet &d)
 {
-    LocacaoPrevisao l;
-    l.codigo = d.field(QStringLiteral("LO_CODIGO")).asInteger();
-    l.imovel = d.field(QStringLiteral("LO_IMOVEL")).asInteger();
-    l.diaBase = std::max(1, d.field(QStringLiteral("LO_DIABASE")).asInteger());
-    l.inicio = d.field(QStringLiteral("LO_DATAINICIOLOCACAO")).asDate();
-    l.fim = d.field(QStringLiteral("LO_DATAFIMLOCACAO")).asDate();
-    l.ultimoReajuste = d.field(QStringLiteral("LO_ULTIMOREAJUSTE")).asDate();
-    l.valor = d.field(QStringLiteral("LO_VALOR")).asCurrency();
-    const Currency desconto = d.field(QStringLiteral("LO_DESCONTOVALOR")).asCurrency();
-    l.valorCDesconto = desconto > Currency() ? l.valor - desconto : l.valor;
-    l.taxaAdm = d.field(QStringLiteral("LO_TAXAADM")).value();
-    l.taxaAdmValor = d.field(QStringLiteral("LO_TAXAADMVALOR")).value();
-    l.taxasImovel = Texto(d, "LO_TAXASIMOVEL");
-    l.tipoCobranca = Texto(d, "LO_TIPOCOBRANCA");
-    l.cobrarTaxaBancaria = Texto(d, "LO_COBRARTAXABANCARIA");
-    l.inicioCobranca = Texto(d, "LO_INICIOCOBRANCA");
-    if (const ds::Field *rescindido = d.findField(QStringLiteral("LO_CONTRATORESCINDIDO")))
-        l.rescindido = rescindido->asString().trimmed() == S;
-    return l;
+    // The forecast select (at the engine's limit of columns) leaves out what
+    // only a printed receipt or a payment reads: names, accounts, the
+    // discount's period. Those read as empty; every figure's column is there.
+    return DoContrato(ContratoDaLinha([&d](const QString &campo) {
+        const ds::Field *f = d.findField(campo);
+        return f ? f->value() : QVariant();
+    }));
 }
 
 bool ParcelaNoMes(const QString &mesAnoIni, int quantParc, const QString &mes)
@@ -233,7 +229,7 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
     // Tenant: entries, bank fee, instalments. The fee and the instalments
     // count even when the tenants' entries do not. Before the billing start
     // the run makes no tenant receipt, and neither does the forecast.
-    const ContratoRecibo contrato = ContratoDaPrevisao(l);
+    const ContratoRecibo &contrato = l.contrato;
     const bool antesDaCobranca = m1 < InicioCobranca(contrato);
     Currency debitos, creditos;
     for (int i : d.lancLocPorLocacao.value(l.codigo)) {

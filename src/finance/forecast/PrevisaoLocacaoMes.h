@@ -24,9 +24,11 @@ class DataSet;
 // is the agency's, whatever the level that defines the fee. The tenant's
 // schedules are the run's own instalments (ParcelaDoLocatario).
 
-// A rental as the forecast reads it from its row of the rental select.
+// A rental as the forecast reads it: the contract the receipt run reads
+// from its row (ContratoDaLinha), and the figures the forecast takes from it.
 struct LocacaoPrevisao
 {
+    ContratoRecibo contrato;    // its LO_DIABASE 1 when empty or 0
     int codigo = 0;             // LO_CODIGO
     int imovel = 0;             // LO_IMOVEL
     int diaBase = 1;            // LO_DIABASE; empty or 0 counts as 1
@@ -43,6 +45,8 @@ struct LocacaoPrevisao
     QString inicioCobranca;     // LO_INICIOCOBRANCA, "MM/YY"
     bool rescindido = false;    // LO_CONTRATORESCINDIDO "S"
 
+    static LocacaoPrevisao DoContrato(const ContratoRecibo &c);
+    // The row of the forecast select, read by the run's own routine.
     static LocacaoPrevisao DaLinha(const ds::DataSet &linha);
 };
 
@@ -72,9 +76,6 @@ struct OpcoesPrevisao
 
 // A schedule's instalment falls in month `mes`.
 bool ParcelaNoMes(const QString &mesAnoIni, int quantParc, const QString &mes);
-
-// The rental as the receipt run's month rules take it.
-ContratoRecibo ContratoDaPrevisao(const LocacaoPrevisao &l);
 
 // An entry of the month, as far as the forecast goes.
 struct LancamentoPrevisao

@@ -95,6 +95,17 @@ QString TFrm_FiltroPrevisaoFinanceiraAlugueis::SqlPrevisao()
                             " left outer join IMOVELPARTICIPANTES IP on IP.IP_IMOVEL = IM.IM_CODIGO");
 }
 
+void TFrm_FiltroPrevisaoFinanceiraAlugueis::NoMes(SqlQuery &q, const QDate &primeiro)
+{
+    const QString atual = q.sql();
+    q.close();
+    q.setSql(ControleCadastro::ComCondicao(atual, QStringLiteral(
+        "(LO.LO_EXCLUIDA <> 'S') and (LO.LO_DATAINICIOLOCACAO <= :PFIMMES) and "
+        "((LO.LO_DATAFIMLOCACAO is null) or (LO.LO_DATAFIMLOCACAO >= :PINICIOMES))")));
+    q.setParam(QStringLiteral("PINICIOMES"), primeiro);
+    q.setParam(QStringLiteral("PFIMMES"), UltimoDiaMes(primeiro));
+}
+
 TFrm_FiltroPrevisaoFinanceiraAlugueis::TFrm_FiltroPrevisaoFinanceiraAlugueis(QWidget *owner, TDMReport &dmReport)
     : TFrm_FiltroPai(owner, QStringLiteral("QUERY"), &dmReport.cds_locacoes.dst(), &dmReport.cds_locacoes)
     , m_dmReport(dmReport)
@@ -225,13 +236,7 @@ void TFrm_FiltroPrevisaoFinanceiraAlugueis::BtnImprimirClick()
         linhas.close();
         // Over the current text, which the base's filter buttons may have
         // narrowed; after each report the query is back on the forecast select.
-        const QString atual = q.sql();
-        q.close();
-        q.setSql(ControleCadastro::ComCondicao(atual, QStringLiteral(
-            "(LO.LO_EXCLUIDA <> 'S') and (LO.LO_DATAINICIOLOCACAO <= :PFIMMES) and "
-            "((LO.LO_DATAFIMLOCACAO is null) or (LO.LO_DATAFIMLOCACAO >= :PINICIOMES))")));
-        q.setParam(QStringLiteral("PINICIOMES"), primeiro);
-        q.setParam(QStringLiteral("PFIMMES"), UltimoDiaMes(primeiro));
+        NoMes(q, primeiro);
         const int ordem = qBound(0, RGTipo->checkedId(), 2);
         // The forecast reads its rows' values itself: the data set's
         // calculated fields, a look-up per row, stay off.

@@ -3,6 +3,8 @@
 #include "common/reports/UFiltro_Pai.h"
 
 class QCheckBox;
+class QDate;
+class SqlQuery;
 class QGroupBox;
 class TDMReport;
 
@@ -21,6 +23,9 @@ public:
     // The rentals with their property, tenant (CL) and owner (CL2), and the
     // joins the filters' conditions name.
     static QString SqlPrevisao();
+    // `q`'s statement narrowed to the rentals not archived and in force in
+    // the month that starts on `primeiro`.
+    static void NoMes(SqlQuery &q, const QDate &primeiro);
 
     void BtnImprimirClick() override;
 

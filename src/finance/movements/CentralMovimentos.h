@@ -92,7 +92,7 @@ private:
 QString MensagemSemPermissaoCentral(const QString &usuario);
 bool PodeUsarCentral();
 
-// Throws ErroSemPermissaoCentral, ErroDataRecibo (a pay day the month
+// Throws ErroSemPermissaoCentral, ErroDataRecibo (a base day the month
 // lacks), ErroSemProprietario and the database's errors; the list is then
 // not handed over.
 ResultadoCentral GerarMovimentos(const QSqlDatabase &db, const PedidoCentral &pedido);

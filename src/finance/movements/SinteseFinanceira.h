@@ -74,6 +74,4 @@ struct ParametrosSintese
     QString cidade;         // empty: every city; else as the centre lists it (no accents)
 };
 
-// Throws ErroDataRecibo when a rental's pay day does not exist in the month
-// its due date falls in.
 Sintese GerarSintese(const QList<Movimento> &movimentos, const QHash<int, LocacaoSintese> &locacoes, const ParametrosSintese &p);
