@@ -2,21 +2,38 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/ComandosSql.h"
+#include "platform/data/SqlQuery.h"
 
-ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data, const QVariant &excluida)
+#include <utility>
+
+ConferenciaDataReserva ConferirPeriodoReserva(const QSqlDatabase &db, int imovel, QDate inicio, QDate fim, int propria)
 {
-    const QDate ultima = excluida.isNull()
-                             ? LerValorSql(db, QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL"),
-                                           {{QStringLiteral("PIMOVEL"), imovel}})
-                                   .toDate()
-                             : LerValorSql(db,
-                                           QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL "
-                                                          "AND RE_CODIGO <> :PCODIGO"),
-                                           {{QStringLiteral("PIMOVEL"), imovel}, {QStringLiteral("PCODIGO"), excluida}})
-                                   .toDate();
-    if (!ultima.isValid() || data >= ultima)
-        return {true, ultima, data};
-    return {false, ultima, ultima.addDays(1)};
+    if (!inicio.isValid())
+        inicio = fim;
+    if (!fim.isValid())
+        fim = inicio;
+    if (!inicio.isValid())
+        return {};
+    if (fim < inicio)
+        std::swap(inicio, fim);
+    const QDate ultima = LerValorSql(db,
+                                     QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_CODIGO <> :PCODIGO "
+                                                    "AND RE_DATARESERVA <= :PFIM AND RE_DATAATE >= :PINICIO"),
+                                     {{QStringLiteral("PIMOVEL"), imovel},
+                                      {QStringLiteral("PCODIGO"), propria},
+                                      {QStringLiteral("PINICIO"), inicio},
+                                      {QStringLiteral("PFIM"), fim}})
+                             .toDate();
+    return {!ultima.isValid(), ultima};
+}
+
+bool PeriodoReservaAlterado(const QSqlDatabase &db, int propria, int imovel, const QDate &inicio, const QDate &fim)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT RE_IMOVEL, RE_DATARESERVA, RE_DATAATE FROM RESERVAS WHERE RE_CODIGO = :PCODIGO"));
+    q.setParam(QStringLiteral("PCODIGO"), propria);
+    q.open();
+    return q.eof() || q.value(0).toInt() != imovel || q.value(1).toDate() != inicio || q.value(2).toDate() != fim;
 }
 
 QString MensagemDataReservaRecusada(const QDate &ultima)

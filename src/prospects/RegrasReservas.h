@@ -9,18 +9,20 @@ class Cadeia;
 
 // The reservation registry's rules, apart from its window.
 
-// A reservation date against the latest end date among every reservation of
-// the property (any status, the row itself included once saved): accepted
-// when the property has none or the date is on or after it; otherwise the
-// date the field takes instead, that latest end plus one day.
+// A reservation's period against the other reservations of its property
+// (any status) it would overlap: accepted when it overlaps none, otherwise
+// refused with the latest end among those. A period given backwards is read
+// from its earlier date; a missing date is the other one.
 struct ConferenciaDataReserva
 {
     bool aceita = true;
     QDate ultima;
-    QDate substituta;
 };
-// `excluida` leaves one reservation out (the row being stored is no other's overlap).
-ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data, const QVariant &excluida = {});
+// `propria` is the reservation's own code (0 before it is stored): a row never overlaps itself.
+ConferenciaDataReserva ConferirPeriodoReserva(const QSqlDatabase &db, int imovel, QDate inicio, QDate fim, int propria);
+// Whether the property or the period differs from the ones stored for the
+// reservation: those of a reservation not yet stored do.
+bool PeriodoReservaAlterado(const QSqlDatabase &db, int propria, int imovel, const QDate &inicio, const QDate &fim);
 QString MensagemDataReservaRecusada(const QDate &ultima);
 
 // A written-off or liquidated reservation cannot come back while the

@@ -17,13 +17,11 @@
 #include "user_reports/AberturaRelatorios.h"
 
 #include <QCursor>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 using ds::DataSetState;
 
@@ -67,8 +65,6 @@ TFrm_Cad_Reservas::TFrm_Cad_Reservas(QWidget *owner, TDM &dm)
         auto *e = new QLineEdit(pagina);
         e->setObjectName(QString::fromLatin1(nome));
         e->setFixedWidth(90);
-        // Installed before the binding's, so that it sees the typed text already stored.
-        e->installEventFilter(this);
         ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
         return e;
     };
@@ -175,68 +171,49 @@ void TFrm_Cad_Reservas::digitarData(ds::Field &campo, const QString &texto, bool
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         Abort();
     }
-    const ConferenciaDataReserva c = ConferirDataReserva(Dm().SQLConnect(), d.field(QStringLiteral("RE_IMOVEL")).asInteger(), data);
-    campo.setValue(c.substituta);
-    if (!c.aceita) {
-        Dialogos::MessageDlg(MensagemDataReservaRecusada(c.ultima), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-        throw ds::ValorRecusado();
-    }
-    if (inicio) {
-        ds::Field &fim = d.field(QStringLiteral("RE_DATAATE"));
-        if (fim.isNull() || fim.asDate() < data)
-            fim.setValue(data);
-    }
+    ds::Field &outra = d.field(inicio ? QStringLiteral("RE_DATAATE") : QStringLiteral("RE_DATARESERVA"));
+    // A start after the end pulls the end with it.
+    const bool puxaFim = inicio && (outra.isNull() || outra.asDate() < data);
+    const QDate de = inicio ? data : outra.asDate();
+    const QDate ate = !inicio ? data : puxaFim ? data : outra.asDate();
+    if (!conferirPeriodo(de, ate))
+        Abort();
+    campo.setValue(data);
+    if (puxaFim)
+        outra.setValue(data);
 }
 
-bool TFrm_Cad_Reservas::conferirDatas(std::initializer_list<ds::Field *> campos)
+int TFrm_Cad_Reservas::codigoGravado() const
 {
-    Cadeia &re = Registros();
-    if (!EmEdicao(re) || re.field(QStringLiteral("RE_IMOVEL")).isNull())
+    const Cadeia &re = Registros();
+    return re.state() == DataSetState::Insert ? 0 : re.field(QStringLiteral("RE_CODIGO")).asInteger();
+}
+
+bool TFrm_Cad_Reservas::conferirPeriodo(const QDate &inicio, const QDate &fim)
+{
+    const ConferenciaDataReserva c =
+        ConferirPeriodoReserva(Dm().SQLConnect(), Registros().field(QStringLiteral("RE_IMOVEL")).asInteger(), inicio, fim, codigoGravado());
+    if (c.aceita)
         return true;
-    const QVariant propria = re.state() == DataSetState::Insert ? QVariant() : re.field(QStringLiteral("RE_CODIGO")).value();
-    QDate ultima;
-    for (ds::Field *campo : campos) {
-        if (campo->isNull())
-            continue;
-        const ConferenciaDataReserva c =
-            ConferirDataReserva(Dm().SQLConnect(), re.field(QStringLiteral("RE_IMOVEL")).asInteger(), campo->asDate(), propria);
-        if (c.aceita)
-            continue;
-        campo->setValue(c.substituta);
-        ultima = c.ultima;
-    }
-    if (!ultima.isValid())
-        return true;
-    Dialogos::MessageDlg(MensagemDataReservaRecusada(ultima), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    Dialogos::MessageDlg(MensagemDataReservaRecusada(c.ultima), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     return false;
 }
 
 void TFrm_Cad_Reservas::btnGravarClick()
 {
     Cadeia &re = Registros();
-    if (!conferirDatas({&re.field(QStringLiteral("RE_DATARESERVA")), &re.field(QStringLiteral("RE_DATAATE"))}))
-        return;
-    TFrm_Cad_Agenda::btnGravarClick();
-}
-
-bool TFrm_Cad_Reservas::eventFilter(QObject *objeto, QEvent *evento)
-{
-    auto *caixa = qobject_cast<QLineEdit *>(objeto);
-    // A box the binding sent the focus back to already said what was wrong.
-    if (evento->type() == QEvent::FocusOut && caixa && (caixa == EdtDataReserva || caixa == EdtDataAte) && !caixa->hasFocus()
-        && !m_devolvendoFoco && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
-        && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) {
-        ds::Field &campo = Registros().field(caixa == EdtDataReserva ? QStringLiteral("RE_DATARESERVA") : QStringLiteral("RE_DATAATE"));
-        Seguro([&] {
-            if (conferirDatas({&campo}))
-                return;
-            // Only the box left is checked: the other one, which the focus
-            // had just reached, is left as it is.
-            const QScopedValueRollback devolvendo(m_devolvendoFoco, true);
-            caixa->setFocus();
-        })();
+    if (EmEdicao(re) && !re.field(QStringLiteral("RE_IMOVEL")).isNull()) {
+        // Text still in a date box is checked by that box first.
+        re.updateRecord();
+        // A period the save leaves as stored is not checked again: the rule
+        // is for dates that change.
+        const QDate inicio = re.field(QStringLiteral("RE_DATARESERVA")).asDate();
+        const QDate fim = re.field(QStringLiteral("RE_DATAATE")).asDate();
+        if (PeriodoReservaAlterado(Dm().SQLConnect(), codigoGravado(), re.field(QStringLiteral("RE_IMOVEL")).asInteger(), inicio, fim)
+            && !conferirPeriodo(inicio, fim))
+            return;
     }
-    return TFrm_Cad_Agenda::eventFilter(objeto, evento);
+    TFrm_Cad_Agenda::btnGravarClick();
 }
 
 void TFrm_Cad_Reservas::BtnPrioridadeClick()

@@ -39,22 +39,21 @@ public:
 protected:
     void btnExcluirClick() override;
     void btnGravarClick() override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
     bool ReativacaoRecusada() override;
     void AtualizarPessoa() override;
 
 private:
     // The set-text of the two dates: the property first, a real date, and
-    // the latest end date among the property's reservations.
+    // the period the typed date gives the row against the reservations it
+    // would overlap. A refused date leaves its text in the box and the
+    // field as it was.
     void digitarData(ds::Field &campo, const QString &texto, bool inicio);
-    // The dates as they stand (defaults included) against the property's
-    // other reservations: a refused one takes the latest end plus one day,
-    // with one message for all. False when one was refused.
-    bool conferirDatas(std::initializer_list<ds::Field *> campos);
+    // The period against the property's other reservations, with the
+    // message when it overlaps one. False when refused.
+    bool conferirPeriodo(const QDate &inicio, const QDate &fim);
+    // The current reservation's code, 0 while it is a new one.
+    int codigoGravado() const;
 
     std::function<void(ds::Field &, const QString &)> m_textoDataReservaAnterior;
     std::function<void(ds::Field &, const QString &)> m_textoDataAteAnterior;
-    // The focus is being sent back to a refused date box: the box it leaves
-    // on the way is not checked for that.
-    bool m_devolvendoFoco = false;
 };

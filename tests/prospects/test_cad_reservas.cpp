@@ -235,6 +235,9 @@ TEST_F(CadReservasTest, ANewReservationTypedWithItsDates)
     EXPECT_EQ(j.EdtEndereco->text(), QStringLiteral("AV. BRASIL, 200"));
     EXPECT_EQ(j.LblPrioridade->text(), QStringLiteral("04"));
 
+    // The three reservations of property 2 hold it from 01/03 to 20/03; the
+    // new one starts today (01/03). A refused date stays typed in its box,
+    // the record keeping the date it had.
     struct Caso
     {
         QLineEdit *caixa;
@@ -242,13 +245,17 @@ TEST_F(CadReservasTest, ANewReservationTypedWithItsDates)
         const char *mensagem;  // nullptr: accepted
         QDate inicio, fim;
     };
+    const QDate hoje(2025, 3, 1);
+    const char *ate20 = "Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!";
     const Caso casos[] = {
-        {j.EdtDataAte, "12/03/2025", "Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!", {}, QDate(2025, 3, 21)},
-        {j.EdtDataAte, "32/03/2025", "Desculpe, 32/03/2025 não é uma data válida.\r\rTente novamente!", {}, QDate(2025, 3, 21)},
-        {j.EdtDataAte, "31/03/2025", nullptr, {}, QDate(2025, 3, 31)},
-        {j.EdtDataReserva, "25/03/2025", nullptr, QDate(2025, 3, 25), QDate(2025, 3, 31)},
+        {j.EdtDataAte, "12/03/2025", ate20, hoje, hoje},
+        {j.EdtDataAte, "32/03/2025", "Desculpe, 32/03/2025 não é uma data válida.\r\rTente novamente!", hoje, hoje},
         // A start after the end pulls the end.
-        {j.EdtDataReserva, "02/04/2025", nullptr, QDate(2025, 4, 2), QDate(2025, 4, 2)},
+        {j.EdtDataReserva, "25/03/2025", nullptr, QDate(2025, 3, 25), QDate(2025, 3, 25)},
+        {j.EdtDataAte, "31/03/2025", nullptr, QDate(2025, 3, 25), QDate(2025, 3, 31)},
+        // The period it would give overlaps the reservations until the 15th and the 20th.
+        {j.EdtDataReserva, "15/03/2025", ate20, QDate(2025, 3, 25), QDate(2025, 3, 31)},
+        {j.EdtDataReserva, "21/03/2025", nullptr, QDate(2025, 3, 21), QDate(2025, 3, 31)},
     };
     for (const Caso &c : casos) {
         dialogos.limpar();
@@ -257,14 +264,13 @@ TEST_F(CadReservasTest, ANewReservationTypedWithItsDates)
         QTest::keyClicks(c.caixa, QString::fromLatin1(c.digitado));
         j.EdtNome->setFocus();
         if (c.mensagem) {
-            ASSERT_FALSE(dialogos.pedidos().isEmpty()) << c.digitado;
-            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(dialogos.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(QApplication::focusWidget(), c.caixa) << c.digitado;
+            EXPECT_EQ(c.caixa->text(), QString::fromLatin1(c.digitado));
         } else {
             EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
         }
-        if (c.inicio.isValid()) {
-            EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_DATARESERVA")).asDate(), c.inicio) << c.digitado;
-        }
+        EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_DATARESERVA")).asDate(), c.inicio) << c.digitado;
         EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_DATAATE")).asDate(), c.fim) << c.digitado;
         if (QApplication::focusWidget() != j.EdtNome)
             j.EdtNome->setFocus();
@@ -276,9 +282,10 @@ TEST_F(CadReservasTest, ANewReservationTypedWithItsDates)
     EXPECT_EQ(m.ler(QStringLiteral("select RE_PRIORIDADE from RESERVAS where RE_NOME = 'ANA'")).toInt(), 4);
 }
 
-// The default dates overlap the property's reservations (until 20/03): they
-// are refused on leaving their box and before the row is stored, one box each time.
-TEST_F(CadReservasTest, DefaultDatesThatOverlapAreRefusedOnLeavingAndOnSaving)
+// The default dates overlap the property's reservations (until 20/03):
+// passing through their boxes tells nothing, as nothing was typed there; the
+// save refuses them and leaves them as they are.
+TEST_F(CadReservasTest, DefaultDatesThatOverlapAreRefusedOnSavingAndLeftAsTheyWere)
 {
     TFrm_Cad_Reservas &j = abrir();
     for (ds::DataSet *d : std::initializer_list<ds::DataSet *>{&m.dm.cds_reservas, &m.dm.cds_visitas})
@@ -294,46 +301,103 @@ TEST_F(CadReservasTest, DefaultDatesThatOverlapAreRefusedOnLeavingAndOnSaving)
         QApplication::sendEvent(botao, &entrada);
         EXPECT_EQ(j.StsBr1->text(), QString::fromUtf8(dica));
     }
-    const auto nova = [&] {
-        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
-        ASSERT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
-        j.EdtImovel->setFocus();
-        QTest::keyClicks(j.EdtImovel, QStringLiteral("2"));
-        j.EdtNome->setFocus();
-        QTest::keyClicks(j.EdtNome, QStringLiteral("ANA"));
-        dialogos.limpar();
-    };
-    const auto data = [this](const char *campo) { return m.dm.cds_reservas.field(QString::fromLatin1(campo)).asDate(); };
-    const QString recusa = QStringLiteral("Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!");
-
-    nova();
-    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
-    EXPECT_EQ(dialogos.textos(), QStringList{recusa});
-    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
-    EXPECT_EQ(data("RE_DATARESERVA"), QDate(2025, 3, 21));
-    EXPECT_EQ(data("RE_DATAATE"), QDate(2025, 3, 21));
-    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RESERVAS")).toInt(), 3);
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
+    j.EdtImovel->setFocus();
+    QTest::keyClicks(j.EdtImovel, QStringLiteral("2"));
+    j.EdtNome->setFocus();
+    QTest::keyClicks(j.EdtNome, QStringLiteral("ANA"));
     dialogos.limpar();
-    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
-    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
-    EXPECT_EQ(m.ler(QStringLiteral("select RE_DATARESERVA from RESERVAS where RE_NOME = 'ANA'")).toDate(), QDate(2025, 3, 21));
+    const auto data = [this](const char *campo) { return m.dm.cds_reservas.field(QString::fromLatin1(campo)).asDate(); };
 
-    // Leaving each box: its own date only, the focus kept there.
-    nova();
     j.EdtDataReserva->setFocus();
     j.EdtDataAte->setFocus();
-    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, já existe uma reserva até a data 21/03/2025 para este imóvel!")});
-    EXPECT_EQ(data("RE_DATARESERVA"), QDate(2025, 3, 22));
-    EXPECT_EQ(data("RE_DATAATE"), QDate(2025, 3, 1));
-    EXPECT_EQ(QApplication::focusWidget(), j.EdtDataReserva);
-    dialogos.limpar();
-    // A bad text: the binding's box alone.
-    j.EdtDataAte->setFocus();
-    j.EdtDataAte->selectAll();
-    QTest::keyClicks(j.EdtDataAte, QStringLiteral("32/03/2025"));
     j.EdtNome->setFocus();
-    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, 32/03/2025 não é uma data válida.\r\rTente novamente!")});
-    j.BtnCancelar->click();
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    for (int vez = 0; vez < 2; ++vez) {
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!")});
+        dialogos.limpar();
+        EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
+        EXPECT_EQ(data("RE_DATARESERVA"), QDate(2025, 3, 1));
+        EXPECT_EQ(data("RE_DATAATE"), QDate(2025, 3, 1));
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RESERVAS")).toInt(), 3);
+    }
+    // A date typed but not yet left is checked by the save as by its box.
+    j.EdtDataReserva->setFocus();
+    j.EdtDataReserva->selectAll();
+    QTest::keyClicks(j.EdtDataReserva, QStringLiteral("21/03/2025"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(m.ler(QStringLiteral("select RE_DATARESERVA || ' ' || RE_DATAATE from RESERVAS where RE_NOME = 'ANA'")).toString(),
+              QStringLiteral("2025-03-21 2025-03-21"));
+}
+
+// A queue of three reservations one after another: saving one with only its
+// purpose changed keeps its period and place; a typed date that would
+// overlap another is still refused, and nothing is stored for it.
+TEST_F(CadReservasTest, AReservationOfAQueueKeepsItsPeriodWhenSaved)
+{
+    for (const char *sql : {
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA, "
+             "IM_OFERTA_LOCACAO) values (5, 'RUA CINCO, 5', 1, 'S', 'N', 'R', 'N', 'S')",
+             "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, RE_TIPOCLIENTE, "
+             "RE_TIPOINTERESSE) values (11, 5, 'ANA', '2026-12-01', '2027-01-31', 'A', 1, 'S', 'A')",
+             "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, RE_TIPOCLIENTE, "
+             "RE_TIPOINTERESSE) values (12, 5, 'BIA', '2027-02-01', '2027-02-10', 'A', 2, 'S', 'A')",
+             "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, RE_TIPOCLIENTE, "
+             "RE_TIPOINTERESSE) values (13, 5, 'CAIO', '2027-02-11', '2027-02-20', 'A', 3, 'S', 'A')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    TFrm_Cad_Reservas &j = MostrarRegistroPesquisando(janela, new TFrm_Cad_Reservas(nullptr, m.dm), QStringLiteral("5"));
+    const auto gravada = [this](int codigo) {
+        return m.ler(QStringLiteral("select RE_DATARESERVA || ' ' || RE_DATAATE || ' ' || RE_PRIORIDADE || ' ' || "
+                                    "coalesce(RE_FINALIDADE, '') from RESERVAS where RE_CODIGO = %1")
+                         .arg(codigo))
+            .toString();
+    };
+    // The save tells that the property has other active reservations: not a refusal.
+    const auto recusas = [this] { return dialogos.textos().filter(QStringLiteral("Desculpe")); };
+    const auto digitar = [&j](QLineEdit *caixa, const QString &texto) {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, texto);
+    };
+    struct Guardada
+    {
+        int codigo;
+        const char *periodo;
+    };
+    for (const Guardada &r : {Guardada{11, "2026-12-01 2027-01-31 1"}, Guardada{12, "2027-02-01 2027-02-10 2"},
+                              Guardada{13, "2027-02-11 2027-02-20 3"}}) {
+        ir(r.codigo);
+        j.PageControl1->setCurrentWidget(j.TSCadastro);
+        digitar(j.EdtFinalidade, QStringLiteral("MORADIA"));
+        dialogos.limpar();
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(recusas(), QStringList{});
+        EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(gravada(r.codigo), QString::fromLatin1(r.periodo) + QStringLiteral(" MORADIA"));
+    }
+
+    // Reservation 12 moved within the gap it has, then stretched over 13's period.
+    ir(12);
+    dialogos.limpar();
+    digitar(j.EdtDataReserva, QStringLiteral("03/02/2027"));
+    digitar(j.EdtDataAte, QStringLiteral("15/02/2027"));
+    j.EdtFinalidade->setFocus();
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, já existe uma reserva até a data 20/02/2027 para este imóvel!")});
+    EXPECT_EQ(QApplication::focusWidget(), j.EdtDataAte);
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Desculpe, já existe uma reserva até a data 20/02/2027 para este imóvel!")});
+    EXPECT_EQ(gravada(12), QStringLiteral("2027-02-01 2027-02-10 2 MORADIA"));
+    EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_DATAATE")).asDate(), QDate(2027, 2, 10));
+    dialogos.limpar();
+    digitar(j.EdtDataAte, QStringLiteral("09/02/2027"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(recusas(), QStringList{});
+    EXPECT_EQ(gravada(12), QStringLiteral("2027-02-03 2027-02-09 2 MORADIA"));
 }
 
 TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)

@@ -157,22 +157,41 @@ TEST_F(FilaReservasTest, TheManualSequenceWritesTheActiveRowsByCode)
 TEST_F(FilaReservasTest, DatesAndReactivationRefusals)
 {
     const QSqlDatabase db = m.db();
-    EXPECT_TRUE(ConferirDataReserva(db, 2, QDate(2000, 1, 1)).aceita) << "no reservation accepts any";
     const QList<int> r = reservar({10, 20});
     ASSERT_TRUE(mudar(r[1], "B"));
+    // Both from 01/03, to the 10th and the 20th (the second written off, which still counts).
     struct Caso
     {
-        QDate data;
-        bool aceita;
-        QDate substituta;
+        QDate inicio, fim;
+        int propria;
+        QDate ultima;  // invalid: accepted
     };
-    // Every reservation counts, the written-off one too.
-    for (const Caso &c : {Caso{QDate(2025, 3, 19), false, QDate(2025, 3, 21)}, Caso{QDate(2025, 3, 20), true, QDate(2025, 3, 20)},
-                          Caso{QDate(2025, 4, 1), true, QDate(2025, 4, 1)}}) {
-        const ConferenciaDataReserva d = ConferirDataReserva(db, 2, c.data);
-        EXPECT_EQ(d.aceita, c.aceita) << c.data.toString().toStdString();
-        EXPECT_EQ(d.substituta, c.substituta);
+    const QDate d20(2025, 3, 20);
+    const Caso casos[] = {
+        {QDate(2025, 3, 21), QDate(2025, 3, 25), 0, {}},
+        {QDate(2025, 3, 20), QDate(2025, 3, 20), 0, d20},
+        {QDate(2025, 3, 5), QDate(2025, 3, 5), 0, d20},
+        {QDate(2025, 3, 5), QDate(2025, 3, 5), r[1], QDate(2025, 3, 10)},
+        {QDate(2025, 3, 11), QDate(2025, 3, 19), r[1], {}},
+        // Wrapping both, given backwards, or by one date only.
+        {QDate(2025, 2, 1), QDate(2025, 4, 1), 0, d20},
+        {QDate(2025, 4, 1), QDate(2025, 2, 1), 0, d20},
+        {{}, QDate(2025, 3, 2), 0, d20},
+        {QDate(2025, 2, 28), {}, 0, {}},
+        {{}, {}, 0, {}},
+    };
+    for (const Caso &c : casos) {
+        const ConferenciaDataReserva d = ConferirPeriodoReserva(db, 2, c.inicio, c.fim, c.propria);
+        EXPECT_EQ(d.aceita, !c.ultima.isValid()) << c.inicio.toString().toStdString() << " " << c.fim.toString().toStdString();
+        EXPECT_EQ(d.ultima, c.ultima) << c.inicio.toString().toStdString();
     }
+    EXPECT_TRUE(ConferirPeriodoReserva(db, 3, QDate(2025, 3, 5), QDate(2025, 3, 5), 0).aceita) << "another property";
+    const QDate d1(2025, 3, 1), d10(2025, 3, 10);
+    EXPECT_FALSE(PeriodoReservaAlterado(db, r[0], 2, d1, d10));
+    EXPECT_TRUE(PeriodoReservaAlterado(db, r[0], 2, d1, d20));
+    EXPECT_TRUE(PeriodoReservaAlterado(db, r[0], 2, d10, d10));
+    EXPECT_TRUE(PeriodoReservaAlterado(db, r[0], 3, d1, d10));
+    EXPECT_TRUE(PeriodoReservaAlterado(db, 0, 2, d1, d10)) << "not stored yet";
     EXPECT_EQ(MensagemDataReservaRecusada(QDate(2025, 3, 20)), QString::fromUtf8("Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!"));
 
     EXPECT_FALSE(ReativacaoRecusada(db, 2));
