@@ -1299,7 +1299,7 @@ void TFrm_Cad_Clientes::BtnImovelClick(bool daLocacao)
     // The property's own mark chooses between the registry and the archive.
     const bool arquivado = lista.field(QStringLiteral("IM_EXCLUIDO")).asString() == S;
     AbrirRegistroModal(this, arquivado ? QStringLiteral("TFrm_Arq_Imoveis") : QStringLiteral("TFrm_Cad_Imoveis"),
-                       lista.field(QStringLiteral("IM_CODIGO")).asString(), &m_dm.cds_imoveis.dst());
+                       lista.field(QStringLiteral("IM_CODIGO")).asString(), &m_dm.cds_imoveis);
 }
 
 void TFrm_Cad_Clientes::BtnLocacaoClick()

@@ -875,7 +875,7 @@ TEST_F(CadastroImoveis, AbertoModalmenteNumImovelPorOutroCadastro)
         t->close();
     });
     espera.start();
-    EXPECT_TRUE(AbrirRegistroModal(nullptr, QStringLiteral("TFrm_Cad_Imoveis"), QStringLiteral("2"), &m.dm.cds_imoveis.dst()));
+    EXPECT_TRUE(AbrirRegistroModal(nullptr, QStringLiteral("TFrm_Cad_Imoveis"), QStringLiteral("2"), &m.dm.cds_imoveis));
     EXPECT_TRUE(naFicha);
     EXPECT_EQ(codigo, 2);
     EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);

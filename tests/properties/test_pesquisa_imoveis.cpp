@@ -297,34 +297,74 @@ TEST_F(PesquisaImoveis, LinhaSelecionadaFaixasEAcoes)
     EXPECT_EQ(acoes, QStringList{QStringLiteral("Cad_Reservas")});
 }
 
-// A double click shows the property in a registry of its own; the registry
-// window already open keeps its list.
-TEST_F(PesquisaImoveis, DuploCliqueDeixaAListaDoCadastroAberta)
+// A double click shows the property in a registry of its own, over the same
+// list as the registry window already open: that one keeps its query, bound
+// values, filter, row and tab, with or without a quick search of its own.
+TEST_F(PesquisaImoveis, DuploCliqueDeixaOCadastroAbertoComoEstava)
 {
     TDM_2 dm2{m.dm};
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Imoveis"),
                                                  [this](QWidget *) -> QWidget * { return new TFrm_Cad_Imoveis(nullptr, m.dm); });
     const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Imoveis")); });
     direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("S"));
-    m.dm.cds_imoveis.open();
-    ASSERT_FALSE(m.dm.cds_imoveis.isEmpty());
+    for (int codigo : {1, 2})
+        m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL) values (%1)").arg(codigo));
     GravadorDialogos dialogos;
-    usar([&](TFrmPesquisaImoveis &t) {
-        t.CBTipoTodos->click();
-        t.BtnAplicar->click();
-        EsperaModal<TFrm_Cad_Imoveis> registro([](TFrm_Cad_Imoveis &r) { r.close(); });
-        ASSERT_GT(t.GridImoveis->model()->rowCount(), 0) << dialogos.textos().join(u'|').toStdString();
-        int coluna = 0;
-        while (coluna < t.GridImoveis->model()->columnCount() && t.GridImoveis->isColumnHidden(coluna))
-            ++coluna;
-        const QRect celula = t.GridImoveis->visualRect(t.GridImoveis->model()->index(0, coluna));
-        ASSERT_FALSE(celula.isEmpty()) << "the first row shows";
-        QTest::mouseClick(t.GridImoveis->viewport(), Qt::LeftButton, {}, celula.center());
-        QTest::mouseDClick(t.GridImoveis->viewport(), Qt::LeftButton, {}, celula.center());
-        EXPECT_TRUE(registro.executou());
-    });
-    EXPECT_TRUE(m.dm.cds_imoveis.isActive());
-    EXPECT_FALSE(m.dm.cds_imoveis.isEmpty());
+    for (const QString &pesquisa : {QStringLiteral("2"), QString()}) {
+        SCOPED_TRACE(pesquisa.toStdString());
+        QPointer<TFrm_Cad_Imoveis> baixo = new TFrm_Cad_Imoveis(nullptr, m.dm);
+        const auto fechar = qScopeGuard([&baixo] {
+            baixo->close();
+            delete baixo.data();
+        });
+        baixo->setAttribute(Qt::WA_DeleteOnClose, false);
+        baixo->show();
+        baixo->EdtPesquisa->setText(pesquisa);
+        baixo->BtnExecutaPesquisa->click();
+        Cadeia &lista = m.dm.cds_imoveis;
+        ASSERT_TRUE(lista.isActive());
+        ASSERT_TRUE(lista.locate(QStringLiteral("IM_CODIGO"), 2));
+        baixo->PageControl1->setCurrentWidget(baixo->TSCadastro);
+        const auto valoresLigados = [&lista] {
+            QStringList valores;
+            for (const QString &nome : lista.dst().paramNames())
+                valores << nome + u'=' + lista.dst().param(nome).toString();
+            return valores;
+        };
+        const QString texto = lista.dst().sql();
+        const QStringList valores = valoresLigados();
+        const QString filtro = baixo->lblFiltro->text();
+        const int quantos = lista.recordCount();
+        dialogos.limpar();
+
+        usar([&](TFrmPesquisaImoveis &t) {
+            t.CBTipoTodos->click();
+            t.BtnAplicar->click();
+            selecionar(t, 2);
+            EsperaModal<TFrm_Cad_Imoveis> registro([](TFrm_Cad_Imoveis &r) {
+                EXPECT_EQ(r.controle().dados().field(QStringLiteral("IM_CODIGO")).asInteger(), 2);
+                r.close();
+            });
+            int coluna = 0;
+            while (coluna < t.GridImoveis->model()->columnCount() && t.GridImoveis->isColumnHidden(coluna))
+                ++coluna;
+            const QRect celula = t.GridImoveis->visualRect(t.GridImoveis->model()->index(t.Resultado().recNo() - 1, coluna));
+            ASSERT_FALSE(celula.isEmpty()) << "the row shows";
+            QTest::mouseClick(t.GridImoveis->viewport(), Qt::LeftButton, {}, celula.center());
+            QTest::mouseDClick(t.GridImoveis->viewport(), Qt::LeftButton, {}, celula.center());
+            EXPECT_TRUE(registro.executou());
+        });
+
+        EXPECT_EQ(dialogos.textos(), QStringList{});
+        ASSERT_TRUE(lista.isActive());
+        EXPECT_EQ(lista.field(QStringLiteral("IM_CODIGO")).asInteger(), 2);
+        EXPECT_EQ(lista.recordCount(), quantos);
+        EXPECT_EQ(lista.dst().sql(), texto);
+        EXPECT_EQ(valoresLigados(), valores);
+        EXPECT_EQ(baixo->lblFiltro->text(), filtro);
+        EXPECT_EQ(baixo->StsBr0->text(), QStringLiteral("Consultando"));
+        EXPECT_EQ(baixo->PageControl1->currentWidget(), baixo->TSCadastro);
+    }
 }
 
 // The prospect registry's "Selecionar Imóveis" hands the wishes over: the

@@ -998,11 +998,8 @@ void TFrmPesquisaImoveis::GridImoveisDblClick()
         pnBuscandoRegistros->hide();
     });
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // The registry's list, open in its own window, is read again once the modal one has gone.
-    const bool listaAberta = m_dm.cds_imoveis.isActive();
-    AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_Imoveis"), r.field(QStringLiteral("IM_CODIGO")).asString(), &m_dm.cds_imoveis.dst());
-    if (listaAberta && !m_dm.cds_imoveis.isActive())
-        m_dm.cds_imoveis.open();
+    // The registry open in its own window works on the same list: it gets it back as it was.
+    AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_Imoveis"), r.field(QStringLiteral("IM_CODIGO")).asString(), &m_dm.cds_imoveis);
 }
 
 // The prospect's wishes as criteria, searched at once.
