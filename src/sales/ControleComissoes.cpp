@@ -94,8 +94,10 @@ std::vector<VendaComissao> LerVendasComissao(const QSqlDatabase &db, int correto
     QString sql = QStringLiteral(
         "SELECT VE.VE_CODIGO, VE.VE_DATA, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, VE.VE_COMISSAO, VE.VE_VALORTOTAL, "
         "IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_AGENCIA, CO.CO_CODAGENCIA, "
+        // What the broker was paid (or will be): his payments above zero, so
+        // that no row stored below zero raises his pending above his share.
         "(SELECT SUM(L.VL_VALOR) FROM VENDALANCAMENTOS L WHERE L.VL_VENDA = VE.VE_CODIGO AND L.VL_DEBCRED = 'D' "
-        "AND L.VL_CORRETOR = :PCORRETOR), "
+        "AND L.VL_CORRETOR = :PCORRETOR AND L.VL_VALOR > 0), "
         "VP.DEVIDO, VP.PERCENTUAL, "
         "(SELECT SUM(L.VL_VALOR) FROM VENDALANCAMENTOS L WHERE L.VL_VENDA = VE.VE_CODIGO AND L.VL_DEBCRED = 'C'), "
         "(SELECT SUM(L.VL_VALOR) FROM VENDALANCAMENTOS L WHERE L.VL_VENDA = VE.VE_CODIGO AND L.VL_DEBCRED = 'D') "

@@ -76,7 +76,7 @@ LancamentoGravado GravarLancamentoVenda(const QSqlDatabase &db, LancamentoVenda 
     const DestinoLinhaVenda destino = l.previsto() ? DestinoLinhaVenda{QStringLiteral("N"), {}} : escolhido;
     const bool comCredito = l.comissaoImobiliaria && !l.valorImobiliaria.isZero() && destino.lanca();
     const bool soCredito = l.comissaoImobiliaria && !l.valorImobiliaria.isZero() && l.valor.isZero();
-    if (!l.previsto() && !(l.valor > Currency()) && !(soCredito && l.valorImobiliaria > Currency()))
+    if (!(l.valor > Currency()) && !(soCredito && l.valorImobiliaria > Currency()))
         throw RecusaVenda(MensagemValorNaoPositivo);
 
     LancamentoGravado gravado;

@@ -59,8 +59,8 @@ struct LancamentoGravado
 // line and row ("I"), the two rows naming each other. Both keys are the
 // table's largest plus one, drawn inside the save (again when another
 // workstation took one meanwhile). An entry of value zero with a share keeps
-// only the credit; any other realised entry not above zero is refused
-// (MensagemValorNaoPositivo). A refusal (the share check, the ledger, the database)
+// only the credit; any other entry not above zero, realised or a forecast, is
+// refused (MensagemValorNaoPositivo). A refusal (the share check, the ledger, the database)
 // writes nothing and throws RecusaVenda with the user's message.
 LancamentoGravado GravarLancamentoVenda(const QSqlDatabase &db, LancamentoVenda l, const DestinoLinhaVenda &destino);
 

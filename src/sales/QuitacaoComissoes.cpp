@@ -17,7 +17,7 @@ Currency pendenteNoBanco(const QSqlDatabase &db, int venda, int corretor)
     SqlQuery q(db);
     q.setSql(QStringLiteral("SELECT (SELECT COALESCE(SUM(VP_VALOR), 0) FROM VENDAPARTICIPANTES WHERE VP_VENDA = :PVENDA AND "
                             "VP_CORRETOR = :PCORRETOR), (SELECT COALESCE(SUM(VL_VALOR), 0) FROM VENDALANCAMENTOS WHERE "
-                            "VL_DEBCRED = 'D' AND VL_VENDA = :PVENDA AND VL_CORRETOR = :PCORRETOR) FROM RDB$DATABASE"));
+                            "VL_DEBCRED = 'D' AND VL_VENDA = :PVENDA AND VL_CORRETOR = :PCORRETOR AND VL_VALOR > 0) FROM RDB$DATABASE"));
     q.setParam(QStringLiteral("PVENDA"), venda);
     q.setParam(QStringLiteral("PCORRETOR"), corretor);
     q.open();

@@ -393,6 +393,23 @@ TEST_F(ComissoesTest, GenerationRowsAndReasons)
     EXPECT_EQ(g.linhas[1].valorPendente(), R("100,00"));
 }
 
+// A payment stored below zero before such entries were refused does not
+// raise the pending commission above the broker's share: the payment
+// proposes the share, the settlement checks against it.
+TEST_F(ComissoesTest, ANegativePaymentNeverRaisesThePendingAboveTheShare)
+{
+    m.executar(QStringLiteral("insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_LANCAMENTOTIPO, VL_VALOR, "
+                              "VL_CORRETOR) values (50, 1, '2025-05-03', 'D', 'C', 'P', -100, 4)"));
+    const std::vector<VendaComissao> vendas = vendasDaAna();
+    ASSERT_FALSE(vendas.empty());
+    ASSERT_EQ(vendas.front().venda, 1);
+    EXPECT_EQ(Figuras(vendas.front(), true).pendente, R("1.000,00"));
+    const GeracaoComissoes g = GerarComissoes(corretor(4), {vendas.front()}, false, true, false, QDate(2025, 5, 15));
+    ASSERT_EQ(g.linhas.size(), 1u);
+    EXPECT_EQ(g.linhas[0].valor, R("1.000,00")) << "the share, not 1.100,00";
+    EXPECT_EQ(g.corretor.valor, R("1.000,00"));
+}
+
 TEST_F(ComissoesTest, EachRowIsPaidInItsOwnTransactionAndRefusalsAreSaid)
 {
     // Three pending sales of Ana, each 1 000,00 received.

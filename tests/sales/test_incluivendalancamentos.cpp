@@ -398,6 +398,50 @@ TEST_F(IncluiVendaLancamentosTest, ARefusedAmountIsNeverStoredHoweverTheDialogCl
     EXPECT_EQ(noBanco("select list(CX_VALOR) from CAIXA"), QStringLiteral("300.00"));
 }
 
+// A forecast payment not above zero is refused as a realised one is, new or
+// changed: a broker's pending commission never grows by a negative payment.
+TEST_F(IncluiVendaLancamentosTest, AForecastNotAboveZeroIsRefusedAsARealisedOneIs)
+{
+    TFrm_IncluiVendaLancamentos &j = abrir();
+    for (const char *valor : {"-100,00", "0,00"}) {
+        SCOPED_TRACE(valor);
+        dialogos.limpar();
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        marcar(j.RgLancamentoDe->button(1));
+        marcar(j.RgValor->button(1));
+        QTest::mouseClick(j.CbSemCorretor, Qt::LeftButton);
+        j.GridCorretorLancamento->setCurrentCell(0, 0);
+        EXPECT_EQ(j.LblInformacao->text().contains(QStringLiteral("Ana")), true) << j.LblInformacao->text().toStdString();
+        digitar(j.EdtValor, QString::fromLatin1(valor));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")});
+        EXPECT_EQ(ler("select count(*) from VENDALANCAMENTOS"), QStringLiteral("0"));
+        EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Cancelar")) << "still being edited";
+        EXPECT_EQ(j.focusWidget(), j.EdtValor);
+        QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    }
+
+    // A forecast of 100,00 to Ana, changed to -100,00: refused, stored as it was.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    marcar(j.RgLancamentoDe->button(1));
+    marcar(j.RgValor->button(1));
+    QTest::mouseClick(j.CbSemCorretor, Qt::LeftButton);
+    j.GridCorretorLancamento->setCurrentCell(0, 0);
+    digitar(j.EdtValor, QStringLiteral("100,00"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(ler("select VL_LANCAMENTOTIPO || '|' || VL_DEBCRED || '|' || VL_CORRETOR || '|' || VL_VALOR from VENDALANCAMENTOS"),
+              QStringLiteral("P|D|4|100.00"));
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnAlterar, Qt::LeftButton);
+    digitar(j.EdtValor, QStringLiteral("-100,00"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")});
+    EXPECT_EQ(ler("select VL_VALOR || '' from VENDALANCAMENTOS"), QStringLiteral("100.00"));
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+}
+
 TEST_F(IncluiVendaLancamentosTest, AForecastIsSavedWithoutLineAndPostedWhenRealised)
 {
     TFrm_IncluiVendaLancamentos &j = abrir();

@@ -428,12 +428,13 @@ void TDM::linhaDaVenda(DataSet &d)
         return LinhaVenda{destino.toString(), data.toDate(), debCred.toString(), Currency::fromVariant(valor)};
     };
     const bool realizada = TextoDoCampo(d, "VL_LANCAMENTOTIPO") != QStringLiteral("P");
-    // A realised entry moves money: never zero or below, but for an entry
-    // that stands only for the agency's share.
+    // An entry moves money, or will: never zero or below, but for an entry
+    // that stands only for the agency's share. A forecast counts against a
+    // broker's pending commission as a payment does.
     const Currency valor = CampoDe(d, "VL_VALOR").asCurrency();
     const bool soParteImobiliaria = valor.isZero() && TextoDoCampo(d, "VL_COMISSAO_IMOBILIARIA") == QStringLiteral("S")
                                     && CampoDe(d, "VL_IMOBILIARIA_VALOR").asCurrency() > Currency();
-    if (realizada && !(valor > Currency()) && !soParteImobiliaria) {
+    if (!(valor > Currency()) && !soParteImobiliaria) {
         Dialogos::MessageBox(QStringLiteral("Informe um valor maior que zero."), QStringLiteral("Atenção"),
                              Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
         Abort();
