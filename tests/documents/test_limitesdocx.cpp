@@ -1,9 +1,11 @@
 #include "LeituraDocx.h"
 #include "PacotesForjados.h"
+#include "documents/docx/ConversaoLibreOffice.h"
 #include "documents/docx/DocumentoDocx.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -211,37 +213,158 @@ TEST_F(LimitesDocx, EntradasContadasComoABibliotecaAsLe)
 }
 
 // What a run builds is bounded apart from the template: the main part once
-// per copy. The copy that would pass 256 MB is refused, whoever asks for it.
+// per copy, up to what the engine reads back (64 MB). The copy that would pass
+// it is refused, whoever asks for it.
 TEST_F(LimitesDocx, CopiasAlemDoTextoMaximoSaoRecusadas)
 {
     const QString arquivo = modelo("grande.docx");
-    // 30 MB of the main part in a comment after the body, which copies leave.
+    // 20 MB of the main part in a comment after the body, which copies leave.
     const QByteArray documento = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document ") + leitura_docx::NamespacesWord
-                                 + "><w:body><w:p><w:r><w:t>@x@</w:t></w:r></w:p></w:body><!--" + QByteArray(30 * MB, 'x')
+                                 + "><w:body><w:p><w:r><w:t>@x@</w:t></w:r></w:p></w:body><!--" + QByteArray(20 * MB, 'x')
                                  + "--></w:document>";
     GravarParte(arquivo, "word/document.xml", documento);
-    const QString mensagem = QStringLiteral("O modelo \"grande.docx\" não pode gerar 9 cópias de uma vez: o texto chegaria a "
-                                            "270 MB (máximo 256 MB). Gere com menos registros.");
+    const QString mensagem = QStringLiteral("O modelo \"grande.docx\" não pode gerar 4 cópias de uma vez: o texto chegaria a "
+                                            "80 MB (máximo 64 MB). Gere com menos registros.");
     DocumentoDocx documentoDocx;
     documentoDocx.Abrir(arquivo);
-    EXPECT_NO_THROW(documentoDocx.ConferirCopias(8));
+    EXPECT_NO_THROW(documentoDocx.ConferirCopias(3));
     try {
-        documentoDocx.ConferirCopias(9);
-        ADD_FAILURE() << "9 cópias aceitas";
+        documentoDocx.ConferirCopias(4);
+        ADD_FAILURE() << "4 cópias aceitas";
     } catch (const ErroDocumento &e) {
         EXPECT_EQ(e.Mensagem(), mensagem);
     }
     documentoDocx.GuardarModelo();
-    for (int c = 2; c <= 8; ++c)
+    for (int c = 2; c <= 3; ++c)
         ASSERT_NO_THROW(documentoDocx.NovaCopia()) << c;
     try {
         documentoDocx.NovaCopia();
-        ADD_FAILURE() << "a nona cópia foi feita";
+        ADD_FAILURE() << "a quarta cópia foi feita";
     } catch (const ErroDocumento &e) {
         EXPECT_EQ(e.Mensagem(), mensagem);
     }
-    EXPECT_EQ(documentoDocx.Copias(), 8);
-    EXPECT_EQ(documentoDocx.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("V")), 8);
+    EXPECT_EQ(documentoDocx.Copias(), 3);
+    EXPECT_EQ(documentoDocx.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("V")), 3);
+}
+
+// What copies add to the other parts counts too: a note once per copy however
+// many times the template refers to it, and for each list the restart of
+// every level of its definition. Templates small on disk that once grew
+// without bound are refused before the first copy.
+TEST_F(LimitesDocx, NotasEListasDeCadaCopiaContam)
+{
+    // One note of 4 MB referred to 100 times.
+    PacoteDocx notas;
+    for (int i = 0; i < 100; ++i)
+        notas.corpo += QStringLiteral("<w:p><w:r><w:t>Cláusula %1</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>").arg(i);
+    notas.notasRodape = QStringLiteral("<w:footnote w:id=\"1\"><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:footnote>")
+                            .arg(QString(4 * MB, u'n'));
+    notas.Gravar(caminho("notas.docx"));
+    // One list definition of 20 000 levels, 200 lists of it, a paragraph in
+    // each.
+    PacoteDocx listas;
+    QString niveis;
+    for (int i = 0; i < 20000; ++i)
+        niveis += QStringLiteral("<w:lvl w:ilvl=\"%1\"/>").arg(i);
+    listas.numeracao = QStringLiteral("<w:abstractNum w:abstractNumId=\"0\">") + niveis + QStringLiteral("</w:abstractNum>");
+    for (int i = 1; i <= 200; ++i) {
+        listas.numeracao += QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"0\"/></w:num>").arg(i);
+        listas.corpo += QStringLiteral("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr></w:pPr>"
+                                       "<w:r><w:t>Item</w:t></w:r></w:p>")
+                            .arg(i);
+    }
+    listas.Gravar(caminho("listas.docx"));
+
+    const auto recusa = [](const QString &arquivo, int copias) {
+        DocumentoDocx documento;
+        documento.Abrir(arquivo);
+        try {
+            documento.ConferirCopias(copias);
+        } catch (const ErroDocumento &e) {
+            return e.Mensagem();
+        }
+        return QString();
+    };
+    const std::tuple<QString, int, QString> casos[] = {
+        {caminho("notas.docx"), 4, QString()},
+        {caminho("notas.docx"), 20,
+         QStringLiteral("O modelo \"notas.docx\" não pode gerar 20 cópias de uma vez: a parte \"word/footnotes.xml\" chegaria a "
+                        "80 MB (máximo 64 MB). Gere com menos registros.")},
+        {caminho("listas.docx"), 1, QString()},
+        {caminho("listas.docx"), 2,
+         QStringLiteral("O modelo \"listas.docx\" não pode gerar 2 cópias de uma vez: a parte \"word/numbering.xml\" chegaria a "
+                        "323 MB (máximo 64 MB). Gere com menos registros.")},
+        {caminho("listas.docx"), 4,
+         QStringLiteral("O modelo \"listas.docx\" não pode gerar 4 cópias de uma vez: a parte \"word/numbering.xml\" chegaria a "
+                        "967 MB (máximo 64 MB). Gere com menos registros.")},
+    };
+    for (const auto &[arquivo, copias, mensagem] : casos)
+        EXPECT_EQ(recusa(arquivo, copias), mensagem) << copias;
+
+    // The copy that would pass the bound is refused as it is asked for,
+    // before anything of it is made.
+    DocumentoDocx documento;
+    documento.Abrir(caminho("listas.docx"));
+    documento.GuardarModelo();
+    EXPECT_THROW(documento.NovaCopia(), ErroDocumento);
+    EXPECT_EQ(documento.Copias(), 1);
+    EXPECT_EQ(leitura_docx::EntradaZip(caminho("listas.docx"), QStringLiteral("word/document.xml")).count("<w:p>"), 200);
+}
+
+// A note the template refers to many times is copied once for each copy, and
+// every reference of the copy names that one copy.
+TEST_F(LimitesDocx, NotaReferidaMuitasVezesECopiadaUmaVezPorCopia)
+{
+    PacoteDocx pacote;
+    for (int i = 0; i < 100; ++i)
+        pacote.corpo += QStringLiteral("<w:p><w:r><w:t>Cláusula %1</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>").arg(i);
+    pacote.notasRodape = QStringLiteral("<w:footnote w:id=\"1\"><w:p><w:r><w:t>Conforme a Lei 8.245.</w:t></w:r></w:p></w:footnote>");
+    pacote.Gravar(caminho("notas.docx"));
+    DocumentoDocx documento;
+    documento.Abrir(caminho("notas.docx"));
+    documento.ConferirCopias(4);
+    documento.GuardarModelo();
+    for (int c = 2; c <= 4; ++c)
+        documento.NovaCopia();
+    documento.Salvar(caminho("saida.docx"));
+
+    const QByteArray notas = leitura_docx::EntradaZip(caminho("saida.docx"), QStringLiteral("word/footnotes.xml"));
+    EXPECT_EQ(notas.count("Conforme a Lei 8.245."), 4);
+    const QString corpo = QString::fromUtf8(leitura_docx::EntradaZip(caminho("saida.docx"), QStringLiteral("word/document.xml")));
+    QStringList ids;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("<w:footnoteReference w:id=\"(\\d+)\"")).globalMatch(corpo))
+        ids << m.captured(1);
+    ASSERT_EQ(ids.size(), 400);
+    for (int copia = 0; copia < 4; ++copia) {
+        const QStringList daCopia = ids.mid(copia * 100, 100);
+        EXPECT_EQ(daCopia.count(daCopia.first()), 100) << copia;
+        EXPECT_EQ(ids.count(daCopia.first()), 100) << copia;
+        EXPECT_TRUE(notas.contains("<w:footnote w:id=\"" + daCopia.first().toUtf8() + "\">")) << copia;
+    }
+    DocumentoDocx reaberto;
+    EXPECT_NO_THROW(reaberto.Abrir(caminho("saida.docx")));
+    ASSERT_FALSE(docx::ProgramaLibreOffice().isEmpty());
+    EXPECT_FALSE(docx::ConverterParaPdf(caminho("saida.docx"), caminho("pdf")).isEmpty());
+}
+
+// Values may grow the main text past what the engine reads back: the save is
+// refused before anything is written.
+TEST_F(LimitesDocx, ParteQueCresceuAlemDoLimiteNaoEGravada)
+{
+    QString corpo;
+    for (int i = 0; i < 70; ++i)
+        corpo += Paragrafo(QStringLiteral("@x@"));
+    DocumentoDocx documento;
+    documento.Abrir(modelo("valores.docx", corpo));
+    EXPECT_EQ(documento.SubstituirTodos(QStringLiteral("@x@"), QString(MB, u'v')), 70);
+    try {
+        documento.Salvar(caminho("saida.docx"));
+        ADD_FAILURE() << "gravou";
+    } catch (const ErroDocumento &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("O modelo \"valores.docx\" não pode gerar 1 cópia de uma vez: o texto chegaria a "
+                                               "70 MB (máximo 64 MB). Gere com menos registros."));
+    }
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("valores.docx")});
 }
 
 TEST_F(LimitesDocx, ParteLogoAbaixoDoLimiteAbre)

@@ -371,7 +371,7 @@ TEST_F(Gerador, ABatchTooBigForItsTemplateIsRefusedAndTheWindowStaysWithTheChoic
     QTest::mouseClick(janela->BtnOK, Qt::LeftButton);
     ASSERT_EQ(dialogos.pedidos().size(), 1) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(dialogos.ultimo().texto, "O modelo \"grande.docx\" não pode gerar 20 cópias de uma vez: o texto chegaria a "
-                                       "280 MB (máximo 256 MB). Gere com menos registros.");
+                                       "280 MB (máximo 64 MB). Gere com menos registros.");
     EXPECT_EQ(dialogos.ultimo().titulo, "Erro (Gerar Modelo)");
     EXPECT_TRUE(preenchidos.isEmpty());
     EXPECT_EQ(edicoes, 0);

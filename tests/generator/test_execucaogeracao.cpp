@@ -253,7 +253,7 @@ TEST_F(Geracao, ABatchTooBigForTheTemplateIsRefusedBeforeAnyCopy)
     EXPECT_EQ(gerar(), ExecucaoGeracao::Resultado::Recusada);
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral(
                                      "O modelo \"modelo.docx\" não pode gerar 20 cópias de uma vez: o texto chegaria a "
-                                     "280 MB (máximo 256 MB). Gere com menos registros.")});
+                                     "280 MB (máximo 64 MB). Gere com menos registros.")});
     EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gerar Modelo)"));
     EXPECT_EQ(preenchidos, 0);
     EXPECT_TRUE(progresso.isEmpty());
@@ -262,13 +262,13 @@ TEST_F(Geracao, ABatchTooBigForTheTemplateIsRefusedBeforeAnyCopy)
     EXPECT_TRUE(armazenados(QStringLiteral("TEMPORARIO_LOCACAO")).isEmpty());
     EXPECT_TRUE(QDir(dados.pastaTrabalho).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
-    // One record fewer than the bound allows goes through.
-    while (lista.recordCount() > 18) {
+    // As many records as the bound allows go through.
+    while (lista.recordCount() > 4) {
         lista.last();
         lista.deleteRecord();
     }
     EXPECT_EQ(gerar(), ExecucaoGeracao::Resultado::Concluida);
-    EXPECT_EQ(preenchidos, 18);
+    EXPECT_EQ(preenchidos, 4);
 }
 
 } // namespace teste_execucaogeracao

@@ -11,11 +11,13 @@
 #include <QSet>
 #include <pugixml.hpp>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +37,9 @@ constexpr quint64 MB = quint64(1) << 20;
 constexpr quint64 LimiteParte = 64 * MB;
 constexpr quint64 LimitePartes = 128 * MB;
 constexpr quint64 LimitePacote = 256 * MB;
-// Entries of the package, and the main text a run may build: the main part
-// once per copy.
+// Entries of the package. A part the engine writes is never larger than
+// LimiteParte either, so that it reads back what it wrote.
 constexpr quint64 LimiteEntradas = 10000;
-constexpr quint64 LimiteCopias = 256 * MB;
 
 // A count with the thousands point ("1.024").
 QString Milhares(quint64 numero)
@@ -70,13 +71,20 @@ struct ParteXml
 };
 
 // Written into pieces of a fixed size: a part of many megabytes is never
-// copied to grow.
+// copied to grow. Past `limite` bytes only the size is counted.
 struct EscritorBytes : pugi::xml_writer
 {
     static constexpr qsizetype Pedaco = qsizetype(1) << 20;
     PacoteZip::Pedacos pedacos;
+    quint64 total = 0;
+    quint64 limite = LimiteParte;
     void write(const void *dados, size_t tamanho) override
     {
+        total += tamanho;
+        if (total > limite) {
+            pedacos.clear();
+            return;
+        }
         auto *origem = static_cast<const char *>(dados);
         while (tamanho > 0) {
             if (pedacos.empty() || pedacos.back().size() == Pedaco) {
@@ -93,12 +101,14 @@ struct EscritorBytes : pugi::xml_writer
 };
 
 // The part as pugixml's save writes it, less `omitido` (a node of our own at
-// the document's top level that is never written).
-PacoteZip::Pedacos Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {})
+// the document's top level that is never written); nothing but its size in
+// `tamanho` once it passes LimiteParte.
+PacoteZip::Pedacos Serializar(const pugi::xml_document &xml, pugi::xml_node omitido, quint64 &tamanho)
 {
     EscritorBytes escritor;
     if (!omitido) {
         xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
+        tamanho = escritor.total;
         return std::move(escritor.pedacos);
     }
     // save() adds a declaration when none stands before the first element.
@@ -110,7 +120,20 @@ PacoteZip::Pedacos Serializar(const pugi::xml_document &xml, pugi::xml_node omit
     for (pugi::xml_node no : xml.children())
         if (no != omitido)
             no.print(escritor, "", pugi::format_raw, pugi::encoding_utf8);
+    tamanho = escritor.total;
     return std::move(escritor.pedacos);
+}
+
+// The bytes `no` takes written.
+quint64 TamanhoEscrito(pugi::xml_node no)
+{
+    struct Contador : pugi::xml_writer
+    {
+        quint64 total = 0;
+        void write(const void *, size_t tamanho) override { total += tamanho; }
+    } contador;
+    no.print(contador, "", pugi::format_raw, pugi::encoding_utf8);
+    return contador.total;
 }
 
 bool Carregar(pugi::xml_document &xml, const QByteArray &bytes)
@@ -324,6 +347,25 @@ struct DocumentoDocx::Dados
     int copias = 1;
     // The main part's size as the package states it.
     quint64 tamanhoPrincipal = 0;
+    // The parts a run writes, in the order of `tamanhos`: the main part,
+    // numbering, footnotes, endnotes (null where the document has none).
+    static constexpr size_t Escritas = 4;
+    std::array<const ParteXml *, Escritas> escritas() const
+    {
+        return {&principal, numeracao.get(), notasRodape.get(), notasFim.get()};
+    }
+    // Each part's size as far as it is known: as the package stated it, and
+    // what copies and values added since.
+    std::array<quint64, Escritas> tamanhos{};
+    // What one copy adds to each part: the main part's stated size; each
+    // note the template references, once; for each list it numbers, a w:num
+    // with an override per level of its definition. Kept once the template is.
+    std::optional<std::array<quint64, Escritas>> acrescimoGuardado;
+    std::array<quint64, Escritas> acrescimoPorCopia();
+    // Throws when `total` copies in all would take a part past what the
+    // engine reads back.
+    void conferirCopias(int total);
+    ErroDocumento copiasDemais(int total, size_t parte, quint64 tamanho) const;
     int proximoId = 0;
     unsigned proximoDesenho = 0;
     // The scope's paragraphs, built again after a copy or a paragraph split.
@@ -396,6 +438,9 @@ struct DocumentoDocx::Dados
         int maior = 0;
         int primeiraNova = 0;
         std::vector<pugi::xml_node> novas;
+        // The copy each note referenced in this copy got: a note referenced
+        // many times is copied once.
+        std::unordered_map<pugi::xml_node_struct *, pugi::xml_node> copiadas;
         // A reference may also name an id this copy gave, as it was written.
         pugi::xml_node achar(const char *id) const
         {
@@ -414,6 +459,7 @@ struct DocumentoDocx::Dados
     NotasPorId notasFimDaCopia;
     // Whether any style names a list: when none does, copies skip the search.
     std::optional<bool> estilosNumerados;
+    bool haEstilosNumerados();
     void copiarNotas(const ColetaCopia &coleta);
 };
 
@@ -550,12 +596,17 @@ void DocumentoDocx::Abrir(const QString &arquivo)
         for (const QString &parte : {d->principal.nome, numeracao, estilos, notasRodape, notasFim})
             conferir(parte);
         d->tamanhoPrincipal = d->pacote.Tamanho(d->principal.nome);
+        d->tamanhos = {d->tamanhoPrincipal, 0, 0, 0};
         if (!Carregar(d->principal, d->pacote.Ler(d->principal.nome)) || !d->corpo())
             throw semTextoPrincipal();
         d->numeracao = d->lerParte(numeracao);
         d->estilos = d->lerParte(estilos);
         d->notasRodape = d->lerParte(notasRodape);
         d->notasFim = d->lerParte(notasFim);
+        const auto escritas = d->escritas();
+        for (size_t p = 1; p < Dados::Escritas; ++p)
+            if (escritas[p])
+                d->tamanhos[p] = d->pacote.Tamanho(escritas[p]->nome);
     } catch (const ErroDocumento &) {
         throw;
     } catch (const std::runtime_error &e) {
@@ -623,6 +674,7 @@ int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &val
     }
     if (total > 0) {
         principal.alterada = true;
+        tamanhos[0] += quint64(total) * preparado.Acrescimo();
         // A value with a paragraph mark made new paragraphs.
         if (valor.contains(u'\r') || valor.contains(u'\n'))
             escopoIndexado.reset();
@@ -817,7 +869,7 @@ std::optional<DocumentoDocx::Dados::ListaEstilo> DocumentoDocx::Dados::listaDoEs
 
 // A paragraph numbered through its style gets that numbering as its own, so
 // that the copy's restart of the list reaches it.
-bool DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
+bool DocumentoDocx::Dados::haEstilosNumerados()
 {
     if (!estilosNumerados) {
         estilosNumerados = false;
@@ -826,7 +878,12 @@ bool DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
                 if (e.child("w:pPr").child("w:numPr").child("w:numId"))
                     estilosNumerados = true;
     }
-    if (!*estilosNumerados)
+    return *estilosNumerados;
+}
+
+bool DocumentoDocx::Dados::numerarPeloEstilo(pugi::xml_node bloco)
+{
+    if (!haEstilosNumerados())
         return false;
     bool numerou = false;
     std::vector<pugi::xml_node> paragrafosCopia;
@@ -951,12 +1008,17 @@ void DocumentoDocx::Dados::copiarNotas(const ColetaCopia &coleta)
             const pugi::xml_node nota = indice.achar(id.value());
             if (!nota)
                 continue;
+            if (const auto copiada = indice.copiadas.find(nota.internal_object()); copiada != indice.copiadas.end()) {
+                id.set_value(copiada->second.attribute("w:id").value());
+                continue;
+            }
             const int novo = ++indice.maior;
             pugi::xml_node copia = raiz.append_copy(nota);
             copia.attribute("w:id").set_value(novo);
             ParaCadaElemento(copia, [](pugi::xml_node no) { RemoverIdsParagrafo(no); });
             id.set_value(novo);
             indice.novas.push_back(copia);
+            indice.copiadas.emplace(nota.internal_object(), copia);
             parte->alterada = true;
         }
     };
@@ -964,21 +1026,105 @@ void DocumentoDocx::Dados::copiarNotas(const ColetaCopia &coleta)
     copiar(coleta.fim, notasFim.get(), notasFimDaCopia, "w:endnotes", "w:endnote");
 }
 
+std::array<quint64, DocumentoDocx::Dados::Escritas> DocumentoDocx::Dados::acrescimoPorCopia()
+{
+    if (acrescimoGuardado)
+        return *acrescimoGuardado;
+    std::unordered_set<std::string> rodape, fim, listas;
+    const bool porEstilo = numeracao && haEstilosNumerados();
+    const auto visitar = [&](pugi::xml_node no) {
+        if (Nome(no, "w:footnoteReference")) {
+            rodape.insert(no.attribute("w:id").value());
+        } else if (Nome(no, "w:endnoteReference")) {
+            fim.insert(no.attribute("w:id").value());
+        } else if (Nome(no, "w:numId") && Nome(no.parent(), "w:numPr")) {
+            listas.insert(no.attribute("w:val").value());
+        } else if (porEstilo && Nome(no, "w:p") && !no.child("w:pPr").child("w:numPr").child("w:numId")) {
+            if (const auto lista = listaDoEstilo(QString::fromUtf8(no.child("w:pPr").child("w:pStyle").attribute("w:val").value())))
+                listas.insert(lista->numId.toStdString());
+        }
+        return true;
+    };
+    const auto percorrer = [&](pugi::xml_node bloco) {
+        visitar(bloco);
+        PercorrerElementos(bloco, visitar);
+    };
+    if (modeloGuardado) {
+        for (pugi::xml_node bloco : modelo.children())
+            percorrer(bloco);
+    } else {
+        const pugi::xml_node final = secaoFinal();
+        for (pugi::xml_node bloco = corpo().first_child(); bloco && bloco != final; bloco = bloco.next_sibling())
+            percorrer(bloco);
+    }
+    std::array<quint64, Escritas> acrescimo{tamanhoPrincipal, 0, 0, 0};
+    const auto notas = [](const ParteXml *parte, const char *raiz, const char *nome, const std::unordered_set<std::string> &ids) {
+        quint64 soma = 0;
+        if (parte && !ids.empty())
+            for (pugi::xml_node nota : parte->xml.child(raiz).children(nome))
+                if (ids.count(nota.attribute("w:id").value()))
+                    soma += TamanhoEscrito(nota);
+        return soma;
+    };
+    acrescimo[2] = notas(notasRodape.get(), "w:footnotes", "w:footnote", rodape);
+    acrescimo[3] = notas(notasFim.get(), "w:endnotes", "w:endnote", fim);
+    if (numeracao && !listas.empty()) {
+        // As reiniciarListas writes them, with room for any id.
+        constexpr quint64 Lista = sizeof("<w:num w:numId=\"\"><w:abstractNumId w:val=\"\"/></w:num>") + 10;
+        constexpr quint64 Nivel = sizeof("<w:lvlOverride w:ilvl=\"\"><w:startOverride w:val=\"\"/></w:lvlOverride>") + 11;
+        const pugi::xml_node raiz = numeracao->xml.child("w:numbering");
+        std::unordered_map<std::string_view, quint64> niveis;
+        for (pugi::xml_node definicao : raiz.children("w:abstractNum")) {
+            quint64 &bytes = niveis[std::string_view(definicao.attribute("w:abstractNumId").value())];
+            for (pugi::xml_node nivel : definicao.children("w:lvl"))
+                bytes += Nivel + std::strlen(nivel.attribute("w:ilvl").value());
+        }
+        for (pugi::xml_node lista : raiz.children("w:num")) {
+            if (!listas.count(lista.attribute("w:numId").value()))
+                continue;
+            const std::string_view abstrato(lista.child("w:abstractNumId").attribute("w:val").value());
+            const auto achado = niveis.find(abstrato);
+            acrescimo[1] += Lista + abstrato.size() + (achado == niveis.end() ? 0 : achado->second);
+        }
+    }
+    if (modeloGuardado)
+        acrescimoGuardado = acrescimo;
+    return acrescimo;
+}
+
+ErroDocumento DocumentoDocx::Dados::copiasDemais(int total, size_t parte, quint64 tamanho) const
+{
+    const QString oQue = parte == 0 ? QStringLiteral("o texto") : QStringLiteral("a parte \"%1\"").arg(escritas()[parte]->nome);
+    return ErroDocumento(QStringLiteral("O modelo \"%1\" não pode gerar %2 %3 de uma vez: %4 chegaria a %5 MB (máximo %6 MB). "
+                                        "Gere com menos registros.")
+                             .arg(QFileInfo(arquivo).fileName(), Milhares(quint64(total)),
+                                  total == 1 ? QStringLiteral("cópia") : QStringLiteral("cópias"), oQue,
+                                  Megabytes(tamanho, LimiteParte), Megabytes(LimiteParte)));
+}
+
+void DocumentoDocx::Dados::conferirCopias(int total)
+{
+    if (total <= copias)
+        return;
+    const auto acrescimo = acrescimoPorCopia();
+    for (size_t p = 0; p < Escritas; ++p) {
+        const quint64 tamanho = tamanhos[p] + quint64(total - copias) * acrescimo[p];
+        if (tamanho > LimiteParte)
+            throw copiasDemais(total, p, tamanho);
+    }
+}
+
 void DocumentoDocx::ConferirCopias(int copias) const
 {
-    const quint64 texto = d->tamanhoPrincipal * quint64(std::max(copias, 0));
-    if (texto > LimiteCopias)
-        throw ErroDocumento(QStringLiteral("O modelo \"%1\" não pode gerar %2 cópias de uma vez: o texto chegaria a %3 MB "
-                                           "(máximo %4 MB). Gere com menos registros.")
-                                .arg(QFileInfo(d->arquivo).fileName(), Milhares(quint64(copias)), Megabytes(texto, LimiteCopias),
-                                     Megabytes(LimiteCopias)));
+    d->conferirCopias(copias);
 }
 
 void DocumentoDocx::NovaCopia()
 {
     if (!d->modeloGuardado)
         throw std::logic_error("DocumentoDocx::NovaCopia sem GuardarModelo");
-    ConferirCopias(d->copias + 1);
+    d->conferirCopias(d->copias + 1);
+    const auto acrescimo = d->acrescimoPorCopia();
     pugi::xml_node corpo = d->corpo();
     const pugi::xml_node fim = d->secaoFinal();
     const auto inserir = [&](pugi::xml_node origem) {
@@ -1005,15 +1151,26 @@ void DocumentoDocx::NovaCopia()
     }
     d->inicioCopia = primeiro ? primeiro : (fim ? fim : pugi::xml_node());
     d->principal.alterada = true;
+    for (size_t p = 0; p < Dados::Escritas; ++p)
+        d->tamanhos[p] += acrescimo[p];
     d->escopoIndexado.reset();
 }
 
 void DocumentoDocx::Salvar(const QString &destino)
 {
     QHash<QString, PacoteZip::Pedacos> alteradas;
-    for (const ParteXml *parte : {&d->principal, d->numeracao.get(), d->notasRodape.get(), d->notasFim.get()})
-        if (parte && parte->alterada)
-            alteradas.insert(parte->nome, Serializar(parte->xml, parte == &d->principal ? d->modelo : pugi::xml_node()));
+    const auto escritas = d->escritas();
+    for (size_t p = 0; p < Dados::Escritas; ++p) {
+        const ParteXml *parte = escritas[p];
+        if (!parte || !parte->alterada)
+            continue;
+        quint64 tamanho = 0;
+        PacoteZip::Pedacos pedacos = Serializar(parte->xml, p == 0 ? d->modelo : pugi::xml_node(), tamanho);
+        // Never written larger than Abrir reads back.
+        if (tamanho > LimiteParte)
+            throw d->copiasDemais(d->copias, p, tamanho);
+        alteradas.insert(parte->nome, std::move(pedacos));
+    }
     try {
         d->pacote.Gravar(destino, alteradas);
     } catch (const std::runtime_error &e) {

@@ -67,13 +67,16 @@ public:
     void NovaCopia();
     // 1 for the document as opened, plus one per NovaCopia.
     int Copias() const;
-    // Throws ErroDocumento when `copias` copies of the main part would pass
-    // what a run may build (NovaCopia checks it too, for the copy it adds).
+    // Throws ErroDocumento when `copias` copies in all would take a part the
+    // engine writes (the main text, numbering, notes) past what it reads
+    // back: each copy adds the main part, the notes the template references
+    // and its lists' restarts (NovaCopia checks it too, for the copy it adds).
     void ConferirCopias(int copias) const;
 
     // Writes the document to `destino` (a temporary name in its folder,
     // renamed when whole; parts left unchanged are copied as they were).
-    // Throws ErroDocumento with the reason, leaving no file.
+    // Throws ErroDocumento with the reason, leaving no file; a part grown
+    // past what Abrir reads back is refused before anything is written.
     void Salvar(const QString &destino);
 
 private:

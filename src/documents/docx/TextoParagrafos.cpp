@@ -372,6 +372,20 @@ ValorPreparado::ValorPreparado(const QString &valor)
 {
 }
 
+quint64 ValorPreparado::Acrescimo() const
+{
+    // A run, its properties and a paragraph's are copied from the template:
+    // room for a plain set of each.
+    constexpr quint64 Marcacao = 96;
+    quint64 bytes = 0;
+    for (const Peca &peca : m_pecas) {
+        bytes += Marcacao;
+        for (const char c : peca.texto)
+            bytes += c == '&' ? 5 : c == '<' || c == '>' ? 4 : 1;
+    }
+    return bytes;
+}
+
 ValorPreparado::~ValorPreparado()
 {
     if (m_suporte)

@@ -20,6 +20,10 @@ public:
     ValorPreparado(const ValorPreparado &) = delete;
     ValorPreparado &operator=(const ValorPreparado &) = delete;
 
+    // About the most bytes one replacement adds to its part: the value's
+    // text, escaped, and the markup of its pieces.
+    quint64 Acrescimo() const;
+
     struct Peca;
     struct Area;
 
