@@ -490,7 +490,10 @@ QString Proibido(const QList<Ficha> &fichas, const QSet<QString> &rotinas)
         if (f.texto == QLatin1String("NEXT") && Palavra(fichas, i + 1, QLatin1String("VALUE"))
             && Palavra(fichas, i + 2, QLatin1String("FOR")))
             return QStringLiteral("NEXT VALUE FOR");
-        if (f.texto == QLatin1String("GEN_ID") || f.texto == QLatin1String("RDB$SET_CONTEXT") || rotinas.contains(f.texto))
+        // The monitoring and security tables show a template the other
+        // workstations' template attachments, which share its user.
+        if (f.texto == QLatin1String("GEN_ID") || f.texto == QLatin1String("RDB$SET_CONTEXT") || rotinas.contains(f.texto)
+            || f.texto.startsWith(QLatin1String("MON$")) || f.texto.startsWith(QLatin1String("SEC$")))
             return f.texto;
     }
     return {};
@@ -816,11 +819,12 @@ std::unique_ptr<rel::FonteDados> ExecutarConsulta(const QSqlDatabase &db, const 
             fonte->adicionar(linha);
         }
         return fonte;
-    } catch (const ErroBanco &) {
+    } catch (const ErroBanco &e) {
         // The engine's own end of a cancelled statement.
         if (const auto c = cancelada())
             throw *c;
-        throw;
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível executar a consulta \"%1\" do relatório: %2").arg(consulta.nome, e.mensagem()).toStdString());
     }
 }
 

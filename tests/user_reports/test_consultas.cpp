@@ -166,9 +166,9 @@ TEST(ConsultasRelatorio, ComandosQueAlteramOuSaemDoBancoSaoRecusadosEmQualquerGr
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select coalesce(rdb$get_context('USER_SESSION', 'CONTEXTO'), '-') as C "
                                              "from rdb$database")),
               QStringLiteral("-"));
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select MON$READ_ONLY || '/' || MON$LOCK_TIMEOUT as C from MON$TRANSACTIONS "
-                                             "where MON$TRANSACTION_ID = current_transaction")),
-              QStringLiteral("1/%1").arg(EsperaTrava().count()));
+    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select rdb$get_context('SYSTEM', 'READ_ONLY') || '/' || "
+                                             "rdb$get_context('SYSTEM', 'LOCK_TIMEOUT') as C from rdb$database")),
+              QStringLiteral("TRUE/%1").arg(EsperaTrava().count()));
 }
 
 // The password hashes stay out of every template, under any name the query
@@ -340,15 +340,23 @@ void ConferirAlcance(const QSqlDatabase &db)
     EXPECT_EQ(gerador.argumentos.value(1), QStringLiteral("GENERATOR")) << gerador.erro.toStdString();
     EXPECT_EQ(Ler(db, sequencia).toLongLong(), antes);
 
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) as N from MON$ATTACHMENTS where MON$USER <> current_user")),
-              QStringLiteral("0"));
+    // The check refuses the monitoring and security tables by name; past it,
+    // the engine shows the templates' user only its own.
+    const char *monitoramento[][2] = {
+        {"select count(*) as N from MON$ATTACHMENTS where MON$USER <> current_user", "não pode usar MON$ATTACHMENTS."},
+        {"select count(*) as N from MON$STATEMENTS where MON$ATTACHMENT_ID <> current_connection", "não pode usar MON$STATEMENTS."},
+        {"select count(*) as N from SEC$USERS where SEC$USER_NAME <> current_user", "não pode usar SEC$USERS."},
+        {"select A.\"MON$REMOTE_ADDRESS\" as E from CLIENTES A", "não pode usar MON$REMOTE_ADDRESS."},
+    };
+    for (const auto &c : monitoramento) {
+        EsperarRecusa(anexo, c[0], c[1]);
+        if (QByteArray(c[0]).contains("count(*)")) {
+            EXPECT_EQ(Ler(anexo.banco(), QString::fromUtf8(c[0])).toInt(), 0) << c[0];
+        }
+    }
     EXPECT_GE(Ler(db, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$USER <> 'VELQ_RELATORIOS' "
                                      "and MON$SYSTEM_FLAG = 0")).toInt(), 1)
         << "the main login's attachment is there to hide";
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) as N from MON$STATEMENTS where MON$ATTACHMENT_ID <> current_connection")),
-              QStringLiteral("0"));
-    EXPECT_EQ(Primeiro(anexo, QStringLiteral("select count(*) as N from SEC$USERS where SEC$USER_NAME <> current_user")),
-              QStringLiteral("0"));
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select * from CLIENTES")), QStringLiteral("1"));
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("with C as (select CI_NOME from CIDADES) select * from C")), QStringLiteral("SANTOS"));
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select cast(1e3 as integer) + 0x10 as N from rdb$database")), QStringLiteral("1016"));
@@ -492,6 +500,15 @@ void ConferirUmSoTexto(const QSqlDatabase &db, const QString &senha)
     EXPECT_EQ(linhas(QStringLiteral("select q'{gen_id(SEQ_RECIBLOC, 1) -- d'água}' || ' :PX' as T from rdb$database\r\n-- fim")),
               QStringLiteral("gen_id(SEQ_RECIBLOC, 1) -- d'água :PX"));
     EXPECT_EQ(Ler(db, sequencia).toLongLong(), antes);
+
+    // What the engine refuses only while it runs is told with the query's name.
+    try {
+        ExecutorDoBanco(anexo)(Consulta(QStringLiteral("select cast(CI_NOME as integer) as N from CIDADES")), {});
+        ADD_FAILURE() << "ran";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível executar a consulta \"Dados\" do relatório: ")))
+            << e.what();
+    }
 }
 
 } // namespace testeconsultas

@@ -380,8 +380,15 @@ void SqlQuery::executar(bool select)
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     query.setForwardOnly(true);
     bool ok;
-    if (m_params.isEmpty()) {
+    if (m_params.isEmpty() && !m_sql.contains(u'?')) {
         ok = query.exec(m_sql);
+    } else if (m_params.isEmpty()) {
+        // The driver sends a "?" it was given no value for as whatever its
+        // buffer held: null, as the engine's path binds it.
+        ok = query.prepare(m_sql);
+        for (int i = ok ? ComandoPreparado::Parametros(HandleDoDriver(query)) : 0; i > 0; --i)
+            query.addBindValue(QVariant());
+        ok = ok && query.exec();
     } else {
         ok = query.prepare(m_sql);
         if (ok) {

@@ -619,6 +619,12 @@ QString ComandoPreparado::RecusaDosValores(isc_stmt_handle comando, const QVecto
     return {};
 }
 
+int ComandoPreparado::Parametros(isc_stmt_handle comando)
+{
+    Descritor d;
+    return comando && Descrever(comando, d, true) ? d.da()->sqld : 0;
+}
+
 isc_stmt_handle ComandoPreparado::handle() const
 {
     return m_dados->comando;

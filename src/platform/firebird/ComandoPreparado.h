@@ -68,6 +68,8 @@ public:
     // hold (the driver would write it cut), named in the refusal. Empty
     // when they all fit or the statement cannot be described.
     static QString RecusaDosValores(isc_stmt_handle comando, const QVector<QVariant> &valores);
+    // The parameters of `comando`, a statement the driver prepared.
+    static int Parametros(isc_stmt_handle comando);
     // The engine's handle, for describing the result.
     isc_stmt_handle handle() const;
     // What a caller made of the result's description, kept with the

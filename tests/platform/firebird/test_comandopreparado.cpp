@@ -428,3 +428,23 @@ TEST(ComandoPreparado, SavepointsOfNestedTransactionsAreKeptStatementsToo)
     EXPECT_EQ(q.value(0).toString(), "1,11");
     EXPECT_EQ(ComandoPreparado::Guardados(db), 3) << "the insert, the savepoint and its release";
 }
+
+// A "?" of the text given no value is null on the driver's path as on the
+// engine's, never whatever the driver's buffer held.
+TEST(ComandoPreparado, APlaceholderGivenNoValueIsNull)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    for (bool emTransacao : {false, true}) {
+        std::optional<Transacao> t;
+        if (emTransacao)
+            t.emplace(db);
+        SqlQuery q(db);
+        q.setSql("select count(*) from rdb$database where cast(? as integer) is null and cast(? as varchar(4)) is null");
+        q.open();
+        EXPECT_EQ(q.value(0).toInt(), 1) << emTransacao;
+        q.close();
+        if (t)
+            t->commit();
+    }
+}
