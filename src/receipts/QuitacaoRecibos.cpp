@@ -730,10 +730,12 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
             Mensagem(QStringLiteral("Processo encerrado."), TituloRecibos, Dialogos::MB_ICONINFORMATION);
         return resultado;
     }
-    if (resultado.quitados == 0 && !explicado)
-        Mensagem(QStringLiteral("Não foi possível quitar nenhum recibo. Verifique se os recibos estão bloqueados."), TituloQuitar,
-                 Dialogos::MB_ICONERROR);
-    else if (resultado.quitados == 1)
+    if (resultado.quitados == 0) {
+        // A receipt already settled has said so; a refused one leaves nothing to print.
+        if (!explicado || resultado.erros > 0)
+            Mensagem(QStringLiteral("Não foi possível quitar nenhum recibo. Verifique se os recibos estão bloqueados."), TituloQuitar,
+                     Dialogos::MB_ICONERROR);
+    } else if (resultado.quitados == 1)
         resultado.imprimir = interlocutor.Perguntar(QStringLiteral("Recibo quitado com sucesso. Deseja imprimir recibo?"));
     else
         resultado.imprimir = interlocutor.Perguntar(

@@ -184,8 +184,8 @@ const RegraEdicao RegrasEdicao[] = {
          return EfeitoComissao{true};
      }},
     {EdicaoComissao::ValorComissao, [](const ComissaoVenda &c) { return c.valorTotal > Currency(); },
-     [](ComissaoVenda &c, const PadroesComissao &) {
-         const auto alvo = PercentualQueDa(c.comissao, c.valorTotal, {c.comissaoPercentual});
+     [](ComissaoVenda &c, const PadroesComissao &p) {
+         const auto alvo = PercentualQueDa(c.comissao, c.valorTotal, {c.comissaoPercentual, p.venda});
          if (!alvo || *alvo == c.comissaoPercentual)
              return EfeitoComissao{};
          c.comissaoPercentual = *alvo;

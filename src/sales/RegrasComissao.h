@@ -119,8 +119,9 @@ struct EfeitoComissao
 // condition, then its effect) or the recalculation. Money is rounded once
 // to cents, percentages to six places; a zero divisor leaves the columns it
 // would have given unchanged. A percentage is derived from a value only when
-// neither the percentage held nor (in the recalculation) the chain's rate
-// gives that value to the cent: 6 % of 487.350,75 stays 6, not 6,000001.
+// neither the percentage held nor (in the recalculation and the commission's
+// value box) the chain's rate gives that value to the cent: 6 % of
+// 487.350,75 stays 6, not 6,000001.
 EfeitoComissao EditarComissao(EdicaoComissao edicao, ComissaoVenda &c, const PadroesComissao &padroes);
 
 // Whether the recalculation asks first: only a sale that has a commission.

@@ -64,6 +64,12 @@ void Informar(const QString &texto, const QString &titulo = {})
         Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
 }
 
+// A broker's agency code as its box shows it: none, not 0, for a broker without one.
+QString TextoAgencia(const QVariant &agencia)
+{
+    return agencia.isNull() ? QString() : agencia.toString();
+}
+
 Percentual PercentualDoCampo(const ds::Field &f)
 {
     return f.isNull() ? Percentual() : Percentual::deTexto(f.asDecimal()).value_or(Percentual());
@@ -961,7 +967,7 @@ void TFrm_Cad_Vendas::BtnCadCorretorClick()
     EdtNomeCorretor->setText(escolhido->nome);
     const QVariant agencia = CorretorPrincipalDaVenda(v, m_dm.SQLConnect()).value_or(escolhido->agencia);
     v.field(QStringLiteral("CO_CODAGENCIA")).setValue(agencia);
-    EdtCodAgencia->setText(agencia.toString());
+    EdtCodAgencia->setText(TextoAgencia(agencia));
     MostrarNomeAgencia();
 }
 
@@ -980,7 +986,7 @@ void TFrm_Cad_Vendas::EdtCodCorretorExit()
     if (!encontrado)
         return;
     const QVariant agencia = *encontrado;
-    EdtCodAgencia->setText(agencia.toString());
+    EdtCodAgencia->setText(TextoAgencia(agencia));
     const int item = cbAgenciaNome->currentIndex();
     QString recusa;
     if (item == 1 && !agencia.isNull())
@@ -1082,7 +1088,7 @@ void TFrm_Cad_Vendas::editarComissao(EdicaoComissao edicao)
     if (!editando())
         return;
     ComissaoVenda c = lerComissao();
-    const EfeitoComissao efeito = EditarComissao(edicao, c, {});
+    const EfeitoComissao efeito = EditarComissao(edicao, c, PadroesDaVenda(m_dm.SQLConnect(), vendas().field(QStringLiteral("VE_IMOVEL")).value()));
     gravarComissao(c);
     mostrarLiquida();
     if (efeito.recalcular)

@@ -153,8 +153,8 @@ TEST_F(PrevisaoFinanceiraTest, PrintsTheRentalsInForceWithFootersTotalsAndTheMon
                               "Crédito 0,00 Crédito 0,00 Crédito 0,00 Crédito 90,00 Débito 0,00 Débito 0,00 Débito 30,00 Débito 0,00"));
 }
 
-// The nets of a month without entries: "- 0,00" red for their sum beside
-// "0,00" green for each net; a side not considered loses its column.
+// The nets of a month without entries: "0,00" green for each net and for
+// their sums, no sign; a side not considered loses its column.
 TEST_F(PrevisaoFinanceiraTest, SummarySignsAndColoursAndTheSwitches)
 {
     SqlQuery &q = dmReport.cds_locacoes.dst();
@@ -177,9 +177,11 @@ TEST_F(PrevisaoFinanceiraTest, SummarySignsAndColoursAndTheSwitches)
                 cores << i.cor;
         return cores;
     };
-    EXPECT_EQ(achar(resumo, QStringLiteral("- 0,00")), (QList<QColor>{Qt::red, Qt::red}));
+    EXPECT_TRUE(achar(resumo, QStringLiteral("- 0,00")).isEmpty());
+    EXPECT_TRUE(achar(resumo, QStringLiteral("+ 0,00")).isEmpty());
     const QList<QColor> zeros = achar(resumo, QStringLiteral("0,00"));
-    EXPECT_GE(zeros.count(QColor(0, 128, 0)), 4) << "the four nets";
+    EXPECT_GE(zeros.count(QColor(0, 128, 0)), 6) << "the four nets and their two sums";
+    EXPECT_EQ(zeros.count(Qt::red), 0);
     EXPECT_EQ(achar(cabecalho, QStringLiteral("Lançtos")).size(), 1) << "only the owner's";
 }
 

@@ -473,8 +473,12 @@ TEST_F(Quitacao, ReciboQuitadoNaoEhQuitadoDeNovo_NemPorOutraEstacao)
     dados.senha = m.db().password();
     const QSqlDatabase outra = Conexao::Abrir(QStringLiteral("quitacao_outra"), dados);
     dialogos.limpar();
+    interlocutor.perguntas.clear();
     EXPECT_EQ(QuitarRecibos(outra, cab2, itens2, opcoes, interlocutor).quitados, 0);
-    EXPECT_EQ(dialogos.textos().first(), QStringLiteral("Locação \"0001\" mês \"05/24\" já foi quitada no recibo 00001."));
+    EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Locação \"0001\" mês \"05/24\" já foi quitada no recibo 00001."),
+                                              QStringLiteral("Não foi possível quitar nenhum recibo. Verifique se os recibos estão bloqueados.")}))
+        << "nothing settled, nothing to print";
+    EXPECT_TRUE(interlocutor.perguntas.isEmpty());
     EXPECT_EQ(Conteudo(), antes);
     EXPECT_TRUE(cab2.field(QStringLiteral("QUITADO")).isNull());
     Conexao::Fechar(QStringLiteral("quitacao_outra"));

@@ -1309,13 +1309,14 @@ TEST_F(CadVendasTest, TheMainBrokersAgencyIsCheckedAgainstTheBar)
         int item;  // of the agency bar
         const char *corretor;
         const char *mensagem;  // empty when the broker is taken
+        const char *agencia = "";  // shown when taken
     };
     const Caso casos[] = {
-        {0, "6", ""},
+        {0, "6", "", "5"},
         {1, "6", "Desculpe, este corretor já possui agência!"},
         {1, "5", ""},
         {j.cbAgenciaNome->findData(3), "6", "Desculpe, este corretor não pertence a sua agência!"},
-        {j.cbAgenciaNome->findData(3), "4", ""},
+        {j.cbAgenciaNome->findData(3), "4", "", "3"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.corretor) + " on item " + std::to_string(c.item));
@@ -1338,6 +1339,8 @@ TEST_F(CadVendasTest, TheMainBrokersAgencyIsCheckedAgainstTheBar)
         } else {
             EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
             EXPECT_EQ(d.field(QStringLiteral("VE_CORRETOR")).asString(), QString::fromLatin1(c.corretor));
+            // Bruno has no agency: none shown, not "0".
+            EXPECT_EQ(j.EdtCodAgencia->text(), QString::fromLatin1(c.agencia));
         }
     }
     EXPECT_EQ(j.EdtNomeAgencia->text(), QStringLiteral("CENTRO"));

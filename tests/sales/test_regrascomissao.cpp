@@ -152,6 +152,7 @@ TEST(RegrasComissao, APercentageThatGivesTheValueIsKept)
         {"the chain's 6 on a new sale", EdicaoComissao::Recalcular, "0,00", "0", "29.241,05 | 6.000000"},
         {"29.241,05 typed over 6", EdicaoComissao::ValorComissao, "29.241,05", "6", "29.241,05 | 6.000000"},
         {"30.000,00 typed over 6", EdicaoComissao::ValorComissao, "30.000,00", "6", "30.000,00 | 6.155731"},
+        {"29.241,05 typed over 6,5: the chain's 6 gives it", EdicaoComissao::ValorComissao, "29.241,05", "6,5", "29.241,05 | 6.000000"},
         {"29.241,05 recalculated without a percentage", EdicaoComissao::Recalcular, "29.241,05", "0", "29.241,05 | 6.000000"},
         {"29.241,06 recalculated over 6", EdicaoComissao::Recalcular, "29.241,06", "6", "29.241,06 | 6.000003"},
     };

@@ -41,13 +41,14 @@ void MostrarLiquido(rel::Rotulo *r, Currency liquido)
     r->setCor(liquido < Currency() ? Vermelho : Verde);
 }
 
-// The sum of two nets as shown: "+ " green above 0, otherwise "- " red.
+// The sum of two nets as shown: "+ " green above 0, "- " red below, a bare
+// green 0,00 for none.
 void MostrarSoma(rel::Rotulo *r, Currency a, Currency b)
 {
     const Currency soma = a.rounded2() + b.rounded2();
-    const bool positivo = soma > Currency();
-    r->setTexto((positivo ? QStringLiteral("+ ") : QStringLiteral("- ")) + ValorRelatorio(Absoluto(soma)));
-    r->setCor(positivo ? Verde : Vermelho);
+    const QString sinal = soma > Currency() ? QStringLiteral("+ ") : soma < Currency() ? QStringLiteral("- ") : QString();
+    r->setTexto(sinal + ValorRelatorio(Absoluto(soma)));
+    r->setCor(soma < Currency() ? Vermelho : Verde);
 }
 
 } // namespace
