@@ -248,6 +248,41 @@ BENCHMARK_CAPTURE(Comparar, MarcadorDuzentasMilVezesNumTexto, MarcadorRepetido)-
 BENCHMARK_CAPTURE(Comparar, VinteMilListas, VinteMilListas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Comparar, VinteMilReferenciasANotas, VinteMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A value of one paragraph per ten runs put where a paragraph of `runs` runs
+// starts: what follows the placeholder is moved once, so four times the runs
+// take four times as long. Reports the quotient of 8 000 runs' time over
+// 2 000's (linear: 4).
+void ValorDeMuitosParagrafos(benchmark::State &state)
+{
+    QTemporaryDir pasta;
+    const auto tempo = [&](int runs) {
+        std::string corpo = "<w:p>" + Run(Marcador);
+        for (int i = 0; i < runs; ++i)
+            corpo += Run(std::to_string(i));
+        corpo += "</w:p>";
+        const QString arquivo = pasta.filePath(QStringLiteral("runs%1.docx").arg(runs));
+        Zipar(arquivo, Pacote(corpo, {}));
+        QString valor;
+        for (int i = 0; i < runs / 10; ++i)
+            valor += QStringLiteral("linha %1\r").arg(i);
+        docx::DocumentoDocx documento;
+        documento.Abrir(arquivo);
+        const auto t0 = std::chrono::steady_clock::now();
+        documento.SubstituirTodos(QString::fromStdString(Marcador), valor);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double curto = 0;
+    double longo = 0;
+    for (auto _ : state) {
+        curto += tempo(2000);
+        longo += tempo(8000);
+    }
+    state.counters["8000/2000 ratio"] = longo / curto;
+    state.counters["2000 runs s"] = benchmark::Counter(curto, benchmark::Counter::kAvgIterations);
+    state.counters["8000 runs s"] = benchmark::Counter(longo, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ValorDeMuitosParagrafos)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A package of a million empty stored entries with its directory, ended as a
 // zip tool ends it or forged to be read as 5 entries: refused from its end
 // records, against reading the file's bytes.

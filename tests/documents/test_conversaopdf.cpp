@@ -133,6 +133,33 @@ TEST(ConversaoPdf, ListasDoEstiloEDiretasRecomecamEmCadaCopia)
     }
 }
 
+// A value of two paragraphs filling the last paragraph of a section: what
+// followed the placeholder stays on the section's page, before the break to the
+// next section (another orientation).
+TEST(ConversaoPdf, ParagrafoDivididoFicaNaSuaSecao)
+{
+    ASSERT_FALSE(ProgramaLibreOffice().isEmpty());
+    QTemporaryDir pasta;
+    leitura_docx::PacoteDocx{QStringLiteral("<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
+                                            "</w:sectPr></w:pPr><w:r><w:t xml:space=\"preserve\">Locatário: @nome@ assina.</w:t>"
+                                            "</w:r></w:p>")
+                                 + leitura_docx::Paragrafo(QStringLiteral("ANEXO")),
+                             {}, {}, {}, {}}
+        .Gravar(pasta.filePath(QStringLiteral("modelo.docx")));
+    DocumentoDocx documento;
+    documento.Abrir(pasta.filePath(QStringLiteral("modelo.docx")));
+    documento.SubstituirTodos(QStringLiteral("@nome@"), QStringLiteral("ANA SOUZA\rCPF 123"));
+    documento.Salvar(pasta.filePath(QStringLiteral("contrato.docx")));
+    const QString pdf = ConverterParaPdf(pasta.filePath(QStringLiteral("contrato.docx")), pasta.path());
+    ASSERT_EQ(leitura::PaginasPdf(pdf), 2);
+    const QString primeira = leitura::TextoPdf(pdf, 1);
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Locatário: ANA SOUZA"))) << primeira.toStdString();
+    EXPECT_TRUE(primeira.contains(QStringLiteral("CPF 123 assina."))) << primeira.toStdString();
+    const QString segunda = leitura::TextoPdf(pdf, 2);
+    EXPECT_TRUE(segunda.contains(QStringLiteral("ANEXO"))) << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains(QStringLiteral("assina"))) << segunda.toStdString();
+}
+
 TEST(ConversaoPdf, ArquivoQueOLibreOfficeNaoConverteDaErroComONome)
 {
     ASSERT_FALSE(ProgramaLibreOffice().isEmpty());

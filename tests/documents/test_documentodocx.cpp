@@ -203,22 +203,82 @@ TEST_F(DocumentoDocxTeste, UmValorRepetidoEmSequenciaSaiUmWtPorValor)
               QStringList{QStringLiteral("[ a&<") + QString(11, u'|').replace(u'|', QStringLiteral("|&<")) + QStringLiteral(">]")});
 }
 
-TEST_F(DocumentoDocxTeste, QuebraDeParagrafoLevaAsPropriedadesMenosASecao)
+QStringList Valores(const QString &xml, const QString &padrao)
 {
-    PacoteDocx{QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr>") + RunFormatado(QStringLiteral("<w:b/>"), QStringLiteral("@x@"))
-                   + QStringLiteral("</w:p>"),
+    QStringList valores;
+    for (const auto &m : QRegularExpression(padrao).globalMatch(xml))
+        valores << m.captured(1);
+    return valores;
+}
+
+// A value of three paragraphs in the last paragraph of a section: each
+// paragraph takes its properties, the section break goes with the last, which
+// also takes what followed the placeholder.
+TEST_F(DocumentoDocxTeste, QuebraDeParagrafoLevaAsPropriedadesEASecaoFicaComOFim)
+{
+    PacoteDocx{QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr>")
+                   + RunFormatado(QStringLiteral("<w:b/>"), QStringLiteral("@x@ fim")) + RunFormatado(QStringLiteral("<w:i/>"), QStringLiteral("."))
+                   + QStringLiteral("</w:p>") + Paragrafo(QStringLiteral("seguinte")),
                {}, {}, {}, {}}
         .Gravar(caminho("m.docx"));
     DocumentoDocx documento;
     documento.Abrir(caminho("m.docx"));
-    documento.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("um\rdois"));
+    documento.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("um\rdois\r\ntrês"));
+    documento.Salvar(caminho("s.docx"));
+    EXPECT_EQ(LerTextoDocx(caminho("s.docx")).paragrafos,
+              (QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três fim."), QStringLiteral("seguinte")}));
+    const QString corpo = xml(caminho("s.docx"));
+    EXPECT_EQ(corpo.count(QStringLiteral("<w:jc w:val=\"center\"/>")), 3);
+    EXPECT_EQ(corpo.count(QStringLiteral("<w:sectPr/>")), 1);
+    EXPECT_TRUE(corpo.contains(QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
+                                              "<w:t xml:space=\"preserve\">três</w:t><w:t xml:space=\"preserve\"> fim</w:t></w:r>"
+                                              "<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">.</w:t></w:r></w:p>")))
+        << corpo.toStdString();
+}
+
+// Copies rename their bookmarks, and with them what refers to them in the
+// copy: REF, PAGEREF and NOTEREF codes (also split over runs), HYPERLINK's \l
+// and hyperlink anchors. Field results, literal text and references to
+// bookmarks the template does not have stay as they were.
+TEST_F(DocumentoDocxTeste, ReferenciasAMarcasSeguemAsMarcasDeCadaCopia)
+{
+    const QString campo = QStringLiteral(
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> REF </w:instrText></w:r>"
+        "<w:r><w:instrText xml:space=\"preserve\">Clausula1 \\h </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+        "<w:r><w:t>Clausula1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
+    PacoteDocx{QStringLiteral("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Clausula1\"/><w:r><w:t>Primeira @n@</w:t></w:r>"
+                              "<w:bookmarkEnd w:id=\"1\"/></w:p>")
+                   + campo
+                   + QStringLiteral("<w:p><w:fldSimple w:instr=\" PAGEREF clausula1 \\p \"><w:r><w:t>1</w:t></w:r></w:fldSimple>"
+                                    "<w:fldSimple w:instr=\" HYPERLINK \\l &quot;Clausula1&quot; \"><w:r><w:t>ir</w:t></w:r></w:fldSimple>"
+                                    "<w:fldSimple w:instr=\" REF Outra \"><w:r><w:t>outra</w:t></w:r></w:fldSimple>"
+                                    "<w:hyperlink w:anchor=\"Clausula1\"><w:r><w:t>Clausula1</w:t></w:r></w:hyperlink>"
+                                    "<w:hyperlink w:anchor=\"Outra\"><w:r><w:t>outra</w:t></w:r></w:hyperlink></w:p>"),
+               {}, {}, {}, {}}
+        .Gravar(caminho("m.docx"));
+    DocumentoDocx documento;
+    documento.Abrir(caminho("m.docx"));
+    documento.GuardarModelo();
+    documento.NovaCopia();
+    documento.NovaCopia();
     documento.Salvar(caminho("s.docx"));
     const QString corpo = xml(caminho("s.docx"));
-    EXPECT_EQ(corpo.count(QStringLiteral("<w:jc w:val=\"center\"/>")), 2);
-    EXPECT_EQ(corpo.count(QStringLiteral("<w:sectPr/>")), 1);
-    EXPECT_TRUE(corpo.contains(QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
-                                              "<w:t xml:space=\"preserve\">dois</w:t></w:r></w:p>")))
-        << corpo.toStdString();
+    EXPECT_EQ(Valores(corpo, QStringLiteral("<w:instrText xml:space=\"preserve\">([^<]*)</w:instrText>")),
+              (QStringList{QStringLiteral(" REF "), QStringLiteral("Clausula1 \\h "), QStringLiteral(" REF Clausula1_2 \\h "),
+                           QString(), QStringLiteral(" REF Clausula1_3 \\h "), QString()}));
+    EXPECT_EQ(Valores(corpo, QStringLiteral("w:instr=\"([^\"]*)\"")),
+              (QStringList{QStringLiteral(" PAGEREF clausula1 \\p "), QStringLiteral(" HYPERLINK \\l &quot;Clausula1&quot; "),
+                           QStringLiteral(" REF Outra "), QStringLiteral(" PAGEREF Clausula1_2 \\p "),
+                           QStringLiteral(" HYPERLINK \\l &quot;Clausula1_2&quot; "), QStringLiteral(" REF Outra "),
+                           QStringLiteral(" PAGEREF Clausula1_3 \\p "), QStringLiteral(" HYPERLINK \\l &quot;Clausula1_3&quot; "),
+                           QStringLiteral(" REF Outra ")}));
+    EXPECT_EQ(Valores(corpo, QStringLiteral("w:anchor=\"([^\"]*)\"")),
+              (QStringList{QStringLiteral("Clausula1"), QStringLiteral("Outra"), QStringLiteral("Clausula1_2"), QStringLiteral("Outra"),
+                           QStringLiteral("Clausula1_3"), QStringLiteral("Outra")}));
+    EXPECT_EQ(Valores(corpo, QStringLiteral("w:name=\"([^\"]*)\"")),
+              (QStringList{QStringLiteral("Clausula1"), QStringLiteral("Clausula1_2"), QStringLiteral("Clausula1_3")}));
+    EXPECT_EQ(LerTextoDocx(caminho("s.docx")).paragrafos.count(QStringLiteral("Clausula1")), 3);
+    EXPECT_EQ(corpo.count(QStringLiteral("<w:t>Clausula1</w:t>")), 6);
 }
 
 TEST_F(DocumentoDocxTeste, CabecalhoEPartesNaoAlteradasSaemIdenticas)
@@ -258,14 +318,6 @@ PacoteDocx ModeloComCopias()
                                         "<w:footnote w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>"
                                         "<w:footnote w:id=\"1\"><w:p w14:paraId=\"33333333\"><w:r><w:t>rodapé</w:t></w:r></w:p></w:footnote>");
     return pacote;
-}
-
-QStringList Valores(const QString &xml, const QString &padrao)
-{
-    QStringList valores;
-    for (const auto &m : QRegularExpression(padrao).globalMatch(xml))
-        valores << m.captured(1);
-    return valores;
 }
 
 TEST_F(DocumentoDocxTeste, TresCopiasComIdsProprios)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -365,6 +366,44 @@ TEST_F(LimitesDocx, ParteQueCresceuAlemDoLimiteNaoEGravada)
                                                "70 MB (máximo 64 MB). Gere com menos registros."));
     }
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("valores.docx")});
+}
+
+// Entries the engine does not change are copied as they are: stored ones stay
+// stored (an image is not deflated again on every save), the others keep
+// their compression.
+TEST_F(LimitesDocx, PartesNaoAlteradasSaemComoEstavam)
+{
+    const QString arquivo = modelo("guardadas.docx");
+    QByteArray imagem(300 * 1024, '\0');
+    for (qsizetype i = 0; i < imagem.size(); ++i)
+        imagem[i] = char((i * 7919) % 251);
+    GravarParte(arquivo, "word/media/foto.png", imagem, ZIP_CM_STORE);
+    GravarParte(arquivo, "word/media/vazia.bin", QByteArray(), ZIP_CM_STORE);
+    GravarParte(arquivo, "word/media/texto.txt", QByteArray(4096, 't'));
+    DocumentoDocx documento;
+    documento.Abrir(arquivo);
+    documento.SubstituirTodos(QStringLiteral("@x@"), QStringLiteral("V"));
+    documento.Salvar(caminho("saida.docx"));
+    const auto metodos = [](const QString &pacote) {
+        QMap<QString, int> m;
+        zip_t *z = zip_open(QFile::encodeName(pacote).constData(), ZIP_RDONLY, nullptr);
+        EXPECT_NE(z, nullptr);
+        for (zip_int64_t i = 0; z && i < zip_get_num_entries(z, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_index(z, zip_uint64_t(i), 0, &st);
+            m.insert(QString::fromUtf8(st.name), st.comp_method);
+        }
+        zip_discard(z);
+        return m;
+    };
+    const auto antes = metodos(arquivo);
+    const auto depois = metodos(caminho("saida.docx"));
+    EXPECT_EQ(depois.value(QStringLiteral("word/media/foto.png")), ZIP_CM_STORE);
+    EXPECT_EQ(depois.value(QStringLiteral("word/media/vazia.bin")), ZIP_CM_STORE);
+    EXPECT_EQ(depois.value(QStringLiteral("word/media/texto.txt")), ZIP_CM_DEFLATE);
+    EXPECT_EQ(depois.value(QStringLiteral("word/document.xml")), ZIP_CM_DEFLATE);
+    EXPECT_EQ(depois.keys(), antes.keys());
+    EXPECT_EQ(leitura_docx::EntradaZip(caminho("saida.docx"), QStringLiteral("word/media/foto.png")), imagem);
 }
 
 TEST_F(LimitesDocx, ParteLogoAbaixoDoLimiteAbre)

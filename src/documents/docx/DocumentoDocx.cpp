@@ -247,6 +247,53 @@ void RemoverSeVazia(pugi::xml_node run)
     run.parent().remove_child(run);
 }
 
+// A bookmark name as Word compares them, ASCII letters in lower case.
+std::string NomeDobrado(std::string_view nome)
+{
+    std::string dobrado(nome);
+    for (char &c : dobrado)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return dobrado;
+}
+
+// Where the bookmark a field instruction refers to stands in it: the
+// argument of REF, PAGEREF and NOTEREF, the target of HYPERLINK's \l switch
+// (quotes left out); nothing for any other field.
+std::optional<std::pair<size_t, size_t>> MarcaDaInstrucao(std::string_view instrucao)
+{
+    size_t i = 0;
+    // The next argument: quoted, or up to a blank.
+    const auto argumento = [&]() -> std::optional<std::pair<size_t, size_t>> {
+        while (i < instrucao.size() && (instrucao[i] == ' ' || instrucao[i] == '\t'))
+            ++i;
+        if (i >= instrucao.size())
+            return std::nullopt;
+        if (instrucao[i] == '"') {
+            const size_t fim = instrucao.find('"', i + 1);
+            const size_t inicio = i + 1;
+            i = fim == std::string_view::npos ? instrucao.size() : fim + 1;
+            return std::pair{inicio, (fim == std::string_view::npos ? instrucao.size() : fim) - inicio};
+        }
+        const size_t inicio = i;
+        while (i < instrucao.size() && instrucao[i] != ' ' && instrucao[i] != '\t')
+            ++i;
+        return std::pair{inicio, i - inicio};
+    };
+    const auto tipo = argumento();
+    if (!tipo)
+        return std::nullopt;
+    const std::string nome = NomeDobrado(instrucao.substr(tipo->first, tipo->second));
+    if (nome == "ref" || nome == "pageref" || nome == "noteref")
+        return argumento();
+    if (nome != "hyperlink")
+        return std::nullopt;
+    while (const auto a = argumento())
+        if (NomeDobrado(instrucao.substr(a->first, a->second)) == "\\l")
+            return argumento();
+    return std::nullopt;
+}
+
 } // namespace documento_docx
 
 using namespace documento_docx;
@@ -394,6 +441,23 @@ struct DocumentoDocx::Dados
         std::vector<pugi::xml_node> fim;
     };
     void renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids, ColetaCopia &coleta);
+    // The bookmarks of the copy being made, renamed, and what refers to them
+    // in it: hyperlink anchors, simple fields and the code of each complex
+    // field (its w:instrText, outside the fields nested in it). Renamed with
+    // them once the whole copy is walked, as a reference may come before its
+    // bookmark.
+    struct MarcasDaCopia
+    {
+        std::unordered_map<std::string, std::string> nomes;
+        std::vector<pugi::xml_node> vinculos;
+        std::vector<pugi::xml_node> camposSimples;
+        std::vector<std::vector<pugi::xml_node>> codigos;
+        // The fields open where the walk is: their code, and whether the walk
+        // is still in it.
+        std::vector<std::pair<size_t, bool>> abertos;
+    };
+    MarcasDaCopia marcas;
+    void renomearReferencias();
     void reiniciarListas(pugi::xml_node bloco, std::unordered_map<std::string, std::string> &listas,
                          std::vector<pugi::xml_node> &numeros);
     // The list and level a paragraph style numbers (through the styles it is
@@ -755,7 +819,25 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
         if (nome == "w:bookmarkStart") {
             pugi::xml_attribute marca = filho.attribute("w:name");
             const QString sufixo = QStringLiteral("_%1").arg(copias);
-            marca.set_value((QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toUtf8().constData());
+            const std::string novo = (QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toStdString();
+            marcas.nomes.emplace(NomeDobrado(marca.value()), novo);
+            marca.set_value(novo.c_str());
+        } else if (nome == "w:hyperlink" && filho.attribute("w:anchor")) {
+            marcas.vinculos.push_back(filho);
+        } else if (nome == "w:fldSimple") {
+            marcas.camposSimples.push_back(filho);
+        } else if (nome == "w:fldChar") {
+            const std::string_view tipo(filho.attribute("w:fldCharType").value());
+            if (tipo == "begin") {
+                marcas.abertos.emplace_back(marcas.codigos.size(), true);
+                marcas.codigos.emplace_back();
+            } else if (tipo == "separate" && !marcas.abertos.empty()) {
+                marcas.abertos.back().second = false;
+            } else if (tipo == "end" && !marcas.abertos.empty()) {
+                marcas.abertos.pop_back();
+            }
+        } else if (nome == "w:instrText" && !marcas.abertos.empty() && marcas.abertos.back().second) {
+            marcas.codigos[marcas.abertos.back().first].push_back(filho);
         }
         if (nome == "w:id" && QByteArrayView(filho.parent().name()) == "w:sdtPr")
             filho.attribute("w:val").set_value(proximoId++);
@@ -770,6 +852,52 @@ void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &i
         run.remove_child(r);
         if (QByteArrayView(run.name()) == "w:r")
             RemoverSeVazia(run);
+    }
+}
+
+void DocumentoDocx::Dados::renomearReferencias()
+{
+    if (marcas.nomes.empty())
+        return;
+    // The instruction with its bookmark renamed; nothing when it names none
+    // of the copy's.
+    const auto renomear = [&](std::string_view instrucao) -> std::optional<std::string> {
+        const auto marca = MarcaDaInstrucao(instrucao);
+        if (!marca)
+            return std::nullopt;
+        const auto novo = marcas.nomes.find(NomeDobrado(instrucao.substr(marca->first, marca->second)));
+        if (novo == marcas.nomes.end())
+            return std::nullopt;
+        return std::string(instrucao.substr(0, marca->first)) + novo->second
+               + std::string(instrucao.substr(marca->first + marca->second));
+    };
+    for (pugi::xml_node vinculo : marcas.vinculos) {
+        pugi::xml_attribute ancora = vinculo.attribute("w:anchor");
+        if (const auto novo = marcas.nomes.find(NomeDobrado(ancora.value())); novo != marcas.nomes.end())
+            ancora.set_value(novo->second.c_str());
+    }
+    for (pugi::xml_node campo : marcas.camposSimples) {
+        pugi::xml_attribute instrucao = campo.attribute("w:instr");
+        if (const auto nova = renomear(instrucao.value()))
+            instrucao.set_value(nova->c_str());
+    }
+    for (const std::vector<pugi::xml_node> &codigo : marcas.codigos) {
+        if (codigo.empty())
+            continue;
+        std::string instrucao;
+        for (pugi::xml_node t : codigo)
+            instrucao += t.text().get();
+        const auto nova = renomear(instrucao);
+        if (!nova)
+            continue;
+        // A code the word processor split over runs is written whole in its
+        // first text.
+        pugi::xml_node primeiro = codigo.front();
+        primeiro.text().set(nova->c_str());
+        if (!primeiro.attribute("xml:space"))
+            primeiro.append_attribute("xml:space") = "preserve";
+        for (size_t i = 1; i < codigo.size(); ++i)
+            codigo[i].text().set("");
     }
 }
 
@@ -1140,6 +1268,7 @@ void DocumentoDocx::NovaCopia()
     d->listasDaCopia = {};
     d->notasRodapeDaCopia = {};
     d->notasFimDaCopia = {};
+    d->marcas = {};
     pugi::xml_node primeiro;
     for (pugi::xml_node bloco : d->modelo.children()) {
         pugi::xml_node copia = inserir(bloco);
@@ -1149,6 +1278,7 @@ void DocumentoDocx::NovaCopia()
         d->reiniciarListas(copia, listas, coleta.numeros);
         d->copiarNotas(coleta);
     }
+    d->renomearReferencias();
     d->inicioCopia = primeiro ? primeiro : (fim ? fim : pugi::xml_node());
     d->principal.alterada = true;
     for (size_t p = 0; p < Dados::Escritas; ++p)

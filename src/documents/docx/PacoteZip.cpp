@@ -295,7 +295,13 @@ void PacoteZip::Gravar(const QString &destino, const QHash<QString, Pedacos> &al
             escrever(nome, *alterada);
             novas.removeOne(nome);
         } else {
-            adicionar(nome, zip_source_zip(saida, m_zip, zip_uint64_t(i), 0, 0, -1));
+            // Copied as it is: libzip would deflate a stored entry anew.
+            const zip_uint64_t indice = adicionar(nome, zip_source_zip(saida, m_zip, zip_uint64_t(i), 0, 0, -1));
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD)
+                && st.comp_method == ZIP_CM_STORE && zip_set_file_compression(saida, indice, ZIP_CM_STORE, 0) != 0)
+                descartar(MotivoGravacao(zip_get_error(saida), pasta, info.fileName()));
         }
     }
     novas.sort();

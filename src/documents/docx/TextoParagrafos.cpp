@@ -292,6 +292,10 @@ public:
 private:
     void inserirValor(pugi::xml_node run, pugi::xml_node ancora)
     {
+        // Where the value first splits its paragraph: what followed the
+        // match there goes once, after the whole value, to its last paragraph.
+        pugi::xml_node runDividido;
+        pugi::xml_node ancoraDividida;
         for (Peca &peca : m_pecas) {
             switch (peca.tipo) {
             case Peca::Texto:
@@ -309,32 +313,48 @@ private:
                     ancora = InserirApos(run, "w:br", ancora);
                     break;
                 }
-                std::tie(run, ancora) = dividirParagrafo(run, ancora);
+                if (!runDividido) {
+                    runDividido = run;
+                    ancoraDividida = ancora;
+                }
+                std::tie(run, ancora) = novoParagrafo(run);
                 break;
             }
         }
+        if (runDividido)
+            moverResto(runDividido, ancoraDividida, run);
     }
 
-    // A new paragraph after the run's own, with its properties (less a
-    // section break) and what followed `ancora`; the new paragraph's first
-    // run, formatted as `run`, and where to go on inserting in it.
-    std::pair<pugi::xml_node, pugi::xml_node> dividirParagrafo(pugi::xml_node run, pugi::xml_node ancora)
+    // A new paragraph after the run's own with its properties, and its first
+    // run formatted as `run`; that run and where to go on inserting in it. A
+    // section break goes on to the new paragraph: it ends the section after
+    // the last part of the paragraph it ended.
+    std::pair<pugi::xml_node, pugi::xml_node> novoParagrafo(pugi::xml_node run)
     {
         pugi::xml_node paragrafo = run.parent();
         pugi::xml_node novo = paragrafo.parent().insert_child_after("w:p", paragrafo);
-        if (const pugi::xml_node pPr = paragrafo.child("w:pPr"))
-            novo.append_copy(pPr).remove_child("w:sectPr");
+        if (pugi::xml_node pPr = paragrafo.child("w:pPr")) {
+            novo.append_copy(pPr);
+            pPr.remove_child("w:sectPr");
+        }
         pugi::xml_node novoRun = novo.append_child("w:r");
         pugi::xml_node novaAncora;
         if (const pugi::xml_node rPr = run.child("w:rPr"))
             novaAncora = novoRun.append_copy(rPr);
-        for (pugi::xml_node x = ancora ? ancora.next_sibling() : run.first_child(); x; x = ancora ? ancora.next_sibling() : run.first_child())
-            novoRun.append_move(x);
-        while (pugi::xml_node x = run.next_sibling())
-            novo.append_move(x);
-        m_runs.push_back(run);
         m_runs.push_back(novoRun);
         return {novoRun, novaAncora};
+    }
+
+    // What followed `ancora` in `run` goes to the end of `ultimo`, the runs
+    // after `run` to the end of `ultimo`'s paragraph.
+    void moverResto(pugi::xml_node run, pugi::xml_node ancora, pugi::xml_node ultimo)
+    {
+        for (pugi::xml_node x = ancora ? ancora.next_sibling() : run.first_child(); x; x = ancora ? ancora.next_sibling() : run.first_child())
+            ultimo.append_move(x);
+        pugi::xml_node paragrafo = ultimo.parent();
+        while (pugi::xml_node x = run.next_sibling())
+            paragrafo.append_move(x);
+        m_runs.push_back(run);
     }
 
     std::vector<Peca> &m_pecas;
