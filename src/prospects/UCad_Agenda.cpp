@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QPointer>
 #include <QTabWidget>
@@ -109,10 +110,39 @@ TFrm_Cad_Agenda::TFrm_Cad_Agenda(QWidget *owner, TDM &dm, Cadeia &cadeia, const 
     });
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] { AtualizarBotoes(); });
     resize(1000, 680);
+
+    // A refused person code leaves no earlier person's name beside it.
+    for (const char *sufixo : {"CLIENTE", "INTERESSADO"}) {
+        ds::Field &f = CampoDe(sufixo);
+        m_textosAnteriores.append({&f, f.onSetText});
+        f.onSetText = [this, anterior = f.onSetText](ds::Field &campo, const QString &texto) {
+            // The typed text stays in its box to be corrected; the save refuses it again.
+            try {
+                anterior(campo, texto);
+            } catch (const ds::EntradaRecusada &) {
+                CampoDe("NOME").clear();
+                throw;
+            }
+        };
+    }
+    // Phones keep their digits only: an edited short number leaves the mask's blanks between them.
+    for (const char *sufixo : {"FONE", "CELULAR"}) {
+        ds::Field &f = CampoDe(sufixo);
+        m_textosAnteriores.append({&f, f.onSetText});
+        f.onSetText = [](ds::Field &campo, const QString &texto) {
+            const QString digitos = QString(texto).remove(QRegularExpression(QStringLiteral("\\D")));
+            if (digitos.isEmpty())
+                campo.clear();
+            else
+                campo.setValue(digitos);
+        };
+    }
 }
 
 TFrm_Cad_Agenda::~TFrm_Cad_Agenda()
 {
+    for (auto &[campo, anterior] : m_textosAnteriores)
+        campo->onSetText = anterior;
     Cadeia &c = m_cadeia;
     if (c.isActive() && c.state() != DataSetState::Browse)
         c.cancel();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/forms/UCad_Pai.h"
 
 #include <QStringList>
@@ -132,6 +134,8 @@ private:
     Cadeia &m_cadeia;
     const TipoAgenda m_tipo;
     QString m_sqlBase;
+    // The set-text handlers this registry replaces while it lives.
+    QList<std::pair<ds::Field *, std::function<void(ds::Field &, const QString &)>>> m_textosAnteriores;
 };
 
 // A read-only box shown but never focused by Tab.

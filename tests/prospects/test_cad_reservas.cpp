@@ -500,6 +500,58 @@ TEST_F(CadReservasTest, TheClientTypeChoosesThePersonLookUp)
     re.cancel();
 }
 
+// A code beyond 32 bits in a code box is refused plainly, each time, with the
+// text kept and nothing looked up; a person's code so refused after a valid
+// one leaves no name beside it.
+TEST_F(CadReservasTest, ACodeBeyond32BitsIsRefusedPlainly)
+{
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (5, 'PEDRO')"));
+    TFrm_Cad_Reservas &j = abrir();
+    ds::ClientDataSet &re = m.dm.cds_reservas;
+    const auto digitar = [](QLineEdit *caixa, const QString &texto) {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, texto);
+    };
+    struct Caso
+    {
+        int tipoCliente;  // -1: the property's box
+        const char *valido;
+        const char *nome;
+    };
+    for (const Caso &c : {Caso{-1, "2", nullptr}, Caso{0, "2", "LUCAS"}, Caso{1, "5", "PEDRO"}}) {
+        SCOPED_TRACE(c.tipoCliente);
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        ASSERT_EQ(re.state(), ds::DataSetState::Insert);
+        QLineEdit *caixa = j.EdtImovel;
+        if (c.tipoCliente >= 0) {
+            digitar(j.EdtImovel, QStringLiteral("2"));
+            QTest::mouseClick(j.RGTipoCliente->button(c.tipoCliente), Qt::LeftButton);
+            caixa = c.tipoCliente == 0 ? j.EdtCliente : j.EdtInteressado;
+            digitar(caixa, QString::fromLatin1(c.valido));
+            j.EdtFinalidade->setFocus();
+            EXPECT_EQ(j.EdtPessoaNome->text(), QString::fromLatin1(c.nome));
+        }
+        dialogos.limpar();
+        digitar(caixa, QStringLiteral("4294967297"));
+        j.EdtFinalidade->setFocus();
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor 4294967297 não é válido.")});
+        EXPECT_EQ(QApplication::focusWidget(), caixa);
+        EXPECT_EQ(caixa->text(), QStringLiteral("4294967297"));
+        if (c.tipoCliente >= 0) {
+            EXPECT_EQ(j.EdtPessoaNome->text(), QString());
+            EXPECT_TRUE(re.field(QStringLiteral("RE_NOME")).isNull());
+        }
+        dialogos.limpar();
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.textos().filter(QStringLiteral("4294967297")), QStringList{QStringLiteral("O valor 4294967297 não é válido.")})
+            << "Gravar tells it again";
+        EXPECT_EQ(re.state(), ds::DataSetState::Insert);
+        j.BtnCancelar->click();
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RESERVAS")).toInt(), 3);
+}
+
 // The mobile takes eleven places: a stored number shows whole, saving another
 // change or retyping its last digit keeps every digit, and a click into the
 // empty box types from its start.
@@ -533,6 +585,16 @@ TEST_F(CadReservasTest, TheMobileShowsAndKeepsEveryDigit)
         gravar();
         EXPECT_EQ(gravado(), QLatin1String(numero));
     }
+    // A short number with a digit added keeps its digits only.
+    m.executar(QStringLiteral("update RESERVAS set RE_CELULAR = '12345' where RE_CODIGO = 4"));
+    pesquisar(QStringLiteral("2"));
+    ir(4);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.EdtCelular->setFocus();
+    j.EdtCelular->setCursorPosition(j.EdtCelular->displayText().indexOf(u'_'));
+    QTest::keyClicks(j.EdtCelular, QStringLiteral("7"));
+    gravar();
+    EXPECT_EQ(gravado(), QStringLiteral("123457"));
     // A click into the middle of the empty box.
     m.executar(QStringLiteral("update RESERVAS set RE_CELULAR = null where RE_CODIGO = 4"));
     pesquisar(QStringLiteral("2"));

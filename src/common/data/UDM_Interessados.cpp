@@ -149,6 +149,12 @@ void CopiarDadosPessoa(const QSqlDatabase &db, DataSet &d, OrigemPessoa origem, 
 {
     if (digitado.isEmpty())
         return;
+    // A whole number beyond 32 bits is refused as every code box refuses it;
+    // any other text is a code not found.
+    bool numero = false;
+    digitado.trimmed().toLongLong(&numero);
+    if (numero)
+        TDM::CodigoInteiro(digitado.trimmed());
     SqlQuery q(db);
     q.setSql(origem == OrigemPessoa::Cliente
                  ? QStringLiteral("SELECT CL_CODIGO, CL_NOME, CL_FONERES, CL_CELULAR, CL_ENDERECORES, CL_RG, CL_CPF, CL_LOCALTRAB "

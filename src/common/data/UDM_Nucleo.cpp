@@ -6,6 +6,7 @@
 #include "common/library/EsperaTrava.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/Field.h"
 #include "platform/data/RegistroTransacoes.h"
 #include "platform/data/TextoDecimal.h"
 #include "platform/log/Diagnostico.h"
@@ -13,6 +14,7 @@
 
 #include <QScopeGuard>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -25,13 +27,6 @@ const QString DuasQuebras = QStringLiteral("\r\r");
 bool editando(const ds::DataSet &d)
 {
     return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
-
-bool ehInteiro(const QString &texto)
-{
-    bool ok = false;
-    texto.toLongLong(&ok);
-    return ok;
 }
 
 // Messages of a refused value or row: said at once, or once the caller's
@@ -183,7 +178,14 @@ void TDM::ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, con
 
 void TDM::CodigoInteiro(const QString &texto)
 {
-    if (texto.isEmpty() || ehInteiro(texto))
+    if (texto.isEmpty())
+        return;
+    bool inteiro = false;
+    const qint64 numero = texto.toLongLong(&inteiro);
+    // Beyond an INTEGER key the number would be cut into another record's code.
+    if (inteiro && (numero < std::numeric_limits<qint32>::min() || numero > std::numeric_limits<qint32>::max()))
+        throw ds::EntradaRecusada(QStringLiteral("O valor %1 não é válido.").arg(texto.trimmed()));
+    if (inteiro)
         return;
     const bool decimal = ds::SepararDecimal(texto.trimmed(), u',').has_value();
     erro((decimal ? QStringLiteral("Desculpe, o valor informado não é um valor inteiro válido.")
