@@ -1386,6 +1386,48 @@ TEST_F(CadVendasTest, TheCommissionControlAndTheReportFilterOpenFromTheRegistryO
     EXPECT_TRUE(filtro.executou());
 }
 
+// The sale's value is refused, naming its box, below zero or beyond what its
+// NUMERIC(15,2) column holds (never rounded through a float); the figures stay
+// as they were, and a percentage typed afterwards is stored as typed.
+TEST_F(CadVendasTest, TheSaleValueStaysWithinItsColumn)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    irPara(20);
+    auto *valor = j.findChild<QLineEdit *>(QStringLiteral("EdtVE_VALORTOTAL"));
+    ASSERT_TRUE(valor);
+    const Currency antes = d.field(QStringLiteral("VE_VALORTOTAL")).asCurrency();
+    struct Caso
+    {
+        const char *digitado;
+        const char *mensagem;  // nullptr: accepted
+    };
+    for (const Caso &c : {Caso{"-5,00", "O valor em \"Valor Venda\" não pode ser negativo."},
+                          Caso{"99.999.999.999.999,99", "Informe em \"Valor Venda\" um valor de até 9.999.999.999.999,99."},
+                          Caso{"10.000.000.000.000,00", "Informe em \"Valor Venda\" um valor de até 9.999.999.999.999,99."},
+                          Caso{"9.999.999.999.999,99", nullptr}}) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        digitar(valor, QString::fromLatin1(c.digitado));
+        if (c.mensagem) {
+            EXPECT_EQ(dialogos.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(d.field(QStringLiteral("VE_VALORTOTAL")).asCurrency(), antes);
+        } else {
+            EXPECT_EQ(dialogos.textos(), QStringList{});
+            EXPECT_EQ(d.field(QStringLiteral("VE_VALORTOTAL")).asCurrency(), Currency::fromCents(999'999'999'999'999));
+        }
+    }
+    j.PageControl2->setCurrentWidget(j.TabSheet2);
+    QApplication::processEvents();
+    dialogos.responder(Dialogos::Sim);
+    digitar(j.dbEdtTotalComissao, QStringLiteral("6"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_VALORTOTAL || ' ' || VE_COMISSAOPERCENTUAL from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("9999999999999.99 6.000000"));
+}
+
 // A code beyond 32 bits is refused as typed, never cut to another record's
 // code: 4294967308 and 4294967298 would be property 12 and buyer 2.
 TEST_F(CadVendasTest, CodesThatDoNotFitAreRefusedNeverCut)

@@ -200,7 +200,8 @@ void TDM::ligarVendas()
             p.setAsString(digitado);
         };
     }
-    for (const auto &[nome, caixa] : {std::pair{"VE_COMISSAO", "Valor Comissão"}, std::pair{"VE_COMISSAOIMOB", "Valor da Comissão da Imobiliária"},
+    for (const auto &[nome, caixa] : {std::pair{"VE_VALORTOTAL", "Valor Venda"}, std::pair{"VE_COMISSAO", "Valor Comissão"},
+                                      std::pair{"VE_COMISSAOIMOB", "Valor da Comissão da Imobiliária"},
                                       std::pair{"VE_COMISSAOCORR", "Valor dos Corretores Comissionados"},
                                       std::pair{"VE_DESCONTO_BRINDE", "Desconto na Comissão Brinde"},
                                       std::pair{"VE_DESCONTO_NOTA", "Desconto na Comissão Nota"}}) {
@@ -209,9 +210,17 @@ void TDM::ligarVendas()
             if (!valor)
                 return;
             ds::DataSet &d = *p.dataSet();
+            // The sale's value goes from zero to what its NUMERIC(15,2) column
+            // holds, compared as money: a larger one would be stored as another.
             // The commission is part of the sale; the agency's and the brokers'
             // parts are parts of the net commission, never more.
-            if (p.name() == QStringLiteral("VE_COMISSAO")) {
+            if (p.name() == QStringLiteral("VE_VALORTOTAL")) {
+                constexpr Currency maximo = Currency::fromCents(999'999'999'999'999);
+                if (*valor < Currency())
+                    recusar(QStringLiteral("O valor em \"%1\" não pode ser negativo.").arg(QString::fromUtf8(caixa)));
+                if (*valor > maximo)
+                    recusar(QStringLiteral("Informe em \"%1\" um valor de até %2.").arg(QString::fromUtf8(caixa), maximo.toBr()));
+            } else if (p.name() == QStringLiteral("VE_COMISSAO")) {
                 const Currency venda = CampoDe(d, "VE_VALORTOTAL").asCurrency();
                 const Currency descontos = DescontosDaVenda(d);
                 if (*valor < descontos || *valor > venda)
