@@ -30,6 +30,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/core/Windows1252.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
@@ -1141,6 +1142,20 @@ bool TFrm_Cad_NFSE::gravarRegistro()
         EdtCnpj->setFocus();
         return false;
     }
+    // The columns are WIN1252: a character outside it (an emoji) is named here,
+    // not by the engine's English refusal.
+    for (ds::Field *campo : nf.fields()) {
+        if (campo->type() != ds::FieldType::String || campo->isNull())
+            continue;
+        const QString texto = campo->asString();
+        for (const char32_t c : texto.toUcs4())
+            if (c > 0xFFFF || !Windows1252::contem(QChar(c))) {
+                Dialogos::MessageDlg(QStringLiteral("O campo \"%1\" contém o caractere \"%2\", que não pode ser gravado. Retire-o e grave novamente.")
+                                         .arg(campo->displayLabel(), QString::fromUcs4(&c, 1)),
+                                     Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+                return false;
+            }
+    }
     CalcularValores();
     TFrm_Cad_Pai::btnGravarClick();
     return !EmEdicao(nf);
@@ -1426,7 +1441,11 @@ void TFrm_Cad_NFSE::BtnGravarItemClick()
     ds::Field &quantidade = itens.field(QStringLiteral("NFI_QUANTIDADE"));
     if (quantidade.isNull() || quantidade.asCurrency() < Currency::fromInt(1))
         quantidade.setAsCurrency(Currency::fromInt(1));
-    const Currency total = ProdutoDeValores(quantidade.asCurrency(), itens.field(QStringLiteral("NFI_VALORUNITARIO")).asCurrency());
+    // The columns keep cents: the total is made of the quantity and unit they will hold.
+    quantidade.setAsCurrency(quantidade.asCurrency().rounded2());
+    ds::Field &unitario = itens.field(QStringLiteral("NFI_VALORUNITARIO"));
+    unitario.setAsCurrency(unitario.asCurrency().rounded2());
+    const Currency total = ProdutoDeValores(quantidade.asCurrency(), unitario.asCurrency());
     itens.field(QStringLiteral("NFI_VALORTOTAL")).setAsCurrency(total);
     if (total <= Currency()) {
         Dialogos::MessageBox(QStringLiteral("Desculpe, para confirmar o item o valor não pode estar zerado!"), TituloItem,

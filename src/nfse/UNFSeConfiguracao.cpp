@@ -1,5 +1,7 @@
 #include "nfse/UNFSeConfiguracao.h"
 
+#include "nfse/provedor/EsquemaXml.h"
+
 #include "common/data/CidadesOficiais.h"
 #include "common/data/UDM.h"
 #include "nfse/UDM_NFSe.h"
@@ -807,6 +809,12 @@ void TFrm_NFSeConfiguracao::BtnGravarClick()
     Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
     if (!enderecosAceitos())
         return;
+    if (const QString esquemas = ProblemaPastaEsquemas(texto("NC_SCHEMAS")); !esquemas.isEmpty()) {
+        PageControl1->setCurrentWidget(PageControl1->findChild<QWidget *>(QStringLiteral("Geral")));
+        controle(QStringLiteral("NC_SCHEMAS"))->setFocus();
+        Dialogos::MessageDlg(esquemas, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        return;
+    }
     if (!gravarSenhas())
         return;
     if (EmEdicao(nc))

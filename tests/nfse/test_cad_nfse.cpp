@@ -186,6 +186,9 @@ TEST_F(CadNFSETeste, ANoteIsRefusedUntilItsTakerIsValidThenTakesItemsAndItsAmoun
     digitar("NF_TOMADORENDERECO", QStringLiteral("Rua A"));
     digitar("NF_TOMADORCODIGOMUNICIPIO", QStringLiteral("3501608"));
     EXPECT_EQ(t.EdtCidadeNome->text(), "Americana");
+    // Typed with its hyphen, the CEP is kept whole, as its digits.
+    digitar("NF_TOMADORCEP", QStringLiteral("13465-000"));
+    EXPECT_EQ(controle("NF_TOMADORCEP")->text(), "13465-000");
 
     // Refused: no document, then an invalid CPF; nothing written.
     dialogos.responder(Dialogos::Ok);
@@ -199,10 +202,24 @@ TEST_F(CadNFSETeste, ANoteIsRefusedUntilItsTakerIsValidThenTakesItemsAndItsAmoun
     EXPECT_TRUE(EmEdicao(nf));
     EXPECT_EQ(ler(QStringLiteral("select count(*) from NFSE")).toInt(), 0);
 
-    digitar("NF_TOMADORCPF", QStringLiteral("12345678909"));
+    // A character the database's code page lacks is named with its field, and nothing is written.
+    // (pasted: the test framework types only what a key gives)
+    controle("NF_TOMADORRAZAOSOCIAL")->setFocus();
+    controle("NF_TOMADORRAZAOSOCIAL")->insert(QString::fromUtf8(" \xF0\x9F\x98\x80"));
+    QTest::keyClick(controle("NF_TOMADORRAZAOSOCIAL"), Qt::Key_Tab);
+    digitar("NF_TOMADORCPF", QStringLiteral("123.456.789-09"));
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnGravar);
+    EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8("O campo \"Tomador\" contém o caractere \"\xF0\x9F\x98\x80\", que não pode ser "
+                                                         "gravado. Retire-o e grave novamente."));
+    EXPECT_TRUE(EmEdicao(nf));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from NFSE")).toInt(), 0);
+    digitar("NF_TOMADORRAZAOSOCIAL", QStringLiteral("Tomador Avulso"));
+    EXPECT_EQ(controle("NF_TOMADORCPF")->text(), "123.456.789-09");
     clicar(t.BtnPainelServicos);
     EXPECT_FALSE(EmEdicao(nf));
     EXPECT_EQ(nota(1, "NF_SITUACAO || '|' || NF_AGENCIA || '|' || NF_CODIGOTRIBUTACAOMUNICIPIO"), "AGUARDANDO|1|0401");
+    EXPECT_EQ(nota(1, "NF_TOMADORCEP || '|' || NF_TOMADORCPF"), "13465000|12345678909");
     EXPECT_EQ(t.findChild<QStackedWidget *>(QStringLiteral("PilhaServicos"))->currentIndex(), 1);
 
     // A zero item is refused; two items, then the first one deleted.
@@ -240,6 +257,15 @@ TEST_F(CadNFSETeste, ANoteIsRefusedUntilItsTakerIsValidThenTakesItemsAndItsAmoun
     digitar("NFI_COMPLEMENTO", QStringLiteral("julho"));
     clicar(t.BtnGravarItem);
     EXPECT_EQ(nota(1, "NF_DISCRIMINACAO"), QString::fromUtf8("Serviço de corretagem/intermediação\nAdministração julho"));
+
+    // A unit typed past the cents: the stored item agrees with itself.
+    m.dm.cds_NFSE_ITEM.first();
+    digitar("NFI_QUANTIDADE", QStringLiteral("3"));
+    digitar("NFI_VALORUNITARIO", QStringLiteral("333,333333"));
+    clicar(t.BtnGravarItem);
+    EXPECT_EQ(ler(QStringLiteral("select NFI_QUANTIDADE || '|' || NFI_VALORUNITARIO || '|' || NFI_VALORTOTAL from NFSE_ITEM")).toString(),
+              "3.00|333.33|999.99");
+    EXPECT_EQ(nota(1, "NF_VALORTOTALSERVICOS || ''"), "999.99");
 }
 
 TEST_F(CadNFSETeste, CloneDeleteAndMultiDeleteFollowTheStateAndFreeOnlyTheNotesReceipts)

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace configuracao_nfse {
@@ -165,6 +166,20 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuerBeginsANewRowStoredOnlyWithAValidBatch
     clicar(f->BtnCancelar);
     EXPECT_EQ(ler("select NC_FANTASIA from NFSECONFIGURACAO").toString(), "Teste");
     EXPECT_TRUE(dialogos.pedidos().size() == 1);
+
+    // A schema folder where no file declares the messages sent is named, and not stored.
+    QTemporaryDir esquemas;
+    f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
+    f->show();
+    digitar(f->controle(QStringLiteral("NC_SCHEMAS")), esquemas.path());
+    dialogos.responder(Dialogos::Ok);
+    clicar(f->BtnGravar);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("A pasta de schemas \"%1\" não tem o schema das mensagens de envio.").arg(esquemas.path()));
+    EXPECT_EQ(f->PageControl1->tabText(f->PageControl1->currentIndex()), "Geral");
+    EXPECT_TRUE(f->isVisible());
+    clicar(f->BtnCancelar);
+    EXPECT_TRUE(ler("select coalesce(NC_SCHEMAS, '') from NFSECONFIGURACAO").toString().isEmpty());
 }
 
 TEST_F(ConfiguracaoNFSeTeste, AgencyPicksTaxCodesPerKindAndKeepsItsAdvancedDefaults)
@@ -225,13 +240,20 @@ TEST_F(ConfiguracaoNFSeTeste, AgencyPicksTaxCodesPerKindAndKeepsItsAdvancedDefau
         EXPECT_TRUE(filtro.startsWith(QStringLiteral("Arquivos BMP")) || filtro.startsWith(QStringLiteral("Certificados")));
         return QStringLiteral("/tmp/") + titulo + QStringLiteral(".bmp");
     };
-    f.EscolherPasta = [](const QString &) { return QStringLiteral("/srv/nfse"); };
+    // The folder holds the schema of the messages sent, as "Gravar" asks of a schema folder.
+    QTemporaryDir pasta;
+    QFile xsd(pasta.filePath(QStringLiteral("nfse.xsd")));
+    ASSERT_TRUE(xsd.open(QIODevice::WriteOnly));
+    xsd.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\">"
+              "<xs:element name=\"EnviarLoteRpsEnvio\"/></xs:schema>");
+    xsd.close();
+    f.EscolherPasta = [&pasta](const QString &) { return pasta.path(); };
     for (const char *b : {"BtnLogoPrefeitura", "BtnLogoEmpresa", "BtnSchemas", "BtnPastaArquivos", "BtnCertificadoCaminho"})
         clicar(f.botao(QString::fromLatin1(b)));
     EXPECT_EQ(nc.field(QStringLiteral("NC_LOGOPREFEITURA")).asString(), "/tmp/Selecione a Logomarca.bmp");
     EXPECT_EQ(nc.field(QStringLiteral("NC_LOGOEMPRESA")).asString(), "/tmp/Selecione o Logo.bmp");
-    EXPECT_EQ(nc.field(QStringLiteral("NC_SCHEMAS")).asString(), "/srv/nfse");
-    EXPECT_EQ(nc.field(QStringLiteral("NC_PASTAARQUIVOS")).asString(), "/srv/nfse");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_SCHEMAS")).asString(), pasta.path());
+    EXPECT_EQ(nc.field(QStringLiteral("NC_PASTAARQUIVOS")).asString(), pasta.path());
     EXPECT_EQ(nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).asString(), "/tmp/Selecione o Certificado.bmp");
 
     // "Ler Certificado": a wrong password is named and fills nothing; the right one fills the serial.

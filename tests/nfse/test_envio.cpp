@@ -38,6 +38,7 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -890,14 +891,20 @@ TEST_F(EnvioNFSeTeste, EachNoteIsCheckedAloneForWhatTheSchemaRequiresOfItsTaker)
         {"sem número", "NF_TOMADORNUMERO = ' '", "A NFS-e 1 não foi enviada: falta o Número do tomador.", nullptr, "SP"},
         {"sem UF, Americana", "NF_TOMADORUF = NULL", nullptr, "<Uf>SP</Uf>", "SP"},
         {"sem UF, código de estado nenhum", "NF_TOMADORUF = NULL, NF_TOMADORCODIGOMUNICIPIO = '9999999'",
-         "A NFS-e 1 não foi enviada: falta a UF do tomador.", nullptr, ""},
+         "A NFS-e 1 não foi enviada: o Código do Município do tomador (9999999) não é de um município do IBGE; falta a UF do tomador.",
+         nullptr, ""},
+        {"município de outro estado", "NF_TOMADORCODIGOMUNICIPIO = '3304557'",
+         "A NFS-e 1 não foi enviada: o Código do Município do tomador (3304557) é de Rio de Janeiro - RJ, não de SP.", nullptr, "SP"},
         {"UF inexistente", "NF_TOMADORUF = 'XX'",
          "A NFS-e 1 não foi enviada: a UF do tomador (XX) não é uma das 27 unidades da federação.", nullptr, "XX"},
         {"município curto", "NF_TOMADORCODIGOMUNICIPIO = '350160'",
          "A NFS-e 1 não foi enviada: o Código do Município do tomador (350160) não tem sete dígitos.", nullptr, "SP"},
-        // The column holds eight characters: punctuation leaves fewer than eight digits.
-        {"CEP com hífen", "NF_TOMADORCEP = '13465-10'", nullptr, "<Cep>00000000</Cep>", "SP"},
-        {"CEP curto", "NF_TOMADORCEP = '1346'", nullptr, "<Cep>00000000</Cep>", "SP"},
+        // A CEP cut by an older screen, short or of zeros never goes as eight zeros.
+        {"CEP cortado", "NF_TOMADORCEP = '13465-10'", "A NFS-e 1 não foi enviada: o CEP do tomador (1346510) não tem oito dígitos.",
+         nullptr, "SP"},
+        {"CEP curto", "NF_TOMADORCEP = '1346'", "A NFS-e 1 não foi enviada: o CEP do tomador (1346) não tem oito dígitos.", nullptr, "SP"},
+        {"CEP de zeros", "NF_TOMADORCEP = '00000000'", "A NFS-e 1 não foi enviada: o CEP do tomador (00000000) não tem oito dígitos.",
+         nullptr, "SP"},
         {"CEP com letra", "NF_TOMADORCEP = '1346510A'",
          "A NFS-e 1 não foi enviada: o CEP do tomador (1346510A) não tem oito dígitos.", nullptr, "SP"},
         {"dois faltando", "NF_TOMADORENDERECO = NULL, NF_TOMADORBAIRRO = ''",
@@ -1335,4 +1342,89 @@ TEST_F(EnvioNFSeTeste, AStatusRefreshLeavesABatchAnotherWorkstationHoldsForTheNe
     EXPECT_EQ(ler("select list(NF_SITUACAO, ',') from NFSE"), "NAO PROCES,NAO PROCES");
     trava.liberar();
 
+}
+
+TEST_F(EnvioNFSeTeste, ANoteAnElementOfWhichPassesItsSchemaLimitIsNamedAndTheOthersGo)
+{
+    struct Caso
+    {
+        const char *nome, *colunas, *falha;
+    } casos[] = {
+        // The tax-burden lines appended to the typed text take it past 2 000 characters.
+        {"discriminação", "NF_DISCRIMINACAO = rpad('', 1990, 'x')", "a Discriminação tem 2.0"},
+        {"e-mail", "NF_TOMADOREMAIL = rpad('', 78, 'a') || '@exemplo.com'", "o E-mail do tomador tem 90 caracteres (máximo 80)"},
+        {"valor negativo", "NF_VALORPIS = -5", "o PIS é negativo (-5,00)"},
+    };
+    configurar({{"NC_SCHEMAS", esquemaTomador().path()}});
+    TFrm_Cad_NFSE &t = abrir();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        m.executar(QStringLiteral("delete from NFSE"));
+        notas(3);
+        m.executar(QStringLiteral("update NFSE set %1 where NF_CODIGO = 2").arg(QString::fromUtf8(caso.colunas)));
+        recebe(QStringLiteral("P"));
+        const qsizetype antes = servidor.chamadas().size();
+        dialogos.limpar();
+        enviarTodos(t);
+        const QString recusa = dialogos.textos().value(2);
+        EXPECT_TRUE(recusa.startsWith(QStringLiteral("A NFS-e 2 não foi enviada: ") + QString::fromUtf8(caso.falha))) << recusa.toStdString();
+        if (QByteArray(caso.nome) == "discriminação") {
+            EXPECT_TRUE(recusa.endsWith(" caracteres (máximo 2.000).")) << recusa.toStdString();
+        }
+        ASSERT_EQ(servidor.chamadas().size(), antes + 1);
+        const QByteArray &lote = servidor.chamadas().last().dados;
+        EXPECT_TRUE(lote.contains("<QuantidadeRps>2</QuantidadeRps>"));
+        EXPECT_TRUE(ValidarEsquemaXml(lote, esquemaTomador().path()).ok());
+        EXPECT_EQ(ler("select list(NF_SITUACAO, ',') from (select NF_SITUACAO from NFSE order by NF_CODIGO)"), "ENVIADA,AGUARDANDO,ENVIADA");
+    }
+}
+
+TEST_F(EnvioNFSeTeste, ASchemaFolderLaidOutAsPublishedChecksTheBatchAndOneWithoutItsSchemaSendsNothing)
+{
+    // The package's names: the messages' schema importing the signature's
+    // beside it; this stand-in bounds the description to five characters.
+    QTemporaryDir pasta;
+    const auto escrever = [&pasta](const char *nome, const QByteArray &texto) {
+        QFile f(pasta.filePath(QString::fromUtf8(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    escrever("xmldsig-core-schema20020212.xsd",
+             "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+             "targetNamespace=\"http://www.w3.org/2000/09/xmldsig#\" elementFormDefault=\"qualified\">"
+             "<xs:element name=\"Signature\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" minOccurs=\"0\" "
+             "maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType></xs:element>"
+             "</xs:schema>");
+    configurar({{"NC_SCHEMAS", pasta.path()}});
+    notas(1);
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    clicar(t.BtnEnviarUnica);
+    const QString falta = QStringLiteral("A pasta de schemas \"%1\" não tem o schema das mensagens de envio.").arg(pasta.path());
+    EXPECT_TRUE(dialogos.textos().join(u'|').contains(falta)) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(envios(), 0);
+    EXPECT_EQ(ProblemaPastaEsquemas(pasta.path()), falta);
+
+    escrever("schema nfse v2-04.xsd",
+             "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+             "xmlns=\"http://www.abrasf.org.br/nfse.xsd\" targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\" "
+             "elementFormDefault=\"qualified\">"
+             "<xs:import namespace=\"http://www.w3.org/2000/09/xmldsig#\" schemaLocation=\"xmldsig-core-schema20020212.xsd\"/>"
+             "<xs:complexType name=\"qualquer\"><xs:sequence><xs:any processContents=\"lax\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>"
+             "</xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType>"
+             "<xs:element name=\"EnviarLoteRpsEnvio\" type=\"qualquer\"/>"
+             "<xs:element name=\"Discriminacao\"><xs:simpleType><xs:restriction base=\"xs:string\"><xs:maxLength value=\"5\"/>"
+             "</xs:restriction></xs:simpleType></xs:element></xs:schema>");
+    EXPECT_TRUE(ProblemaPastaEsquemas(pasta.path()).isEmpty());
+    m.executar(QStringLiteral("update NFSE set NF_DISCRIMINACAO = rpad('', 100, 'y')"));
+    dialogos.limpar();
+    clicar(t.BtnEnviarUnica);
+    // The refusal names the note, the element and the limit, and quotes the value's start only.
+    const QString recusa = dialogos.textos().join(u'|');
+    EXPECT_TRUE(recusa.contains(QRegularExpression(QStringLiteral("NFS-e 1 \\(RPS 51\\): Falha na validação do schema \\(schema nfse v2-04.xsd\\), "
+                                                                  "linha \\d+: o valor \"y{60}…\" do elemento "
+                                                                  "Discriminacao tem \\d+ caracteres \\(máximo 5 caracteres\\)\\."))))
+        << recusa.toStdString();
+    EXPECT_EQ(envios(), 0);
+    EXPECT_EQ(contadores(), "51/1");
 }

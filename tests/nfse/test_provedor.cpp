@@ -166,7 +166,7 @@ TEST(RpsNFSe, RecordBecomesTheRpsByTheMappingRules)
              EXPECT_EQ(r.regimeEspecial, 6);
              EXPECT_TRUE(r.optanteSimples);
          }},
-        {"CEP de 7", {{"NF_TOMADORCEP", "1346500"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorCep, "00000000"); }},
+        {"CEP de 7", {{"NF_TOMADORCEP", "1346500"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorCep, "1346500"); }},
         {"CEP pontuado", {{"NF_TOMADORCEP", "13465-100"}}, {}, {}, [](const RpsAbrasf &r) { EXPECT_EQ(r.tomadorCep, "13465100"); }},
         {"sem UF, do código", {{"NF_TOMADORUF", " "}, {"NF_TOMADORCODIGOMUNICIPIO", "3304557"}}, {}, {},
          [](const RpsAbrasf &r) {
@@ -350,7 +350,7 @@ TEST(EsquemaNFSe, EachSchemaFindingIsToldInPortuguese)
     {
         const char *nome;
         QByteArray xml;
-        const char *erro;
+        std::string erro;
     } casos[] = {
         {"fora de ordem", endereco("<Bairro>Centro</Bairro>\n", ""),
          "linha 4: o elemento CodigoMunicipio veio fora de ordem; era esperado Complemento ou Bairro."},
@@ -358,14 +358,18 @@ TEST(EsquemaNFSe, EachSchemaFindingIsToldInPortuguese)
          "linha 2: falta o elemento Uf dentro do elemento Endereco."},
         {"fora da lista", endereco("<Uf>SP</Uf>", "<Uf>XX</Uf>"), "linha 6: o valor \"XX\" do elemento Uf não está entre os valores aceitos."},
         {"padrão", endereco("13465100", "13465-10"), "linha 7: o valor \"13465-10\" do elemento Cep não está no formato exigido."},
-        {"tamanho", endereco("Rua Um", "Rua Um Dois Tres"), "linha 3: o valor \"Rua Um Dois Tres\" do elemento Endereco não tem o tamanho exigido."},
+        {"tamanho", endereco("Rua Um", "Rua Um Dois Tres"),
+         "linha 3: o valor \"Rua Um Dois Tres\" do elemento Endereco tem 16 caracteres (máximo 10 caracteres)."},
+        // A long value is quoted by its start.
+        {"tamanho, longo", endereco("Rua Um", std::string(2000, 'x').c_str()),
+         "linha 3: o valor \"" + std::string(60, 'x') + "…\" do elemento Endereco tem 2000 caracteres (máximo 10 caracteres)."},
         {"dígitos", endereco("10.5", "10.505"), "linha 8: o valor \"10.505\" do elemento Valor tem dígitos demais."},
         {"tipo", endereco("3501608", "Americana"), "linha 5: o valor \"Americana\" do elemento CodigoMunicipio não é do tipo exigido."},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         const ValidacaoEsquema v = ValidarEsquemaXml(caso.xml, pasta.path());
-        EXPECT_EQ(v.erro, QStringLiteral("Falha na validação do schema (nfse_v2-04.xsd), ") + QString::fromUtf8(caso.erro));
+        EXPECT_EQ(v.erro, QStringLiteral("Falha na validação do schema (nfse_v2-04.xsd), ") + QString::fromStdString(caso.erro));
         for (const char *ingles : {"Expected", "Element", "not ", "value", "facet"})
             EXPECT_FALSE(v.erro.contains(QLatin1String(ingles))) << v.erro.toStdString();
     }

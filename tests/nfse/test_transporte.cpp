@@ -2,11 +2,13 @@
 // server, and the reading of what municipalities answer.
 #include "Captura.h"
 #include "CertificadosTeste.h"
+#include "LeituraArquivos.h"
 #include "ServidorNfseTeste.h"
 
 #include "common/library/Instalacao.h"
 #include "nfse/RespostaXml.h"
 #include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/DanfseNFSe.h"
 #include "nfse/UStatusNFSe.h"
 #include "nfse/provedor/AssinaturaXml.h"
 #include "nfse/provedor/CertificadoA1.h"
@@ -14,10 +16,12 @@
 #include "nfse/provedor/ProvedorNFSe.h"
 #include "nfse/provedor/TransporteSoap.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -375,6 +379,48 @@ TEST(RespostaNFSe, NamespaceDeclarationsCostThePrefixesInScopeNotTheDepth)
     }
 }
 
+TEST(RespostaNFSe, TheKeptNotesStayWithinASmallMultipleOfTheReply)
+{
+    // `prefixos` URIs of `tamanho` characters declared on the root, then `notas` small notes.
+    const auto resposta = [](int prefixos, int tamanho, int notas) {
+        QByteArray x = "<ConsultarLoteRpsResposta";
+        for (int i = 0; i < prefixos; ++i)
+            x += " xmlns:p" + QByteArray::number(i) + "=\"urn:" + QByteArray(tamanho - 4, 'u') + "\"";
+        x += "><Situacao>4</Situacao><ListaNfse>";
+        for (int i = 0; i < notas; ++i)
+            x += "<CompNfse><Nfse><InfNfse><Numero>" + QByteArray::number(i + 1) + "</Numero></InfNfse></Nfse></CompNfse>";
+        return x + "</ListaNfse></ConsultarLoteRpsResposta>";
+    };
+    struct Caso
+    {
+        const char *nome;
+        QByteArray corpo;
+        const char *ilegivel;  // empty: read
+    } casos[] = {
+        {"uma URI de 100 000 caracteres", resposta(1, 100000, 2000), "URI de namespace com mais de 1024 caracteres"},
+        {"90 URIs de 3 000 caracteres", resposta(90, 3000, 1000), "URI de namespace com mais de 1024 caracteres"},
+        {"90 URIs de 1 000 caracteres", resposta(90, 1000, 300), "declarações de namespace herdadas pelas NFS-e maiores que a própria resposta"},
+        {"três prefixos, como as prefeituras", resposta(3, 40, 300), nullptr},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const RespostaAbrasf r = LerRespostaAbrasf(caso.corpo, QStringLiteral("lote-9-ret.xml"));
+        qint64 mantido = 0;
+        for (const NotaRetornoNFSe &n : r.notas)
+            mantido += n.xml.size();
+        EXPECT_LE(mantido, 2 * caso.corpo.size() + 64 * 1024);
+        if (caso.ilegivel) {
+            EXPECT_TRUE(r.ilegivel.contains(QString::fromUtf8(caso.ilegivel))) << r.ilegivel.toStdString();
+        } else {
+            EXPECT_TRUE(r.lida()) << r.ilegivel.toStdString();
+            EXPECT_EQ(r.notas.size(), 300);
+        }
+        const qint64 crescimento = CrescimentoMemoria([&caso] { LerRespostaAbrasf(caso.corpo, QStringLiteral("lote-9-ret.xml")); });
+        EXPECT_GE(crescimento, 0);
+        EXPECT_LE(crescimento, 8 * caso.corpo.size() + (16LL << 20) + FolgaSanitizador(caso.corpo)) << caso.corpo.size();
+    }
+}
+
 TEST(RespostaNFSe, TheIndentedViewNeverPassesFourTimesTheReply)
 {
     const auto aninhado = [](int niveis, const QByteArray &meio) {
@@ -679,4 +725,77 @@ TEST(ProvedorAbrasf, StatusWindowFollowsEachExchange)
     EXPECT_EQ(JanelaStatusNFSe()->lblStatus->text(), "Enviando Email...");
     MostrarStatusNFSe(EstadoNFSe::Ocioso);
     EXPECT_FALSE(JanelaStatusNFSe()->isVisible());
+}
+
+namespace transporte_nfse {
+
+// An issued note of `cnpj` for the taker `tomador`, as a reply brings it.
+NotaRetornoNFSe NotaDe(int rps, const QString &numero, const QByteArray &cnpj, const QByteArray &tomador)
+{
+    NotaRetornoNFSe n;
+    n.numero = numero;
+    n.rpsNumero = QString::number(rps);
+    n.codigoVerificacao = QStringLiteral("CV") + numero;
+    n.xml = ServidorNfseTeste::NotaCompleta(rps, numero, false)
+                .replace("11222333000181", cnpj)
+                .replace("José da Conceição Ltda", tomador);
+    return n;
+}
+
+// Keeps the note as the recording paths do: the file it went to, empty when none.
+QString Guardar(ProvedorNFSe &p, const NotaRetornoNFSe &nota)
+{
+    ResultadoNFSe r;
+    r.resposta.notas = {nota};
+    p.GuardarNotas(r);
+    return r.resposta.notas[0].arquivo;
+}
+
+} // namespace transporte_nfse
+
+TEST(ProvedorAbrasf, EachNoteKeepsAFileOfItsOwnAndAFileOfAnotherNoteIsNeverTakenOrReplaced)
+{
+    Agencia a;
+    const QByteArray cnpj1 = "11222333000181", cnpj2 = "99888777000166";
+    std::unique_ptr<ProvedorNFSe> p1 = CarregarProvedorNFSe(a.configuracao(), QDateTime::currentDateTimeUtc()).provedor;
+    // A second agency with its own CNPJ, keeping its notes in the same folder.
+    std::unique_ptr<ProvedorNFSe> p2 =
+        CarregarProvedorNFSe(a.configuracao({{"NC_CNPJ", QString::fromLatin1(cnpj2)}}), QDateTime::currentDateTimeUtc()).provedor;
+    ASSERT_TRUE(p1 && p2);
+
+    const QString ana = Guardar(*p1, NotaDe(51, QStringLiteral("5"), cnpj1, "Ana Souza"));
+    const QByteArray daAna = lerArquivo(ana);
+    ASSERT_TRUE(daAna.contains("Ana Souza"));
+    // The municipality restarted its numbering, and the other agency has its own note 5.
+    const QString bruno = Guardar(*p1, NotaDe(77, QStringLiteral("5"), cnpj1, "Bruno Lima"));
+    const QString carla = Guardar(*p2, NotaDe(51, QStringLiteral("5"), cnpj2, "Carla Dias"));
+    EXPECT_EQ(QSet<QString>({ana, bruno, carla}).size(), 3);
+    EXPECT_TRUE(lerArquivo(bruno).contains("Bruno Lima"));
+    EXPECT_TRUE(lerArquivo(carla).contains("Carla Dias"));
+    EXPECT_EQ(lerArquivo(ana), daAna);
+    // Each DANFSE shows its own taker.
+    for (const auto &[arquivo, tomador] : {std::pair{ana, "Ana Souza"}, std::pair{bruno, "Bruno Lima"}, std::pair{carla, "Carla Dias"}}) {
+        const QString pdf = arquivo + QStringLiteral(".pdf");
+        ASSERT_TRUE(SalvarPdfDanfse(arquivo, pdf, {}));
+        EXPECT_TRUE(leitura::TextoPdf(pdf).contains(QString::fromUtf8(tomador))) << tomador;
+    }
+    // The same note again lands on its one file.
+    EXPECT_EQ(Guardar(*p1, NotaDe(51, QStringLiteral("5"), cnpj1, "Ana Souza")), ana);
+    // A note that names another provider is not kept by this one.
+    EXPECT_TRUE(Guardar(*p1, NotaDe(52, QStringLiteral("9"), cnpj2, "Davi Reis")).isEmpty());
+
+    // Stored under the older name (the number alone), in an older month: found
+    // by its content, and only for its own provider, number and RPS.
+    QDir().mkpath(a.pasta.filePath(QStringLiteral("xml/202401")));
+    const QString antigo = a.pasta.filePath(QStringLiteral("xml/202401/6-nfse.xml"));
+    const QByteArray daEva = NotaDe(60, QStringLiteral("6"), cnpj1, "Eva Melo").xml;
+    ASSERT_TRUE(GravarArquivoNFSe(antigo, daEva));
+    EXPECT_EQ(Guardar(*p1, NotaDe(60, QStringLiteral("6"), cnpj1, "Eva Melo")), antigo);
+    const QString outraRps = Guardar(*p1, NotaDe(61, QStringLiteral("6"), cnpj1, "Fábio Cruz"));
+    const QString outroPrestador = Guardar(*p2, NotaDe(60, QStringLiteral("6"), cnpj2, "Gil Nunes"));
+    EXPECT_NE(outraRps, antigo);
+    EXPECT_NE(outroPrestador, antigo);
+    EXPECT_TRUE(lerArquivo(outraRps).contains("Fábio Cruz"));
+    EXPECT_TRUE(lerArquivo(outroPrestador).contains("Gil Nunes"));
+    EXPECT_EQ(lerArquivo(antigo), daEva);
 }

@@ -131,6 +131,9 @@ void TDM::ligarNFSe()
         {"NF_TOMADORENDERECO", FieldType::String, 100, "Endereço do Tomador", Obrigatorio},
         {"NF_TOMADORCODIGOMUNICIPIO", FieldType::String, 10, "Município do Tomador", Obrigatorio},
         {"NF_TOMADORTELEFONE", FieldType::String, 11, "Fone", 0, nullptr, "!(99) c 9999-9999;0;_"},
+        {"NF_TOMADORCEP", FieldType::String, 8, nullptr, 0, nullptr, "99999-999;0;_"},
+        {"NF_TOMADORCPF", FieldType::String, 11, nullptr, 0, nullptr, "999.999.999-99;0;_"},
+        {"NF_TOMADORCNPJ", FieldType::String, 14, nullptr, 0, nullptr, "99.999.999/9999-99;0;_"},
     });
     for (const char *nome : ValoresNFSe)
         nf.declarar({{nome, FieldType::Currency, 0, nullptr, 0, FormatoValor}});

@@ -18,6 +18,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray Escapado(const QString &t) { return t.toHtmlEscaped().toUtf8(); }
@@ -30,6 +32,47 @@ QByteArray Prestador(const QString &cnpj, const QString &inscricao)
 }
 
 constexpr auto Ns = "http://www.abrasf.org.br/nfse.xsd";
+
+// Who an issued note is: the number the municipality gave it, its RPS and,
+// when the note names it, its provider's CNPJ.
+struct IdentidadeNotaNFSe
+{
+    QString numero, rps, cnpj;
+};
+
+std::optional<IdentidadeNotaNFSe> IdentidadeNota(const QByteArray &xml)
+{
+    QXmlStreamReader x(xml);
+    IdentidadeNotaNFSe nota;
+    QStringList caminho;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            caminho << x.name().toString();
+            const qsizetype n = caminho.size();
+            const auto dentroDe = [&](const char *pai) { return n >= 2 && caminho[n - 2] == QLatin1String(pai); };
+            QString *valor = nullptr;
+            if (caminho.last() == QLatin1String("Numero") && dentroDe("InfNfse"))
+                valor = &nota.numero;
+            else if (caminho.last() == QLatin1String("Numero") && dentroDe("IdentificacaoRps"))
+                valor = &nota.rps;
+            else if (caminho.last() == QLatin1String("Cnpj")
+                     && std::any_of(caminho.cbegin(), caminho.cend(), [](const QString &e) { return e.startsWith(QLatin1String("Prestador")); }))
+                valor = &nota.cnpj;
+            if (valor) {
+                const QString texto = x.readElementText().trimmed();
+                caminho.removeLast();
+                if (valor->isEmpty())
+                    *valor = texto;
+            }
+        } else if (x.isEndElement()) {
+            caminho.removeLast();
+        }
+    }
+    if (x.hasError())
+        return std::nullopt;
+    return nota;
+}
 
 class ProvedorAbrasf204 final : public ProvedorNFSe
 {
@@ -72,6 +115,9 @@ public:
         const ValidacaoEsquema esquema = ValidarEsquemaXml(assinado.xml, m_schemas);
         if (!esquema.ok()) {
             *erro = esquema.erro;
+            for (const RpsAbrasf &r : rps)
+                if (esquema.rps > 0 && r.numero == esquema.rps)
+                    *erro = QStringLiteral("NFS-e %1 (RPS %2): %3").arg(r.codigoNota).arg(r.numero).arg(esquema.erro);
             *motivo = MotivoNFSe::Esquema;
             return {};
         }
@@ -115,25 +161,21 @@ public:
         if (!r.respondeu())
             return gravados;
         for (NotaRetornoNFSe &n : r.resposta.notas) {
-            if (n.numero.trimmed().isEmpty() || n.xml.isEmpty())
+            const std::optional<IdentidadeNotaNFSe> nota = IdentidadeNota(n.xml);
+            if (n.numero.trimmed().isEmpty() || !nota || nota->numero.isEmpty() || (!nota->cnpj.isEmpty() && nota->cnpj != cnpj()))
                 continue;
-            const QString arquivo = arquivoDaNota(n.numero.trimmed());
-            QFile guardado(arquivo);
-            if (guardado.open(QIODevice::ReadOnly)) {
-                const QByteArray atual = guardado.readAll();
-                guardado.close();
-                if (SubstituiNotaGuardada(atual, n.xml)) {
-                    if (!GravarArquivoNFSe(arquivo, n.xml))
-                        continue;
-                    if (!gravados.contains(arquivo))
-                        gravados << arquivo;
-                }
-                n.arquivo = arquivo;
-            } else if (GravarArquivoNFSe(arquivo, n.xml)) {
-                n.arquivo = arquivo;
-                if (!gravados.contains(arquivo))
-                    gravados << arquivo;
+            const LugarNota lugar = arquivoDaNota(*nota);
+            if (lugar.arquivo.isEmpty())
+                continue;
+            if (lugar.guardada && !SubstituiNotaGuardada(*lugar.guardada, n.xml)) {
+                n.arquivo = lugar.arquivo;
+                continue;
             }
+            if (!GravarArquivoNFSe(lugar.arquivo, n.xml))
+                continue;
+            n.arquivo = lugar.arquivo;
+            if (!gravados.contains(lugar.arquivo))
+                gravados << lugar.arquivo;
         }
         return gravados;
     }
@@ -231,15 +273,43 @@ private:
         return r;
     }
 
-    // A note that already has a file: the one found in any month's folder.
-    QString arquivoDaNota(const QString &numero) const
+    QString cnpj() const { return RemovePontuacao(m_cnpj); }
+
+    // Where the note is kept, and what is stored there when a file holds it
+    // already: a file of this provider's number and RPS in any month's folder,
+    // or one stored under the older name (the number alone) whose content
+    // shows this provider, number and RPS; else a new file in this month's
+    // folder. A file that holds another note is neither reused nor replaced.
+    struct LugarNota
     {
-        const QString nome = ArquivoSeguro(numero) + QStringLiteral("-nfse.xml");
+        QString arquivo;  // empty: nowhere, the file of its name holds another note
+        std::optional<QByteArray> guardada;
+    };
+    LugarNota arquivoDaNota(const IdentidadeNotaNFSe &nota) const
+    {
+        const QString nome =
+            QStringLiteral("%1-%2-%3-nfse.xml").arg(ArquivoSeguro(cnpj()), ArquivoSeguro(nota.numero), ArquivoSeguro(nota.rps));
+        const QString antigo = ArquivoSeguro(nota.numero) + QStringLiteral("-nfse.xml");
         const QDir raiz(m_raiz);
-        for (const QString &mes : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
-            if (QFileInfo::exists(raiz.filePath(mes + u'/' + nome)))
-                return raiz.filePath(mes + u'/' + nome);
-        return m_pasta + u'/' + nome;
+        const QStringList meses = raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+        for (const QString &mes : meses)
+            if (QFile f(raiz.filePath(mes + u'/' + nome)); f.open(QIODevice::ReadOnly)) {
+                const QByteArray atual = f.readAll();
+                const std::optional<IdentidadeNotaNFSe> guardada = IdentidadeNota(atual);
+                // Unreadable, it gives way to the municipality's copy of its note.
+                if (!guardada || (guardada->numero == nota.numero && guardada->rps == nota.rps
+                                  && (guardada->cnpj.isEmpty() || guardada->cnpj == cnpj())))
+                    return {f.fileName(), atual};
+                return {};
+            }
+        for (const QString &mes : meses)
+            if (QFile f(raiz.filePath(mes + u'/' + antigo)); f.open(QIODevice::ReadOnly)) {
+                const QByteArray atual = f.readAll();
+                if (const std::optional<IdentidadeNotaNFSe> guardada = IdentidadeNota(atual);
+                    guardada && guardada->numero == nota.numero && guardada->rps == nota.rps && guardada->cnpj == cnpj())
+                    return {f.fileName(), atual};
+            }
+        return {m_pasta + u'/' + nome, std::nullopt};
     }
 
     QString m_nome;

@@ -82,10 +82,13 @@ public:
     virtual ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim) = 0;
     virtual ResultadoNFSe CancelarNota(const QString &numeroNfse, const QString &codigoCancelamento) = 0;
     // Keeps each issued note of a reply as its file and names it in `arquivo`:
-    // written when the number has none yet, then replaced only by a fuller copy
-    // (`SubstituiNotaGuardada`). Called where a record gets its note; a query
-    // from the screen only shows its reply. Returns each file it wrote or
-    // replaced, whose DANFSE is then out of date.
+    // one file per provider (CNPJ), number and RPS, written when the note has
+    // none yet, then replaced only by a fuller copy (`SubstituiNotaGuardada`).
+    // A note stored under the older name (its number alone) is taken only
+    // when its content shows this provider, number and RPS; a file that holds
+    // another note is neither reused nor replaced. Called where a record gets
+    // its note; a query from the screen only shows its reply. Returns each
+    // file it wrote or replaced, whose DANFSE is then out of date.
     virtual QStringList GuardarNotas(ResultadoNFSe &resultado) = 0;
 };
 

@@ -52,6 +52,12 @@ struct Abertos
 
 // Far beyond any note's own: more bindings in scope at a note make the reply unreadable.
 constexpr int DeclaracoesMaximasNota = 100;
+// No namespace a municipality uses is named by a longer URI.
+constexpr int TamanhoMaximoUri = 1024;
+// The declarations the notes inherit are written into each of them: all of
+// them together may not pass the reply's own size (and this much more), so the
+// kept notes stay within twice the reply.
+constexpr qint64 FolgaDeclaracoesHerdadas = 64 * 1024;
 
 // The namespace bindings in scope, as plain text (the reader's own views of its
 // declarations share its buffer, and keeping them copies it at each read): each
@@ -143,6 +149,7 @@ struct Leitor
         NotaRetornoNFSe nota;
         qint64 inicioNota = -1;
         QString declaracoesNota;
+        qint64 herdadasTotal = 0;
         QString texto;
         while (!x.atEnd()) {
             x.readNext();
@@ -154,7 +161,13 @@ struct Leitor
                     break;
                 }
                 caminho << x.name().toString();
-                escopo.abrir(x.namespaceDeclarations());
+                const QXmlStreamNamespaceDeclarations declaracoes = x.namespaceDeclarations();
+                if (std::any_of(declaracoes.cbegin(), declaracoes.cend(),
+                                [](const QXmlStreamNamespaceDeclaration &d) { return d.namespaceUri().size() > TamanhoMaximoUri; })) {
+                    x.raiseError(QStringLiteral("URI de namespace com mais de %1 caracteres").arg(TamanhoMaximoUri));
+                    break;
+                }
+                escopo.abrir(declaracoes);
                 texto.clear();
                 if (int *c = abertos.contador(x.name()))
                     ++*c;
@@ -175,6 +188,11 @@ struct Leitor
                         break;
                     }
                     declaracoesNota = escopo.herdadas();
+                    herdadasTotal += declaracoesNota.size();
+                    if (herdadasTotal > (desescapado ? payload.size() : bytes.size()) + FolgaDeclaracoesHerdadas) {
+                        x.raiseError(QStringLiteral("declarações de namespace herdadas pelas NFS-e maiores que a própria resposta"));
+                        break;
+                    }
                 }
             } else if (x.isCharacters()) {
                 texto += x.text();

@@ -6,6 +6,7 @@
 #include "nfse/MunicipiosNFSe.h"
 #include "platform/core/Dinheiro.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
@@ -173,8 +174,7 @@ RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &cfg, int nu
         r.tomadorUf = UfDoMunicipioIbge(r.tomadorMunicipio);
         r.tomadorUfDoMunicipio = !r.tomadorUf.isEmpty();
     }
-    const QString cep = RemovePontuacao(Texto(nota, "NF_TOMADORCEP"));
-    r.tomadorCep = cep.size() > 7 ? cep : QStringLiteral("00000000");
+    r.tomadorCep = RemovePontuacao(Texto(nota, "NF_TOMADORCEP"));
     const QString fone = Texto(nota, "NF_TOMADORTELEFONE");
     if (!fone.isEmpty())
         r.tomadorTelefone = AjustaTamanho(fone, 11, QStringLiteral("E"), QStringLiteral("0"), false);
@@ -213,6 +213,57 @@ QString UfDoMunicipioIbge(const QString &codigo)
     return {};
 }
 
+namespace {
+
+// The texts the 2.04 schema bounds, by the characters it counts (code
+// points), and the amounts it takes only from zero up.
+struct LimiteTexto
+{
+    const char *nome;
+    QString RpsAbrasf::*campo;
+    int maximo;
+};
+constexpr LimiteTexto LimitesTexto[] = {
+    {"a Discriminação", &RpsAbrasf::discriminacao, 2000},
+    {"o Código de Tributação do Município", &RpsAbrasf::codigoTributacaoMunicipio, 20},
+    {"a Inscrição Municipal do tomador", &RpsAbrasf::tomadorInscricao, 15},
+    {"a Razão Social do tomador", &RpsAbrasf::tomadorRazaoSocial, 150},
+    {"o Endereço do tomador", &RpsAbrasf::tomadorEndereco, 255},
+    {"o Número do endereço do tomador", &RpsAbrasf::tomadorNumero, 60},
+    {"o Complemento do tomador", &RpsAbrasf::tomadorComplemento, 60},
+    {"o Bairro do tomador", &RpsAbrasf::tomadorBairro, 60},
+    {"o Telefone do tomador", &RpsAbrasf::tomadorTelefone, 20},
+    {"o E-mail do tomador", &RpsAbrasf::tomadorEmail, 80},
+};
+struct ValorNaoNegativo
+{
+    const char *nome;
+    Currency RpsAbrasf::*campo;
+};
+constexpr ValorNaoNegativo ValoresNaoNegativos[] = {
+    {"o Valor dos Serviços", &RpsAbrasf::valorServicos}, {"o Valor das Deduções", &RpsAbrasf::valorDeducoes},
+    {"o PIS", &RpsAbrasf::valorPis}, {"a COFINS", &RpsAbrasf::valorCofins}, {"o INSS", &RpsAbrasf::valorInss},
+    {"o IR", &RpsAbrasf::valorIr}, {"a CSLL", &RpsAbrasf::valorCsll}, {"Outras Retenções", &RpsAbrasf::outrasRetencoes},
+    {"o Desconto Incondicionado", &RpsAbrasf::descontoIncondicionado}, {"o Desconto Condicionado", &RpsAbrasf::descontoCondicionado},
+    {"a Base de Cálculo", &RpsAbrasf::baseCalculo}, {"a Alíquota", &RpsAbrasf::aliquota}, {"o Valor do ISS", &RpsAbrasf::valorIss},
+};
+
+QStringList ForaDosLimites(const RpsAbrasf &r)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QStringList falhas;
+    for (const LimiteTexto &l : LimitesTexto)
+        if (const qsizetype caracteres = (r.*l.campo).toUcs4().size(); caracteres > l.maximo)
+            falhas << QStringLiteral("%1 tem %2 caracteres (máximo %3)")
+                          .arg(QString::fromUtf8(l.nome), brasil.toString(caracteres), brasil.toString(l.maximo));
+    for (const ValorNaoNegativo &v : ValoresNaoNegativos)
+        if ((r.*v.campo).units() < 0)
+            falhas << QStringLiteral("%1 é negativo (%2)").arg(QString::fromUtf8(v.nome), (r.*v.campo).toBr());
+    return falhas;
+}
+
+} // namespace
+
 QString ProblemaRps(const RpsAbrasf &r, const QString &itemDigitado)
 {
     if (r.itemListaServico.isEmpty())
@@ -227,15 +278,22 @@ QString ProblemaRps(const RpsAbrasf &r, const QString &itemDigitado)
     falta(r.tomadorEndereco, "o Endereço");
     falta(r.tomadorNumero, "o Número");
     falta(r.tomadorBairro, "o Bairro");
+    std::optional<CidadeIbge> cidade;
     if (!falta(r.tomadorMunicipio, "o Código do Município") && !SoDigitos(r.tomadorMunicipio, 7))
         falhas << QStringLiteral("o Código do Município do tomador (%1) não tem sete dígitos").arg(r.tomadorMunicipio);
+    else if (!r.tomadorMunicipio.isEmpty() && !(cidade = CidadeIbgeDoCodigo(r.tomadorMunicipio)))
+        falhas << QStringLiteral("o Código do Município do tomador (%1) não é de um município do IBGE").arg(r.tomadorMunicipio);
     bool uf = false;
     for (const auto &[numero, sigla] : Estados)
         uf = uf || r.tomadorUf == QLatin1String(sigla);
     if (!falta(r.tomadorUf, "a UF") && !uf)
         falhas << QStringLiteral("a UF do tomador (%1) não é uma das 27 unidades da federação").arg(r.tomadorUf);
-    if (!SoDigitos(r.tomadorCep, 8))
+    else if (uf && cidade && cidade->uf != r.tomadorUf)
+        falhas << QStringLiteral("o Código do Município do tomador (%1) é de %2 - %3, não de %4")
+                      .arg(r.tomadorMunicipio, cidade->nome, cidade->uf, r.tomadorUf);
+    if (!SoDigitos(r.tomadorCep, 8) || r.tomadorCep == QLatin1String("00000000"))
         falhas << QStringLiteral("o CEP do tomador (%1) não tem oito dígitos").arg(r.tomadorCep);
+    falhas << ForaDosLimites(r);
     if (falhas.isEmpty())
         return {};
     return QStringLiteral("A NFS-e %1 não foi enviada: %2.").arg(r.codigoNota).arg(falhas.join(QStringLiteral("; ")));

@@ -75,7 +75,7 @@ int CodigoRegimeEspecial(const QString &nome);
 // The RPS of one NFSE row (`nota`: its columns by name) under the agency's
 // settings, numbered `numero`. An empty UF takes the state of the taker's
 // municipality code; the CEP goes without its punctuation ("13465-100" →
-// "13465100"), and one shorter than eight characters as "00000000".
+// "13465100").
 RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &configuracao, int numero,
                     const PeculiaridadesProvedor &peculiaridades);
 
@@ -85,8 +85,11 @@ QString UfDoMunicipioIbge(const QString &codigo);
 // Why the note cannot go in a batch, checked alone before any number is taken:
 // its service item (`itemDigitado` as typed) not in the national list's form,
 // or an element the 2.04 schema requires of the taker missing or out of form
-// (name; street, number, district, seven-digit municipality, one of the 27
-// states, eight-digit CEP). Empty when it can go; else one line
+// (name; street, number, district, an IBGE municipality of the taker's state,
+// one of the 27 states, an eight-digit CEP that is not all zeros), or an
+// element past the schema's length or range as the RPS carries it (the
+// description with its appended lines, the e-mail, amounts below zero).
+// Empty when it can go; else one line
 // «A NFS-e 12 não foi enviada: falta o Bairro do tomador.».
 QString ProblemaRps(const RpsAbrasf &rps, const QString &itemDigitado);
 
