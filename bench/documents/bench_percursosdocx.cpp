@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 // Templates small on disk whose walks were once quadratic in what they hold:
@@ -282,6 +286,72 @@ void ValorDeMuitosParagrafos(benchmark::State &state)
     state.counters["8000 runs s"] = benchmark::Counter(longo, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ValorDeMuitosParagrafos)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 100 references to one footnote of 8,8 MB.
+Partes NotaCemVezes()
+{
+    std::string corpo;
+    for (int i = 0; i < 100; ++i)
+        corpo += "<w:p>" + Run("Cláusula " + std::to_string(i) + " " + Marcador) + "<w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>";
+    const std::string notas = "<w:footnote w:id=\"1\"><w:p>" + Run(std::string(8800 * 1024, 'n')) + "</w:p></w:footnote>";
+    return Pacote(corpo, {{"footnotes.xml", Xml("w:footnotes", notas)}});
+}
+
+// One list definition of 20 000 levels, 200 lists of it, a paragraph in each.
+Partes ListaDeVinteMilNiveis()
+{
+    std::string numeracao = "<w:abstractNum w:abstractNumId=\"0\">";
+    for (int i = 0; i < 20000; ++i)
+        numeracao += "<w:lvl w:ilvl=\"" + std::to_string(i) + "\"/>";
+    numeracao += "</w:abstractNum>";
+    std::string corpo;
+    for (int i = 1; i <= 200; ++i) {
+        numeracao += "<w:num w:numId=\"" + std::to_string(i) + "\"><w:abstractNumId w:val=\"0\"/></w:num>";
+        corpo += Paragrafo("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(i) + "\"/></w:numPr>", Run("Item"));
+    }
+    return Pacote(corpo, {{"numbering.xml", Xml("w:numbering", numeracao)}});
+}
+
+// A run of `copias` records over a template that once multiplied its notes
+// or lists, in a process of its own: generated, or refused before the first
+// copy. Reports whether it was refused, the process's peak memory and the
+// file written.
+void CopiasEmProcessoProprio(benchmark::State &state, Partes (*modelo)(), int copias)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("modelo.docx"));
+    const QString saida = pasta.filePath(QStringLiteral("saida.docx"));
+    Zipar(arquivo, modelo());
+    for (auto _ : state) {
+        QFile::remove(saida);
+        const pid_t filho = fork();
+        if (filho == 0) {
+            int codigo = 0;
+            try {
+                docx::DocumentoDocx documento;
+                documento.Abrir(arquivo);
+                documento.ConferirCopias(copias);
+                documento.GuardarModelo();
+                for (int i = 1; i < copias; ++i)
+                    documento.NovaCopia();
+                documento.Salvar(saida);
+            } catch (const docx::ErroDocumento &) {
+                codigo = 2;
+            }
+            _exit(codigo);
+        }
+        int situacao = 0;
+        rusage uso{};
+        wait4(filho, &situacao, 0, &uso);
+        state.counters["refused"] = WIFEXITED(situacao) && WEXITSTATUS(situacao) == 2;
+        state.counters["peak MB"] = double(uso.ru_maxrss) / 1024;
+        state.counters["output MB"] = double(QFileInfo(saida).size()) / (1 << 20);
+    }
+}
+BENCHMARK_CAPTURE(CopiasEmProcessoProprio, NotaCemVezes4, NotaCemVezes, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CopiasEmProcessoProprio, NotaCemVezes20, NotaCemVezes, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CopiasEmProcessoProprio, ListaDeVinteMilNiveis4, ListaDeVinteMilNiveis, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CopiasEmProcessoProprio, ListaDeVinteMilNiveis20, ListaDeVinteMilNiveis, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A package of a million empty stored entries with its directory, ended as a
 // zip tool ends it or forged to be read as 5 entries: refused from its end

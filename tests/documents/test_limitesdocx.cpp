@@ -174,8 +174,11 @@ TEST_F(LimitesDocx, EntradasContadasComoABibliotecaAsLe)
         int erro = 0;
         zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), 0, &erro);
         EXPECT_NE(z, nullptr) << erro;
+        // Stored: ten thousand deflate streams of nothing take seconds to write.
         for (zip_int64_t i = zip_get_num_entries(z, 0); i < total; ++i)
-            zip_file_add(z, QByteArray("vazias/" + QByteArray::number(i)).constData(), zip_source_buffer(z, nullptr, 0, 0), 0);
+            zip_set_file_compression(
+                z, zip_uint64_t(zip_file_add(z, QByteArray("vazias/" + QByteArray::number(i)).constData(), zip_source_buffer(z, nullptr, 0, 0), 0)),
+                ZIP_CM_STORE, 0);
         EXPECT_EQ(zip_close(z), 0);
         return arquivo;
     };

@@ -595,6 +595,21 @@ void DocumentoDocx::Abrir(const QString &arquivo)
     };
     if (quint64(entrada.size()) > LimitePacote)
         throw grandeDemais(quint64(entrada.size()));
+    // Entries are counted from the tail as libzip reads it, before it reads
+    // the directory: a directory of a million entries costs more to read
+    // than the package weighs. The tail alone first, so that such a package
+    // is refused without reading the rest.
+    const auto conferirEntradas = [&](const std::optional<PacoteZip::DiretorioDeclarado> &diretorio) {
+        if (diretorio && diretorio->entradas > LimiteEntradas)
+            throw ErroDocumento(QStringLiteral("O arquivo \"%1\" tem %2 partes (máximo %3).")
+                                    .arg(nome, Milhares(diretorio->entradas), Milhares(LimiteEntradas)));
+    };
+    const quint64 tamanhoArquivo = quint64(entrada.size());
+    const quint64 inicioCauda = tamanhoArquivo - std::min<quint64>(tamanhoArquivo, PacoteZip::TamanhoCauda);
+    if (entrada.seek(qint64(inicioCauda)))
+        conferirEntradas(PacoteZip::DeclaracaoDoDiretorio(entrada.read(PacoteZip::TamanhoCauda), inicioCauda, tamanhoArquivo));
+    if (!entrada.seek(0))
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" não pode ser lido: %2").arg(nome, entrada.errorString()));
     // One byte past the limit tells a file that grew since its size was taken.
     const QByteArray bytes = entrada.read(qint64(LimitePacote) + 1);
     if (quint64(bytes.size()) > LimitePacote)
@@ -608,12 +623,7 @@ void DocumentoDocx::Abrir(const QString &arquivo)
                                            "documento .docx e selecione-o novamente.")
                                 .arg(nome));
     }
-    // Counted from the tail as libzip reads it, before it reads the
-    // directory: a directory of a million entries costs more to read than the
-    // package weighs.
-    if (const auto diretorio = PacoteZip::DeclaracaoDoDiretorio(bytes); diretorio && diretorio->entradas > LimiteEntradas)
-        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" tem %2 partes (máximo %3).")
-                                .arg(nome, Milhares(diretorio->entradas), Milhares(LimiteEntradas)));
+    conferirEntradas(PacoteZip::DeclaracaoDoDiretorio(bytes));
     QString motivo;
     if (!d->pacote.Carregar(bytes, motivo))
         throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): %2")

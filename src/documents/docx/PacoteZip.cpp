@@ -127,21 +127,25 @@ bool PacoteZip::Carregar(const QByteArray &bytes, QString &erro)
     return m_zip != nullptr;
 }
 
-std::optional<PacoteZip::DiretorioDeclarado> PacoteZip::DeclaracaoDoDiretorio(const QByteArray &bytes)
+std::optional<PacoteZip::DiretorioDeclarado> PacoteZip::DeclaracaoDoDiretorio(const QByteArray &bytes, quint64 inicio,
+                                                                                std::optional<quint64> tamanhoArquivo)
 {
-    const qsizetype tamanho = bytes.size();
+    // Positions are the file's; what lies outside `bytes` reads as nothing.
+    const qsizetype tamanho = qsizetype(tamanhoArquivo.value_or(inicio + quint64(bytes.size())));
+    const auto dentro = [&](quint64 i, quint64 largura) {
+        return i >= inicio && i - inicio <= quint64(bytes.size()) && quint64(bytes.size()) - (i - inicio) >= largura;
+    };
     const auto numero = [&](quint64 i, int largura) {
         quint64 valor = 0;
-        if (i > quint64(tamanho) || quint64(tamanho) - i < quint64(largura))
+        if (!dentro(i, quint64(largura)))
             return valor;
         for (int b = largura - 1; b >= 0; --b)
-            valor = valor << 8 | quint8(bytes[qsizetype(i) + b]);
+            valor = valor << 8 | quint8(bytes[qsizetype(i - inicio) + b]);
         return valor;
     };
     const auto assinatura = [&](quint64 i, const char *esperada) {
-        return i <= quint64(tamanho) && quint64(tamanho) - i >= 4 && std::memcmp(bytes.constData() + i, esperada, 4) == 0;
+        return dentro(i, 4) && std::memcmp(bytes.constData() + (i - inicio), esperada, 4) == 0;
     };
-    constexpr qsizetype Fim = 22;
     constexpr qsizetype LocalizadorZip64 = 20;
     constexpr quint64 CabecalhoCentral = 46;
     std::optional<DiretorioDeclarado> declarado;
@@ -149,7 +153,7 @@ std::optional<PacoteZip::DiretorioDeclarado> PacoteZip::DeclaracaoDoDiretorio(co
     // The library looks for end records in the file's last 64 KB and some (a
     // comment's room, the record and a zip64 locator), and reads the
     // directory of every record whose comment reaches the end of the file.
-    const qsizetype limite = std::max<qsizetype>(0, tamanho - Fim - 0xFFFF - LocalizadorZip64);
+    const qsizetype limite = std::max<qsizetype>(qsizetype(inicio), tamanho - TamanhoCauda);
     for (qsizetype fim = tamanho - Fim; fim >= limite; --fim) {
         if (!assinatura(quint64(fim), "PK\x05\x06"))
             continue;
@@ -167,7 +171,7 @@ std::optional<PacoteZip::DiretorioDeclarado> PacoteZip::DeclaracaoDoDiretorio(co
             // the plain record says; a record missing where the locator
             // points is refused by the library before it reads anything.
             const quint64 registro = numero(quint64(fim - LocalizadorZip64) + 8, 8);
-            if (!assinatura(registro, "PK\x06\x06") || quint64(tamanho) - registro < 56)
+            if (!assinatura(registro, "PK\x06\x06") || !dentro(registro, 56))
                 continue;
             const quint64 total64 = numero(registro + 32, 8);
             const quint64 noDisco64 = numero(registro + 24, 8);

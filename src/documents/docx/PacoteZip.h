@@ -46,8 +46,15 @@ public:
         // counts disagree, or the directory is too small for its count.
         bool coerente = true;
     };
-    // Nothing when the bytes have no end record.
-    static std::optional<DiretorioDeclarado> DeclaracaoDoDiretorio(const QByteArray &bytes);
+    // An end record's bytes, and the file's tail where libzip looks for one
+    // (the record, a comment's room and a zip64 locator).
+    static constexpr qsizetype Fim = 22;
+    static constexpr qsizetype TamanhoCauda = Fim + 0xFFFF + 20;
+    // Nothing when the bytes have no end record. `bytes` may be only the
+    // file's tail, from `inicio` in a file of `tamanhoArquivo` bytes: what
+    // lies before it (a zip64 record, the directory) is then left unread.
+    static std::optional<DiretorioDeclarado> DeclaracaoDoDiretorio(const QByteArray &bytes, quint64 inicio = 0,
+                                                                   std::optional<quint64> tamanhoArquivo = {});
     bool Contem(const QString &nome) const;
     // The entry's uncompressed size as the package states it, read before
     // anything is inflated; throws std::runtime_error when it is missing.
