@@ -3,6 +3,7 @@
 #include "common/forms/CabecalhoJanela.h"
 #include "platform/ui/Dialogos.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -29,6 +30,11 @@ TFrm_Cad_NFSESelecionaAgencia::TFrm_Cad_NFSESelecionaAgencia(const QStringList &
     LBAgencias = new QListWidget(this);
     LBAgencias->setObjectName(QStringLiteral("LBAgencias"));
     LBAgencias->addItems(linhas);
+    // An accented capital (the Ú of «EMITENTE ÚNICO») rises above the font's
+    // line height, the list's row height: the rows leave room for it.
+    const QFontMetrics metricas = LBAgencias->fontMetrics();
+    for (int i = 0; i < LBAgencias->count(); ++i)
+        LBAgencias->item(i)->setSizeHint(QSize(metricas.horizontalAdvance(LBAgencias->item(i)->text()) + 8, metricas.height() + 8));
     if (LBAgencias->count() > 0)
         LBAgencias->setCurrentRow(0);
     layout->addWidget(LBAgencias);
