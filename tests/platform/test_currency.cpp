@@ -2,6 +2,8 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Dinheiro.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 TEST(Currency, ParsesBrazilianAndSqlForms)
@@ -108,20 +110,31 @@ TEST(Dinheiro, InstalmentsRoundHalvesToEvenAndTheLastTakesTheRest)
     }
 }
 
-// No instalment has the other sign: where the rounded quotient would leave
-// the last below zero (0,09 in 6), each takes the cent below.
+// No instalment has the other sign, and none is more than a cent from
+// another: where the rounded quotient would leave the last far from the
+// others (0,09 in 6, 1,00 in 120), the cents are spread over the last ones.
 TEST(Dinheiro, InstalmentsAreNeverBelowZeroAndAddUp)
 {
-    QStringList seis;
-    for (const Currency &p : DividirTotalEmParcelas(*Currency::parseSql("0.09"), 6))
-        seis << p.toSql();
-    EXPECT_EQ(seis, (QStringList{"0.01", "0.01", "0.01", "0.01", "0.01", "0.04"}));
-    for (const char *total : {"0.00", "0.01", "0.02", "0.05", "0.09", "0.10", "0.15", "1.00", "100.00", "999.99", "-0.09", "-100.00"}) {
+    const auto texto = [](const QList<Currency> &partes) {
+        QStringList t;
+        for (const Currency &p : partes)
+            t << p.toSql();
+        return t;
+    };
+    EXPECT_EQ(texto(DividirTotalEmParcelas(*Currency::parseSql("0.09"), 6)), (QStringList{"0.01", "0.01", "0.01", "0.02", "0.02", "0.02"}));
+    const QList<Currency> cento = DividirTotalEmParcelas(*Currency::parseSql("1.00"), 120);
+    EXPECT_EQ(cento.count(Currency()), 20);
+    EXPECT_EQ(cento.count(*Currency::parseSql("0.01")), 100);
+    EXPECT_EQ(cento.last(), *Currency::parseSql("0.01"));
+    for (const char *total : {"0.00", "0.01", "0.02", "0.05", "0.09", "0.10", "0.15", "1.00", "100.00", "999.99", "-0.09", "-100.00",
+                              "-1.00"}) {
         const Currency t = *Currency::parseSql(total);
-        for (int parcelas = 1; parcelas <= 12; ++parcelas) {
+        for (int parcelas : {1, 2, 3, 5, 6, 7, 11, 12, 60, 120, 150}) {
             const QList<Currency> partes = DividirTotalEmParcelas(t, parcelas);
             ASSERT_EQ(partes.size(), parcelas);
             Currency soma;
+            const auto [menor, maior] = std::minmax_element(partes.cbegin(), partes.cend());
+            EXPECT_LE(*maior - *menor, *Currency::parseSql("0.01")) << total << " / " << parcelas;
             for (const Currency &p : partes) {
                 EXPECT_FALSE(t >= Currency() ? p < Currency() : p > Currency()) << total << " / " << parcelas << ": " << p.toSql().toStdString();
                 soma += p;

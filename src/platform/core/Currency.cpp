@@ -259,17 +259,28 @@ QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas)
     QList<Currency> lista;
     if (parcelas < 1)
         return lista;
-    Currency parcela = Currency::fromUnits(divRound(total.units(), __int128(parcelas) * Centavo, true) * Centavo);
-    // A quotient rounded up may leave the last less than nothing (0,09 in 6
-    // would be five of 0,02 and -0,01): then each takes the cent below, so no
-    // part has the other sign and they still add up to the total.
-    const __int128 outras = __int128(parcela.units()) * (parcelas - 1);
-    if (outras < 0 ? outras < total.units() : outras > total.units())
-        parcela = Currency::fromUnits(total.units() / (int64_t(parcelas) * Centavo) * Centavo);
+    const Currency parcela = Currency::fromUnits(divRound(total.units(), __int128(parcelas) * Centavo, true) * Centavo);
+    const Currency ultima = total - Currency::fromUnits(int64_t(__int128(parcela.units()) * (parcelas - 1)));
+    const Currency diferenca = ultima > parcela ? ultima - parcela : parcela - ultima;
+    if (diferenca <= Currency::fromUnits(Centavo)) {
+        for (int i = 1; i < parcelas; ++i)
+            lista << parcela;
+        lista << ultima;
+        return lista;
+    }
+    // The rounded quotient would leave the last far from the others (1,00 in
+    // 120: 119 of 0,01 and -0,19, or 119 of 0,00 and 1,00): the cents are
+    // spread instead, the quotient's cents to each and one more to as many of
+    // the last as the total has cents left, so no two differ by more than one.
+    const int64_t base = total.units() / (int64_t(parcelas) * Centavo) * Centavo;
+    const int64_t sobra = (total.units() - base * parcelas) / Centavo;  // whole cents left, with the total's sign
+    const int64_t passo = sobra < 0 ? -Centavo : Centavo;
+    const int comMais = int(sobra < 0 ? -sobra : sobra);
     Currency resto = total;
     for (int i = 1; i < parcelas; ++i) {
-        lista << parcela;
-        resto -= parcela;
+        const Currency p = Currency::fromUnits(base + (i > parcelas - comMais ? passo : 0));
+        lista << p;
+        resto -= p;
     }
     lista << resto;
     return lista;

@@ -37,7 +37,10 @@ Currency TaxaSobreAluguel(Currency aluguel, Currency bonus, Currency percentualT
 
 // A total split into `parcelas` instalments (a supplier payable): each is
 // total ÷ parcelas rounded to the cent with halves to the even cent, the last
-// takes what is left so they add up to the total. Empty for fewer than one.
+// takes what is left so they add up to the total; where that would leave the
+// last more than a cent from the others, the cents are spread, the last ones
+// taking one more, so no two differ by more than a cent and none has the
+// total's other sign. Empty for fewer than one.
 QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas);
 // A total shared by percentages (an amount among a property's owners): each
 // share but the last is total × percentage / 100 rounded to the cent, the

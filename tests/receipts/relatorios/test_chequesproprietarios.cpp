@@ -100,7 +100,8 @@ TEST(ChequesProprietarios, SplitSingleChequeAndPayee)
 }
 
 // No cheque of less than a cent: an amount with fewer cents than cheques
-// asked goes in as many as it has, and the cheques always add up to it.
+// asked goes in as many as it has, and the cheques always add up to it, no
+// two more than a cent apart.
 TEST(ChequesProprietarios, NoChequeBelowACent)
 {
     RecibosRelatorioTeste t;
@@ -115,7 +116,7 @@ TEST(ChequesProprietarios, NoChequeBelowACent)
         {"0,01", 3, {"0,01|FULANO DE TAL|L 1 ref 05/24"}},
         {"0,09", 6,
          {"0,01|FULANO DE TAL|L 1 ref 05/24 cheque 1/6", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 2/6", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 3/6",
-          "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 4/6", "0,01|FULANO DE TAL|L 1 ref 05/24 cheque 5/6", "0,04|FULANO DE TAL|L 1 ref 05/24 cheque 6/6"}},
+          "0,02|FULANO DE TAL|L 1 ref 05/24 cheque 4/6", "0,02|FULANO DE TAL|L 1 ref 05/24 cheque 5/6", "0,02|FULANO DE TAL|L 1 ref 05/24 cheque 6/6"}},
         {"100,00", 3,
          {"33,33|FULANO DE TAL|L 1 ref 05/24 cheque 1/3", "33,33|FULANO DE TAL|L 1 ref 05/24 cheque 2/3", "33,34|FULANO DE TAL|L 1 ref 05/24 cheque 3/3"}},
     };
