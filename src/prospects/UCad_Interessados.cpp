@@ -46,6 +46,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -737,6 +739,12 @@ void TFrm_Cad_Interessados::FormShow()
 {
     m_sqlInicial = interessados().dst().sql();
     TFrm_Cad_Pai::FormShow();
+    // The record is tall: without a size of the user's own the registry fills
+    // the main window's area, rather than showing its record in a small scroll box.
+    const ControleCadastro::PadraoTela padrao = controle().LerPadraoTela();
+    auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (moldura && moldura->mdiArea() && !padrao.maximizado && !padrao.largura && !padrao.altura)
+        moldura->setGeometry(QRect(QPoint(), moldura->mdiArea()->viewport()->size()));
     if (!controle().emBranco())
         pesquisarVazio();
     const QString pendente = GanchosDeInteressados().tomarCodigoPendente ? GanchosDeInteressados().tomarCodigoPendente() : QString();
@@ -1171,6 +1179,10 @@ void TFrm_Cad_Interessados::VerificarDuplicidade(TipoDuplicidade tipo, const QSt
 
 void TFrm_Cad_Interessados::btnIncluirClick()
 {
+    const Cadeia &atual = interessados();
+    m_mostradoAntesDeIncluir = atual.isActive() && !atual.isEmpty() && atual.state() == DataSetState::Browse
+                                   ? atual.field(QStringLiteral("IN_CODIGO")).value()
+                                   : QVariant();
     if (controle().emBranco()) {
         if (!controle().podeAlterar())
             return;
@@ -1311,7 +1323,12 @@ void TFrm_Cad_Interessados::btnGravarClick()
 void TFrm_Cad_Interessados::btnCancelarClick()
 {
     m_corretorPendente = {};
+    const bool incluia = inserindo();
     TFrm_Cad_Pai::btnCancelarClick();
+    Cadeia &in = interessados();
+    if (incluia && !m_mostradoAntesDeIncluir.isNull() && in.isActive())
+        in.locate(QStringLiteral("IN_CODIGO"), m_mostradoAntesDeIncluir);
+    m_mostradoAntesDeIncluir = {};
 }
 
 void TFrm_Cad_Interessados::BtnClonarClick()

@@ -230,6 +230,8 @@ private:
     QString m_sqlInicial;
     // A broker chosen for a prospect not yet saved: stored with it.
     QVariant m_corretorPendente;
+    // The prospect shown when "Incluir" was pressed, shown again on "Cancelar".
+    QVariant m_mostradoAntesDeIncluir;
     QString m_nomeCorretorPendente;
     QVariant m_codigoUltimoAtendimento;
     bool m_painelVermelho = false;

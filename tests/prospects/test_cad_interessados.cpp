@@ -41,6 +41,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -912,6 +915,36 @@ TEST_F(CadInteressadosTest, ANewProspectShowsNoneOfThePreviousOnesAttendanceOrBr
         SCOPED_TRACE("Cancelar");
         mostra("ÚLTIMO ATENDIMENTO - 10/05/2025", "10/05/2025", 1);
     }
+    // Over the whole list "Cancelar" comes back to the prospect shown, not to the last one.
+    pesquisar(QString());
+    ds::ClientDataSet &lista = j.controle().dados();
+    ASSERT_GT(lista.recordCount(), 1);
+    lista.first();
+    const int primeiro = lista.field(QStringLiteral("IN_CODIGO")).asInteger();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(lista.state(), ds::DataSetState::Insert);
+    j.BtnCancelar->click();
+    EXPECT_EQ(lista.field(QStringLiteral("IN_CODIGO")).asInteger(), primeiro);
+}
+
+// Without a size of the user's own, the registry opens filling the main
+// window's area (1366×768 less the bars), its record out of a small scroll box.
+TEST_F(CadInteressadosTest, TheRegistryOpensAtTheAreasSize)
+{
+    QMainWindow principal;
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    principal.resize(1366, 654);
+    QPointer<TFrm_Cad_Interessados> tela = new TFrm_Cad_Interessados(nullptr, m.dm, dm2);
+    QMdiSubWindow *moldura = area->addSubWindow(tela);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    moldura->show();
+    QApplication::processEvents();
+    EXPECT_EQ(moldura->size(), area->viewport()->size());
+    EXPECT_GE(area->viewport()->height(), 600);
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The selected properties' asking prices in the property registry's format.
