@@ -40,37 +40,23 @@ struct IdentidadeNotaNFSe
     QString numero, rps, cnpj;
 };
 
+std::optional<QMap<QString, int>> ValoresDaNota(const QByteArray &xml, QString *numero);
+
 std::optional<IdentidadeNotaNFSe> IdentidadeNota(const QByteArray &xml)
 {
-    QXmlStreamReader x(xml);
     IdentidadeNotaNFSe nota;
-    QStringList caminho;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            caminho << x.name().toString();
-            const qsizetype n = caminho.size();
-            const auto dentroDe = [&](const char *pai) { return n >= 2 && caminho[n - 2] == QLatin1String(pai); };
-            QString *valor = nullptr;
-            if (caminho.last() == QLatin1String("Numero") && dentroDe("InfNfse"))
-                valor = &nota.numero;
-            else if (caminho.last() == QLatin1String("Numero") && dentroDe("IdentificacaoRps"))
-                valor = &nota.rps;
-            else if (caminho.last() == QLatin1String("Cnpj")
-                     && std::any_of(caminho.cbegin(), caminho.cend(), [](const QString &e) { return e.startsWith(QLatin1String("Prestador")); }))
-                valor = &nota.cnpj;
-            if (valor) {
-                const QString texto = x.readElementText().trimmed();
-                caminho.removeLast();
-                if (valor->isEmpty())
-                    *valor = texto;
-            }
-        } else if (x.isEndElement()) {
-            caminho.removeLast();
-        }
-    }
-    if (x.hasError())
+    const std::optional<QMap<QString, int>> valores = ValoresDaNota(xml, &nota.numero);
+    if (!valores)
         return std::nullopt;
+    for (auto i = valores->cbegin(); i != valores->cend(); ++i) {
+        const qsizetype igual = i.key().indexOf(u'=');
+        const QStringView caminho = QStringView(i.key()).left(igual);
+        const QString valor = i.key().mid(igual + 1);
+        if (nota.rps.isEmpty() && caminho.endsWith(QLatin1String("/IdentificacaoRps/Numero")))
+            nota.rps = valor;
+        else if (nota.cnpj.isEmpty() && caminho.endsWith(QLatin1String("/Cnpj")) && caminho.contains(QLatin1String("/Prestador")))
+            nota.cnpj = valor;
+    }
     return nota;
 }
 
