@@ -459,7 +459,9 @@ QVariant aritmetica(const QString &op, const QVariant &a, const QVariant &b, int
             ForaDoIntervalo(posicao);
         const qint64 dias = op == QLatin1String("+") ? n : -n;
         const QVariant r = a.typeId() == QMetaType::QDate ? QVariant(a.toDate().addDays(dias)) : QVariant(a.toDateTime().addDays(dias));
-        if (a.typeId() == QMetaType::QDate ? !r.toDate().isValid() : !r.toDateTime().isValid())
+        // The dates a field holds: four-digit years.
+        const QDate data = a.typeId() == QMetaType::QDate ? r.toDate() : r.toDateTime().date();
+        if (!data.isValid() || data.year() < 1 || data.year() > 9999)
             ForaDoIntervalo(posicao);
         return r;
     }

@@ -122,6 +122,30 @@ auto avaliarEm(const Ambiente &amb, const rel::Contexto &contexto, int linha, F 
     }
 }
 
+// A total of the template: one past what money holds is refused naming the
+// object's line, as an expression's value is.
+class TotalDoModelo : public rel::Agregado
+{
+public:
+    TotalDoModelo(const QRectF &area, Funcao funcao, const QString &campo, const QString &formato, int linha)
+        : rel::Agregado(area, funcao, campo, formato)
+        , m_linha(linha)
+    {
+    }
+
+    void acumular(const rel::Contexto &contexto) override
+    {
+        try {
+            rel::Agregado::acumular(contexto);
+        } catch (const std::range_error &e) {
+            throw ErroModelo(QStringLiteral("%1 na posição 1").arg(QString::fromUtf8(e.what())), m_linha);
+        }
+    }
+
+private:
+    int m_linha;
+};
+
 class TextoAvaliado : public rel::ElementoTexto
 {
 public:
@@ -429,7 +453,7 @@ void RelatorioUsuario::Dados::montarObjeto(rel::Banda &banda, const ObjetoModelo
         const auto funcao = o.tipo == TipoObjeto::Soma       ? rel::Agregado::Funcao::Soma
                             : o.tipo == TipoObjeto::Contagem ? rel::Agregado::Funcao::Contagem
                                                              : rel::Agregado::Funcao::Media;
-        auto *a = banda.adicionar<rel::Agregado>(AreaObjeto(o), funcao, CampoDoTotal(o.campo), o.formato);
+        auto *a = banda.adicionar<TotalDoModelo>(AreaObjeto(o), funcao, CampoDoTotal(o.campo), o.formato, o.linha);
         a->setAjustarLargura(false);
         e = a;
         break;

@@ -490,8 +490,11 @@ TEST(RelatorioUsuarioPosicoes, ValorForaDoIntervaloNaPosicaoDoObjeto)
 {
     rel::FonteMemoria clientes({{QStringLiteral("CL_CODIGO"), {}, ds::FieldType::Integer},
                                 {QStringLiteral("CL_DATA"), {}, ds::FieldType::Date},
-                                {QStringLiteral("CL_SALDO"), {}, ds::FieldType::Float}});
-    clientes.adicionar({2, QDate(2024, 5, 10), 1e300});
+                                {QStringLiteral("CL_SALDO"), {}, ds::FieldType::Float},
+                                {QStringLiteral("CL_VALOR"), {}, ds::FieldType::Currency}});
+    const QVariant muito = QVariant::fromValue(Currency::fromInt(600000000000000));
+    clientes.adicionar({2, QDate(2024, 5, 10), 1e300, muito});
+    clientes.adicionar({3, QDate(2024, 5, 11), 1.0, muito});
     const ConjuntosRelatorio conjuntos{{QStringLiteral("Clientes"), &clientes}};
     const QString campo = QStringLiteral("<campo x=\"0\" y=\"0\" largura=\"40\" altura=\"5\" expressao=\"%1\"%2/>");
     const struct
@@ -501,6 +504,12 @@ TEST(RelatorioUsuarioPosicoes, ValorForaDoIntervaloNaPosicaoDoObjeto)
     } casos[] = {
         {UmaBanda(campo.arg(QStringLiteral("Clientes.&quot;CL_DATA&quot; - (-9223372036854775807 - 1)"), QString())), 20},
         {UmaBanda(campo.arg(QStringLiteral("Clientes.&quot;CL_DATA&quot; + 1000000000000"), QString())), 20},
+        {UmaBanda(campo.arg(QStringLiteral("Clientes.&quot;CL_DATA&quot; + 1000000000"), QString())), 20},
+        {UmaBanda(campo.arg(QStringLiteral("Clientes.&quot;CL_DATA&quot; - 800000"), QString())), 20},
+        // Totals: a sum past the money type, a float past it.
+        {UmaBanda(QStringLiteral("<soma x=\"0\" y=\"0\" largura=\"40\" altura=\"5\" campo=\"CL_VALOR\"/>")), 1},
+        {UmaBanda(QStringLiteral("<media x=\"0\" y=\"0\" largura=\"40\" altura=\"5\" campo=\"CL_VALOR\"/>")), 1},
+        {UmaBanda(QStringLiteral("<soma x=\"0\" y=\"0\" largura=\"40\" altura=\"5\" campo=\"CL_SALDO\"/>")), 1},
         {UmaBanda(campo.arg(QStringLiteral("1000000000000000"), QStringLiteral(" formato=\"#,##0\""))), 1},
         {UmaBanda(campo.arg(QStringLiteral("Clientes.CL_SALDO"), QStringLiteral(" formato=\"#,##0\""))), 1},
         {UmaBanda(QStringLiteral("<texto x=\"0\" y=\"0\" largura=\"40\" altura=\"5\">Saldo: [Clientes.CL_CODIGO * 9223372036854775807]</texto>")), 28},

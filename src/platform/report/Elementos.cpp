@@ -13,6 +13,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 namespace rel {
 namespace {
 
@@ -436,7 +440,31 @@ void Agregado::acumular(const Contexto &contexto)
     if (valor.isNull() || !valor.isValid())
         return;
     ++m_contagem;
-    m_soma += Currency::fromVariant(valor);
+    const auto fora = [] { return std::range_error("valor fora do intervalo"); };
+    int64_t unidades = 0;
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d) || std::abs(d) >= double(std::numeric_limits<int64_t>::max() / Currency::Scale))
+            throw fora();
+        unidades = Currency::fromVariant(valor).units();
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        if (__builtin_mul_overflow(valor.toLongLong(), Currency::Scale, &unidades))
+            throw fora();
+        break;
+    default:
+        unidades = Currency::fromVariant(valor).units();
+        break;
+    }
+    int64_t soma = 0;
+    if (__builtin_add_overflow(m_soma.units(), unidades, &soma))
+        throw fora();
+    m_soma = Currency::fromUnits(soma);
 }
 
 ElementoTexto::Conteudo Agregado::conteudo(const Contexto &) const

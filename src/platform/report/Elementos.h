@@ -285,7 +285,9 @@ public:
     int contagem() const { return m_contagem; }
 
     void zerar();
-    void acumular(const Contexto &contexto);
+    // Throws std::range_error ("valor fora do intervalo") for a value or a
+    // sum past what money holds: a total never wraps round.
+    virtual void acumular(const Contexto &contexto);
 
 protected:
     Conteudo conteudo(const Contexto &contexto) const override;
