@@ -9,6 +9,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
+#include "quality/CaixasTexto.h"
 #include "quality/RegrasProtocolos.h"
 #include "quality/URelProtocolos.h"
 
@@ -77,9 +78,10 @@ TFrm_FiltroProtocolos::TFrm_FiltroProtocolos(QWidget *owner, TDM &dm, TDMReport 
     g->addWidget(CbGrupo, 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Usuário"), painel), 2, 0);
     g->addWidget(CbUsuario, 2, 1, 1, 3);
-    EdtCodigoIni = EditNumero(painel, 9);
+    // Room for every digit a code can have: one beyond 32 bits is refused, never cut.
+    EdtCodigoIni = EditNumero(painel, 10);
     EdtCodigoIni->setObjectName(QStringLiteral("EdtCodigoIni"));
-    EdtCodigoFim = EditNumero(painel, 9);
+    EdtCodigoFim = EditNumero(painel, 10);
     EdtCodigoFim->setObjectName(QStringLiteral("EdtCodigoFim"));
     g->addWidget(new QLabel(QStringLiteral("Código Protocolo"), painel), 3, 0);
     g->addWidget(EdtCodigoIni, 3, 1);
@@ -89,6 +91,8 @@ TFrm_FiltroProtocolos::TFrm_FiltroProtocolos(QWidget *owner, TDM &dm, TDMReport 
     EdtDataIni->setObjectName(QStringLiteral("EdtDataIni"));
     EdtDataFim = EditData(painel, QStringLiteral("!99/99/9900;1;_"));
     EdtDataFim->setObjectName(QStringLiteral("EdtDataFim"));
+    for (QLineEdit *data : {EdtDataIni, EdtDataFim})
+        SelecionarAoFocar(data);
     const QDate hoje = Relogio::Hoje();
     EdtDataIni->setText(hoje.addDays(-365).toString(QStringLiteral("dd/MM/yyyy")));
     EdtDataFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));

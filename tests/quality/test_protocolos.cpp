@@ -735,12 +735,25 @@ TEST_F(Protocolos, RelatorioDeProtocolosPorCadaCondicao)
     f.EdtDataIni->setText(QStringLiteral("99/99/2026"));
     EXPECT_EQ(listados(), QStringLiteral("nada"));
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("\"99/99/2026\" não é uma data válida."));
-    // A code beyond 32 bits is no code, never the protocol it would wrap to:
-    // the box keeps nine digits, and the range refuses a longer number.
+    // A code beyond 32 bits is no code, never the protocol it would wrap to
+    // nor one cut to nine digits: the box keeps all ten, the range refuses it.
     reiniciar();
     f.EdtCodigoIni->setFocus();
     QTest::keyClicks(f.EdtCodigoIni, QStringLiteral("4294967308"));
-    EXPECT_EQ(listados(), QString()) << "none";
+    EXPECT_EQ(f.EdtCodigoIni->text(), QStringLiteral("4294967308"));
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(listados(), QStringLiteral("nada"));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("'4294967308' não é um código de protocolo."));
+    // A click anywhere in a period date selects it whole: typed digits replace it.
+    reiniciar();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.BtnImprimir->setFocus();
+    QTest::mouseClick(f.EdtDataIni, Qt::LeftButton, {}, QPoint(f.EdtDataIni->width() - 4, 5));
+    QTest::qWait(0);
+    EXPECT_EQ(f.EdtDataIni->selectedText().size(), f.EdtDataIni->displayText().size());
+    QTest::keyClicks(f.EdtDataIni, QStringLiteral("01032026"));
+    EXPECT_EQ(f.EdtDataIni->text(), QStringLiteral("01/03/2026"));
     protocolos::FiltroRelatorio faixa;
     faixa.de = QStringLiteral("01/01/2026");
     faixa.ate = QStringLiteral("31/12/2026");
