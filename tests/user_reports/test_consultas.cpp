@@ -1,3 +1,4 @@
+#include "CaminhosTeste.h"
 #include "InstalacaoTeste.h"
 #include "ServidorFirebirdTeste.h"
 
@@ -9,8 +10,10 @@
 #include "platform/firebird/TipoComando.h"
 #include "platform/report/FonteDados.h"
 #include "user_reports/ConsultasRelatorio.h"
+#include "user_reports/ModelosEntregues.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QThread>
@@ -702,4 +705,28 @@ TEST(ConsultasRelatorio, BytesDaConsultaContadosAoChegaremAsLinhas)
     }
     for (const auto &v : Volumosas)
         EXPECT_TRUE(PassouNoFilho(v.nome)) << v.nome;
+}
+
+// Every query of the delivered templates and of the test templates passes
+// the check and runs on the templates' attachment, its parameters null.
+TEST(ConsultasRelatorio, ConsultasDosModelosEntreguesRodam)
+{
+    InstalacaoTeste inst;
+    AnexoRelatorios anexo(inst.banco());
+    QStringList arquivos;
+    for (const QString &nome : ModelosEntregues())
+        arquivos << QStringLiteral(":/relatorios/modelos/%1.vrel").arg(nome);
+    for (const QString &nome : QDir(QStringLiteral(VELQ_SOURCE_DIR "/tests/user_reports/modelos")).entryList({QStringLiteral("*.vrel")}))
+        arquivos << QStringLiteral(VELQ_SOURCE_DIR "/tests/user_reports/modelos/") + nome;
+    int consultas = 0;
+    for (const QString &arquivo : arquivos) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        for (const ConsultaModelo &c : LerModelo(f.readAll()).consultas) {
+            ++consultas;
+            EXPECT_EQ(RecusaConsulta(anexo.banco(), c), QString()) << arquivo.toStdString();
+            EXPECT_NO_THROW(ExecutorDoBanco(anexo)(c, QVariantList(c.parametros.size()))) << arquivo.toStdString();
+        }
+    }
+    EXPECT_GT(consultas, 0);
 }
