@@ -107,6 +107,17 @@ protected:
         return linhas.join(QStringLiteral("; "));
     }
 
+    // The instalment grid's visible captions, in their order.
+    QString cabecalhos() const
+    {
+        QStringList titulos;
+        const QHeaderView *h = janela->GridParcelas->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            if (const int l = h->logicalIndex(v); !h->isSectionHidden(l))
+                titulos << janela->GridParcelas->model()->headerData(l, Qt::Horizontal).toString();
+        return titulos.join(u'|');
+    }
+
     // Moves the instalment grid to the instalment.
     void parcela(int numero)
     {
@@ -457,6 +468,38 @@ TEST_F(CadContasTest, BlankModeIncludesTheNextNumber)
     EXPECT_EQ(j.controle().dados().field(QStringLiteral("CR_CONTA")).asInteger(), 3);
     EXPECT_EQ(j.controle().dados().field(QStringLiteral("CR_SITUACAO")).asString(), QStringLiteral("ABERTA"));
     EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+}
+
+// A new account in blank mode shows the instalment grid before any
+// instalment was read: the same columns and captions as once generated.
+TEST_F(CadContasTest, TheInstalmentGridHasItsCaptionsBeforeTheFirstInstalments)
+{
+    m.cadastrosEmBranco(true);
+    for (LadoConta::Tipo tipo : {LadoConta::Receber, LadoConta::Pagar}) {
+        const bool receber = tipo == LadoConta::Receber;
+        SCOPED_TRACE(receber ? "receber" : "pagar");
+        TFrm_Cad_Contas &j = abrir(tipo);
+        const QString esperados = receber ? QStringLiteral("✓|Parcela|Vencimento|Valor|Data Quitação|Valor Quitado|Acréscimo|Desconto|"
+                                                           "Interrompida|Boleto Gerado|Observação")
+                                          : QStringLiteral("Parcela|Vencimento|Valor|Data Quitação|Valor Quitado|Acréscimo|Desconto|"
+                                                           "Observações");
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Insert);
+        EXPECT_EQ(cabecalhos(), esperados);
+
+        ds::DataSet &d = j.controle().dados();
+        d.field(j.lado().campo(receber ? "CLIENTE" : "FORNECEDOR")).setValue(1);
+        d.field(j.lado().campo("DOCUMENTO")).setValue(QStringLiteral("ALUGUEL"));
+        d.field(j.lado().campo("DATA")).setValue(QDate(2025, 3, 10));
+        d.field(j.lado().campo("FORMAPGTO")).setValue(2);
+        d.field(j.lado().campo("VALORTOTAL")).setText(QStringLiteral("90,00"));
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
+        EXPECT_EQ(naGrade(), QStringLiteral("1 30,00; 2 30,00; 3 30,00"));
+        EXPECT_EQ(cabecalhos(), esperados);
+        delete janela.data();
+    }
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }
 
 TEST_F(CadContasTest, AConsultOnlyUserWritesNothingWhicheverButton)

@@ -238,6 +238,8 @@ void TDM::ligarFinanceiro()
         {"CGP_VALORQUITADO", FieldType::Currency},
         {"CGP_ACRESCIMO", FieldType::Currency},
         {"CGP_DESCONTO", FieldType::Currency},
+        {"CGP_DATAQUITACAO", FieldType::Date},
+        {"CGP_OBSERVACAO", FieldType::String, 30},
     });
     cds_contasreceberparc.declarar({
         {"CP_CONTA", FieldType::Integer, 0, "Conta", Chave, "00000"},
@@ -247,8 +249,12 @@ void TDM::ligarFinanceiro()
         {"CP_VALORQUITADO", FieldType::Currency},
         {"CP_ACRESCIMO", FieldType::Currency},
         {"CP_DESCONTO", FieldType::Currency},
+        {"CP_DATAQUITACAO", FieldType::Date},
+        {"CP_OBSERVACAO", FieldType::String, 30},
+        {"CP_BOLETOGERADO", FieldType::String, 1},
+        {"CP_CONTAINTERROMPIDA", FieldType::String, 1},
         {"MARCADO", FieldType::String, 2, nullptr, DefCampo::Local},
-        {"NOSSONUMERO", FieldType::Integer, 0, nullptr, DefCampo::Local},
+        {"NOSSONUMERO", FieldType::Integer, 0, "Nosso Número", DefCampo::Local},
     });
     for (const auto &[parcelas, prefixo] :
          {std::pair{&cds_contaspagarparc, QStringLiteral("CGP_")}, std::pair{&cds_contasreceberparc, QStringLiteral("CP_")}}) {

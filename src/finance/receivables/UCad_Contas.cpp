@@ -353,6 +353,7 @@ void TFrm_Cad_Contas::FormCreate()
         colunas << QStringLiteral("CR_IMOVEL") << QStringLiteral("IM_ENDERECO");
     colunas << coluna("CENTROCUSTO") << coluna("OBSERVACOES");
     MostrarSoColunas(colunas);
+    mostrarColunasParcelas();
     if (receber())
         DBGridLista->setFieldWidth(QStringLiteral("CR_SITUACAO"), 80);
     if (contas().tag() == 1) {
@@ -389,6 +390,14 @@ void TFrm_Cad_Contas::CarregarParcelas()
     p.setIndexFieldNames(colunaParcela("PARCELA"));
     p.open();
     m_carregada = conta;
+    mostrarColunasParcelas();
+}
+
+// The instalment grid's columns and captions, the same before the first
+// instalments are read (a new account) as after.
+void TFrm_Cad_Contas::mostrarColunasParcelas()
+{
+    Cadeia &p = parcelas();
     QStringList colunas;
     if (receber())
         colunas << QStringLiteral("MARCADO");
@@ -398,7 +407,6 @@ void TFrm_Cad_Contas::CarregarParcelas()
         colunas << QStringLiteral("CP_CONTAINTERROMPIDA") << QStringLiteral("CP_BOLETOGERADO");
     colunas << colunaParcela("OBSERVACAO");
     ::MostrarSoColunas(*GridParcelas, colunas);
-    p.field(colunaParcela("PARCELA")).setReadOnly(true);
     const struct
     {
         const char *campo;
@@ -409,6 +417,7 @@ void TFrm_Cad_Contas::CarregarParcelas()
     };
     for (const auto &t : titulos)
         p.field(colunaParcela(t.campo)).setDisplayLabel(QString::fromUtf8(t.titulo));
+    p.field(colunaParcela("PARCELA")).setReadOnly(true);
     if (receber()) {
         p.field(QStringLiteral("MARCADO")).setDisplayLabel(QStringLiteral("a"));
         p.field(QStringLiteral("CP_CONTAINTERROMPIDA")).setDisplayLabel(QStringLiteral("Interrompida"));

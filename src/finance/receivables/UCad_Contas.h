@@ -127,6 +127,7 @@ private:
     void esconderDiferenca();
     void DtSrcDataChange();
     void recarregarParcelas();
+    void mostrarColunasParcelas();
     void atualizarConta(int conta);
     void mostrarCobranca();
     void RGPrevistoClick();
