@@ -84,6 +84,9 @@ TFrm_Cad_Protocolos::TFrm_Cad_Protocolos(QWidget *owner, TDM &dm)
     montarConsulta();
     montarCadastro();
     montarEventos();
+    // A long refusal on the status line is cut there; it never widens the
+    // window nor squeezes the search box.
+    StsBr1->setSizePolicy(QSizePolicy::Ignored, StsBr1->sizePolicy().verticalPolicy());
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
         connect(DtSrc, sinal, this, [this] {
             marcarImobiliaria();

@@ -457,6 +457,27 @@ TEST_F(Protocolos, GrupoInexistenteRecusadoSemPerderODigitado)
     }
 }
 
+// A refusal told on the status line, however long, leaves the window and
+// its search box at their widths.
+TEST_F(Protocolos, TextoLongoDaBarraDeStatusNaoAlargaAJanela)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    const int largura = t.width();
+    const int pesquisa = t.EdtPesquisa->width();
+    QTest::keyClick(&t, Qt::Key_F2);
+    ASSERT_EQ(dados().state(), DataSetState::Insert);
+    digitar(t.EdtGrupo, QStringLiteral("2147483647"));
+    QTest::keyClick(t.EdtGrupo, Qt::Key_Tab);
+    QTest::qWait(10);
+    const QString recusa = QStringLiteral("O grupo 2147483647 não existe. Escolha um grupo da lista (\"...\") ou deixe o campo em branco.");
+    ASSERT_EQ(t.StsBr1->text(), recusa);
+    t.StsBr1->setText(recusa + u' ' + recusa);
+    QApplication::processEvents();
+    EXPECT_EQ(t.width(), largura);
+    EXPECT_EQ(t.EdtPesquisa->width(), pesquisa);
+    QTest::mouseClick(t.BtnCancelar, Qt::LeftButton);
+}
+
 // At the size it opens with and maximised on a 1366×768 screen, every box
 // and button of the record page is shown whole: the parties' names, phones
 // and e-mails at their full height, nothing cut by its panel.
