@@ -377,7 +377,7 @@ void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &def)
         return;
     }
     PesquisaRapida pesquisa;
-    const auto numero = NumeroInteiro(texto);
+    const auto numero = CodigoDeChave(texto);
     const QStringList &colunas = numero ? def.codigos : def.nomes;
     QStringList condicoes;
     for (int i = 0; i < colunas.size(); ++i) {

@@ -173,9 +173,9 @@ Cabecalho MontarCabecalho(TFrm_Cad_Pai &tela, const char *chaveTutorial, const Q
 void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes);
 
 // The quick search on the list's base query: an empty text lists
-// everything; a whole number the entries whose `codigos` columns equal it,
-// other text those whose `nomes` columns contain it (case- and accent-blind),
-// both bound. `semResultado`, when given, runs after a name search that found
+// everything; a whole number within a code's 32 bits the entries whose
+// `codigos` columns equal it, other text (a longer number too) those whose
+// `nomes` columns contain it (case- and accent-blind), both bound. `semResultado`, when given, runs after a name search that found
 // nothing has said so.
 struct Pesquisa
 {

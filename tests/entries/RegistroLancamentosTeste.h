@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/forms/UCon_Pai.h"
@@ -78,6 +79,27 @@ protected:
         for (lista.first(); !lista.eof(); lista.next())
             codigos << lista.field(QString::fromLatin1(chave)).asString();
         return codigos.join(u',');
+    }
+
+    // Numbers too long for a code (past 32 bits, past 64 bits) searched:
+    // the search by name lists nothing, says so once and opens the look-up
+    // with the number, which lists nothing either.
+    void buscarNumerosLongosSemCodigo(const char *chave)
+    {
+        for (const char *numero : {"4294967297", "12345678901234567890"}) {
+            SCOPED_TRACE(numero);
+            m.dialogos.limpar();
+            int listadas = -1;
+            EsperaModal<TFrm_Con_Pai> consulta([&](TFrm_Con_Pai &c) {
+                listadas = c.DBGridLista->dataSource()->dataSet()->recordCount();
+                c.BtnCancelar->click();
+            });
+            m.dialogos.responder(Dialogos::Ok);
+            EXPECT_EQ(buscar(QString::fromLatin1(numero), chave), QString());
+            EXPECT_EQ(m.dialogos.textos(), QStringList{QStringLiteral("Nenhum registro encontrado!")});
+            EXPECT_TRUE(consulta.executou());
+            EXPECT_EQ(listadas, 0);
+        }
     }
 
     // Every listed entry marked and deleted at once, the hint answered.

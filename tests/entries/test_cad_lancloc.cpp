@@ -214,6 +214,18 @@ TEST_F(CadLancLocTest, QuickSearchByRentalOrBoundName)
     capturarEmTelaPequena(j, "lancamentos-locatario-cadastro");
 }
 
+// A number too long for a rental's code (past 32 bits, past 64 bits) is no
+// code: the search by name finds nothing, the rentals' look-up opened with it
+// lists nothing, and no error is shown.
+TEST_F(CadLancLocTest, QuickSearchTakesANumberTooLongForACodeAsNoCode)
+{
+    TDMSearch busca{m.dm};
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (1, 5, 'A', 1, '2024-05-05', '04/24')"));
+    abrir();
+    buscarNumerosLongosSemCodigo("LL_CODIGO");
+}
+
 TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)
 {
     TFrm_Cad_LancLoc &j = abrir();

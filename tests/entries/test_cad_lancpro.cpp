@@ -341,6 +341,17 @@ TEST_F(CadLancProTest, QuickSearchByRentalPropertyOrBoundName)
     EXPECT_EQ(m.dm.cds_lancpro.recordCount(), 1);
 }
 
+// A number too long for a rental's or property's code (past 32 bits, past 64
+// bits) is no code: the search by name finds nothing, the properties' look-up
+// opened with it lists nothing, and no error is shown.
+TEST_F(CadLancProTest, QuickSearchTakesANumberTooLongForACodeAsNoCode)
+{
+    TDMSearch busca{m.dm};
+    inserir(1, "D");
+    abrir();
+    buscarNumerosLongosSemCodigo("LP_CODIGO");
+}
+
 TEST_F(CadLancProTest, TheMainOwnerTypedAsCoOwnerIsClearedAfterOk)
 {
     m.coproprietarioImovel(30, "25");

@@ -1,6 +1,7 @@
 #include "common/forms/UCon_Pai.h"
 
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/PesquisaRapida.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/forms/UCad_Pai.h"
@@ -277,14 +278,17 @@ void TFrm_Con_Pai::BtnExecutaPesquisaClick()
     const QString texto = EdtPesquisa->text();
     const QStringList params = d.paramNames();
     // An empty text is passed as it is, never as null: a CONTAINING or LIKE on
-    // null finds nothing, while the empty text lists everything.
+    // null finds nothing, while the empty text lists everything. A code
+    // parameter takes the text only as a code: anything else (letters, a
+    // number past a code's 32 bits) is null and finds no code.
+    const auto codigo = CodigoDeChave(texto);
     for (int i = 0; i < params.size() && i < 4; ++i) {
         if (ParametrosFixos.contains(params.at(i), Qt::CaseInsensitive))
             continue;
-        QVariant valor = texto;
-        if (i == 3 && d.objectName() == QLatin1String("cds_procura_locacao") && texto.toUpper() != texto.toLower())
-            valor = QStringLiteral("x");
-        d.setParam(i, valor);
+        if (params.at(i).endsWith(QLatin1String("_CODIGO"), Qt::CaseInsensitive))
+            d.setParam(i, codigo ? QVariant(*codigo) : QVariant());
+        else
+            d.setParam(i, texto);
     }
     d.open();
     if (!d.isEmpty() && isVisible())
