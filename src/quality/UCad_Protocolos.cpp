@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -239,7 +240,8 @@ TFrm_Cad_Protocolos::Bloco TFrm_Cad_Protocolos::montarBloco(const QString &titul
 
 void TFrm_Cad_Protocolos::montarCadastro()
 {
-    auto *principal = new QHBoxLayout(TSCadastro);
+    // The record page scrolls when the area is lower than its controls need.
+    auto *principal = new QHBoxLayout(CorpoRolavel(TSCadastro, "RolagemCadastro"));
     auto *v = new QVBoxLayout;
     principal->addLayout(v, 1);
 
@@ -353,7 +355,7 @@ void TFrm_Cad_Protocolos::montarEventos()
     v->addStretch();
     for (QPushButton *b : {BtnAndamento, BtnDocumentos})
         b->hide();
-    auto *principal = qobject_cast<QHBoxLayout *>(TSCadastro->layout());
+    auto *principal = qobject_cast<QHBoxLayout *>(TSCadastro->findChild<QScrollArea *>(QStringLiteral("RolagemCadastro"))->widget()->layout());
     QLayoutItem *lugar = principal->takeAt(principal->count() - 1);
     delete lugar->widget();
     delete lugar;

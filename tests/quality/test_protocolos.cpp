@@ -511,6 +511,23 @@ TEST_F(Protocolos, CadastroInteiroNoTamanhoDeAberturaEMaximizado)
     t.close();
 }
 
+// Lower than its opening size, as under the main window's button rows, the
+// record page scrolls: the parties' boxes keep the height they need.
+TEST_F(Protocolos, CadastroBaixoRolaSemEncolherAsPartes)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    t.resize(t.width(), 480);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_LT(t.height(), 500);
+    for (const auto *bloco : {&t.Remetente, &t.Destinatario}) {
+        SCOPED_TRACE(bloco->grupo->objectName().toStdString());
+        EXPECT_GE(bloco->grupo->height(), bloco->grupo->minimumSizeHint().height());
+        EXPECT_GE(bloco->aba[0].nome->height(), bloco->aba[0].nome->minimumSizeHint().height());
+    }
+}
+
 TEST_F(Protocolos, FecharEReabrirPerguntamComDescricaoEData)
 {
     TFrm_Cad_Protocolos &t = abrir();
