@@ -278,17 +278,17 @@ void TFrm_Con_Pai::BtnExecutaPesquisaClick()
     const QString texto = EdtPesquisa->text();
     const QStringList params = d.paramNames();
     // An empty text is passed as it is, never as null: a CONTAINING or LIKE on
-    // null finds nothing, while the empty text lists everything. A code
-    // parameter takes the text only as a code: anything else (letters, a
-    // number past a code's 32 bits) is null and finds no code.
-    const auto codigo = CodigoDeChave(texto);
+    // null finds nothing, while the empty text lists everything. The rental
+    // and property look-ups compare their code parameter for equality: a text
+    // that is no code (letters, a number past a code's 32 bits) goes as null
+    // there and finds no code.
+    const bool igualdade = d.objectName() == QLatin1String("cds_procura_locacao") || d.objectName() == QLatin1String("cds_procura_imovel");
+    const bool codigo = texto.trimmed().isEmpty() || CodigoDeChave(texto);
     for (int i = 0; i < params.size() && i < 4; ++i) {
         if (ParametrosFixos.contains(params.at(i), Qt::CaseInsensitive))
             continue;
-        if (params.at(i).endsWith(QLatin1String("_CODIGO"), Qt::CaseInsensitive))
-            d.setParam(i, codigo ? QVariant(*codigo) : QVariant());
-        else
-            d.setParam(i, texto);
+        const bool semCodigo = igualdade && !codigo && params.at(i).compare(QLatin1String("PIM_CODIGO"), Qt::CaseInsensitive) == 0;
+        d.setParam(i, semCodigo ? QVariant() : QVariant(texto));
     }
     d.open();
     if (!d.isEmpty() && isVisible())
