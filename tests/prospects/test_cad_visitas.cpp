@@ -21,6 +21,8 @@
 #include "contracts/UCad_Locacoes.h"
 #include "documents/RegistroGeradores.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Provider.h"
+#include "platform/data/SqlQuery.h"
 #include "prospects/JanelasReservas.h"
 #include "prospects/UCad_Reservas.h"
 #include "prospects/UCad_Visitas.h"
@@ -456,6 +458,35 @@ TEST_F(CadVisitasTest, TheMobileTakesElevenDigits)
     pesquisar(QStringLiteral("2"));
     ir(2);
     EXPECT_EQ(j.EdtCelular->text().remove(u' ').remove(u'(').remove(u')').remove(u'-'), QStringLiteral("11987654321"));
+}
+
+// A visit another workstation changed between reading and saving is refused
+// in one box, the typing kept on screen.
+TEST_F(CadVisitasTest, AVisitChangedByAnotherWorkstationIsRefusedInOneBox)
+{
+    TFrm_Cad_Visitas &j = abrir();
+    ir(2);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    QTest::mouseClick(j.EdtCelular, Qt::LeftButton, {}, j.EdtCelular->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(j.EdtCelular, QStringLiteral("11987654321"));
+    {
+        QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO_VISITAS"));
+        ASSERT_TRUE(outra.open());
+        SqlQuery q(outra);
+        q.setSql(QStringLiteral("update VISITAS set VS_CELULAR = '41999990000' where VS_CODIGO = 2"));
+        q.execSql();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO_VISITAS"));
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    const QStringList textos = dialogos.textos();
+    EXPECT_EQ(textos.mid(textos.indexOf(ds::Provider::MensagemRegistroAlterado)), QStringList{ds::Provider::MensagemRegistroAlterado});
+    EXPECT_EQ(m.dm.cds_visitas.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(m.dm.cds_visitas.field(QStringLiteral("VS_CELULAR")).asString(), QStringLiteral("11987654321"));
+    EXPECT_EQ(m.ler(QStringLiteral("select trim(VS_CELULAR) from VISITAS where VS_CODIGO = 2")).toString(), QStringLiteral("41999990000"));
+    QTest::mouseClick(j.BtnCancelar, Qt::LeftButton);
 }
 
 } // namespace cad_visitas_teste

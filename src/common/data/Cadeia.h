@@ -122,6 +122,9 @@ public:
     SqlQuery &dst() { return m_dst; }
     ds::Provider &dsp() { return m_dsp; }
     QString tabela() const { return m_dsp.tableName(); }
+    // The last post was refused by a row another workstation changed, and
+    // the user has been told so.
+    bool recusaAvisada() const { return m_recusaAvisada; }
 
     // Declares fields in this order; undeclared result columns follow with
     // their defaults when the chain opens.
@@ -144,6 +147,7 @@ private:
     // The shared after-post step at work, and whether a refused duplicate key
     // may be chosen again.
     bool m_aplicando = false;
+    bool m_recusaAvisada = false;
     bool m_podeRepetirChave = false;
     bool m_repetirChave = false;
     // The kind of the last row the provider wrote.

@@ -209,6 +209,7 @@ void TDM::AplicarAlteracoes(Cadeia &c)
     if (c.m_aplicando)
         return;
     c.m_aplicando = true;
+    c.m_recusaAvisada = false;
     const auto fim = qScopeGuard([&c] {
         c.m_aplicando = false;
         c.m_podeRepetirChave = false;
@@ -290,6 +291,7 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
     }
     if (texto == ds::Provider::MensagemRegistroAlterado) {
         avisar(texto);
+        c.m_recusaAvisada = c.m_aplicando;
         return desfazer;
     }
     if (e.erro.codigo() == -530) {

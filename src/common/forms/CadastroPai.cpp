@@ -1,6 +1,7 @@
 #include "common/forms/CadastroPai.h"
 
 #include "common/forms/AmbienteCadastros.h"
+#include "common/data/Cadeia.h"
 #include "common/library/ArquivosIni.h"
 #include "common/data/FiltroDados.h"
 #include "common/forms/FuncoesDataSet.h"
@@ -207,11 +208,14 @@ void ControleCadastro::btnGravarClick()
     const bool recusado = m_dados.state() != DataSetState::Browse
                           || (m_dados.changeCount() > 0 && m_dados.applyUpdates(0) > 0);
     if (recusado) {
-        // A screen that saves inside its own transaction says it after that one.
-        RegistroTransacoes::QuandoLivre([] {
-            Dialogos::MessageBox(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"),
-                                 Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-        });
+        // A screen that saves inside its own transaction says it after that
+        // one; a row another workstation changed has been told in its own box.
+        const auto *cadeia = qobject_cast<const Cadeia *>(&m_dados);
+        if (!cadeia || !cadeia->recusaAvisada())
+            RegistroTransacoes::QuandoLivre([] {
+                Dialogos::MessageBox(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"),
+                                     Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            });
         if (m_dados.state() == DataSetState::Browse && !m_dados.isEmpty())
             m_dados.edit();
     }
