@@ -28,6 +28,7 @@
 #include "sales/PesquisaVendas.h"
 #include "sales/UCad_VendasEquipe.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -533,6 +534,12 @@ QWidget *TFrm_Cad_Vendas::montarComissao()
     // A discount's only step is the recalculation: a refused one asks nothing.
     for (const auto &[caixa, edicao] : caixas)
         AoSairDigitada(caixa, [this, edicao] { editarComissao(edicao); }, edicao == EdicaoComissao::Desconto);
+    // Focus moves after the box left has run its step: what a box starts from.
+    connect(qApp, &QApplication::focusChanged, this, [this, caixas](QWidget *, QWidget *agora) {
+        for (const auto &[caixa, edicao] : caixas)
+            if (caixa == agora && vendas().isActive())
+                m_comissaoAoEntrar = lerComissao();
+    });
     connect(BtnCorretores, &QPushButton::clicked, this, [this] { Protegido([this] { BtnCorretoresClick(); }); });
     LigarTeclasConsulta({EdtCorretorParticipante}, {}, [this] { BtnCorretores->click(); });
     connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { Protegido([this] { BtnIncluiParticipanteClick(); }); });
@@ -1057,16 +1064,16 @@ void TFrm_Cad_Vendas::mostrarLiquida()
     PnTotalComissao->setText(comissao.isZero() ? QStringLiteral("0,00") : lerComissao().liquida().toBr());
 }
 
-void TFrm_Cad_Vendas::RecalcularComissoes(bool perguntar)
+bool TFrm_Cad_Vendas::RecalcularComissoes(bool perguntar)
 {
     if (!editando())
-        return;
+        return true;
     ComissaoVenda c = lerComissao();
     if (perguntar && RecalculoPergunta(c)
         && Dialogos::MessageDlg(QStringLiteral("Deseja que sejam recalculados os valores das comissões?"), Dialogos::Tipo::Confirmacao,
                                 Dialogos::BotaoSim | Dialogos::BotaoNao)
                != Dialogos::Sim)
-        return;
+        return false;
     Cadeia &v = vendas();
     const QVariant imovel = v.field(QStringLiteral("VE_IMOVEL")).value();
     const QSqlDatabase db = m_dm.SQLConnect();
@@ -1081,6 +1088,7 @@ void TFrm_Cad_Vendas::RecalcularComissoes(bool perguntar)
             v.field(QStringLiteral("VE_DATAVALIDADEPAUTA")).setValue(q.value(0));
     }
     mostrarLiquida();
+    return true;
 }
 
 void TFrm_Cad_Vendas::editarComissao(EdicaoComissao edicao)
@@ -1088,11 +1096,30 @@ void TFrm_Cad_Vendas::editarComissao(EdicaoComissao edicao)
     if (!editando())
         return;
     ComissaoVenda c = lerComissao();
+    const ComissaoVenda antes = m_comissaoAoEntrar.value_or(c);
     const EfeitoComissao efeito = EditarComissao(edicao, c, PadroesDaVenda(m_dm.SQLConnect(), vendas().field(QStringLiteral("VE_IMOVEL")).value()));
     gravarComissao(c);
     mostrarLiquida();
-    if (efeito.recalcular)
-        RecalcularComissoes(true);
+    if (!efeito.recalcular || RecalcularComissoes(true))
+        return;
+    // "Não" keeps the parts as they are: a commission they would pass is not taken.
+    const ComissaoVenda agora = lerComissao();
+    if (agora.imobiliaria + agora.corretores <= agora.liquida())
+        return;
+    desfazerComissao(antes);
+    Dialogos::MessageDlg(QStringLiteral("Sem o recálculo, as partes já repartidas (Imobiliária %1 e Corretores %2) passariam do total da "
+                                        "comissão (%3): a alteração foi desfeita.")
+                             .arg(agora.imobiliaria.toBr(), agora.corretores.toBr(), agora.liquida().toBr()),
+                         Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+}
+
+void TFrm_Cad_Vendas::desfazerComissao(const ComissaoVenda &c)
+{
+    Cadeia &v = vendas();
+    GravarValor(v.field(QStringLiteral("VE_DESCONTO_BRINDE")), c.descontoBrinde);
+    GravarValor(v.field(QStringLiteral("VE_DESCONTO_NOTA")), c.descontoNota);
+    gravarComissao(c);
+    mostrarLiquida();
 }
 
 void TFrm_Cad_Vendas::TabSheet2Show()

@@ -44,7 +44,8 @@ public:
 
     // Recomputes the commission columns of the sale being edited; with
     // `perguntar`, a sale that has a commission asks first.
-    void RecalcularComissoes(bool perguntar);
+    // False when the user declined the recalculation.
+    bool RecalcularComissoes(bool perguntar);
     void AbrirParticipantes();
     void AtualizarTotaisParticipantes();
     bool ConferirDivisaoComissionados() const;
@@ -210,6 +211,7 @@ private:
     ComissaoVenda lerComissao() const;
     void gravarComissao(const ComissaoVenda &c);
     void editarComissao(EdicaoComissao edicao);
+    void desfazerComissao(const ComissaoVenda &c);
     void mostrarLiquida();
     void TabSheet2Show();
     bool TabSheet2Exit();
@@ -254,6 +256,8 @@ private:
     QString m_sqlBase;      // the chain's text as the window found it
     QString m_sqlPesquisa;  // with a broker-user's restriction
     int m_modoComissoes = 0;
+    // The commission columns as they stood when a commission box took the focus.
+    std::optional<ComissaoVenda> m_comissaoAoEntrar;
     bool m_mostrando = true;
     bool m_conferindo = false;
     bool m_incluindo = false;

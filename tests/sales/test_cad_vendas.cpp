@@ -177,6 +177,16 @@ protected:
         return j;
     }
 
+    // Sale 20 with a commission of 10.000,00 (5 %), no discount, split 40 % to
+    // the agency and 60 % to the brokers, in edit on the commission tab.
+    TFrm_Cad_Vendas &editarComissaoRepartida()
+    {
+        m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 10000, VE_COMISSAOPERCENTUAL = 5, VE_DESCONTO_BRINDE = 0, "
+                                  "VE_DESCONTO_NOTA = 0, VE_COMISSAOIMOB = 4000, VE_COMISSAOIMOBPERCENTUAL = 40, VE_COMISSAOCORR = 6000, "
+                                  "VE_COMISSAOCORRPERCENTUAL = 60 where VE_CODIGO = 20"));
+        return editarComissao();
+    }
+
     // The columns as the boxes show them: percentages as stored, amounts in the Brazilian form.
     static QString Figuras(ds::DataSet &d, std::initializer_list<const char *> campos)
     {
@@ -1215,10 +1225,7 @@ TEST_F(CadVendasTest, ThePartsOfTheCommissionStayWithinIt)
 // no part below zero, whatever an older row held.
 TEST_F(CadVendasTest, TheDiscountsNeverTakeTheCommissionBelowZero)
 {
-    m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 10000, VE_COMISSAOPERCENTUAL = 5, VE_DESCONTO_BRINDE = 0, VE_DESCONTO_NOTA = 0, "
-                              "VE_COMISSAOIMOB = 4000, VE_COMISSAOIMOBPERCENTUAL = 40, VE_COMISSAOCORR = 6000, "
-                              "VE_COMISSAOCORRPERCENTUAL = 60 where VE_CODIGO = 20"));
-    TFrm_Cad_Vendas &j = editarComissao();
+    TFrm_Cad_Vendas &j = editarComissaoRepartida();
     ds::DataSet &d = j.controle().dados();
     ASSERT_EQ(d.state(), ds::DataSetState::Edit);
     const auto figuras = [&d] {
@@ -1277,6 +1284,54 @@ TEST_F(CadVendasTest, TheDiscountsNeverTakeTheCommissionBelowZero)
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor em \"Valor da Comissão da Imobiliária\" não pode ser negativo.")});
     EXPECT_NE(d.state(), ds::DataSetState::Browse);
     EXPECT_EQ(ler(QStringLiteral("select VE_DESCRVALORTOTAL from VENDAS where VE_CODIGO = 20")), QStringLiteral("a vista"));
+}
+
+// A "Não" to the recalculation changes no part: a commission (its value,
+// its percentage or a discount) that would leave the parts above it is
+// refused naming them, every figure back as it was; one that leaves them
+// within it is taken.
+TEST_F(CadVendasTest, ANoToTheRecalculationNeverLeavesThePartsAboveTheCommission)
+{
+    TFrm_Cad_Vendas &j = editarComissaoRepartida();
+    ds::DataSet &d = j.controle().dados();
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    const auto figuras = [&d] {
+        return Figuras(d, {"VE_COMISSAOPERCENTUAL", "VE_COMISSAO", "VE_DESCONTO_BRINDE", "VE_COMISSAOIMOB", "VE_COMISSAOCORR"});
+    };
+    const QString pergunta = QStringLiteral("Deseja que sejam recalculados os valores das comissões?");
+    const QString antes = QStringLiteral("5 10.000,00 0,00 4.000,00 6.000,00");
+    const auto recusa = [](const char *total) {
+        return QStringLiteral("Sem o recálculo, as partes já repartidas (Imobiliária 4.000,00 e Corretores 6.000,00) passariam do total "
+                              "da comissão (%1): a alteração foi desfeita.")
+            .arg(QString::fromLatin1(total));
+    };
+    const struct
+    {
+        QLineEdit *caixa;
+        const char *digitado;
+        const char *total;  // the net commission refused; none: taken
+        const char *figuras;
+    } casos[] = {
+        {j.dbEdtValorComissao, "8.000,00", "8.000,00", nullptr},
+        {j.dbEdtTotalComissao, "4", "8.000,00", nullptr},
+        {j.DBEdit33, "1.000,00", "9.000,00", nullptr},
+        {j.dbEdtValorComissao, "12.000,00", nullptr, "6 12.000,00 0,00 4.000,00 6.000,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Nao);
+        if (c.total)
+            dialogos.responder(Dialogos::Ok);
+        digitar(c.caixa, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(dialogos.textos(), (c.total ? QStringList{pergunta, recusa(c.total)} : QStringList{pergunta}));
+        EXPECT_EQ(figuras(), c.total ? antes : QString::fromLatin1(c.figuras));
+    }
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAO || ' ' || VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("12000.00 4000.00 6000.00"));
 }
 
 // 6 % of 487.350,75 recalculated is stored as 6, not re-derived from the
