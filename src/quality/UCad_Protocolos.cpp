@@ -249,7 +249,10 @@ void TFrm_Cad_Protocolos::montarCadastro()
     EdtGrupo = new QLineEdit(TSCadastro);
     EdtGrupo->setObjectName(QStringLiteral("EdtGrupo"));
     EdtGrupo->setFixedWidth(70);
-    ds::FieldBinding::ligar(EdtGrupo, DtSrc, QStringLiteral("PR_GRUPO"));
+    // A code no group can have (past 32 bits) is told as an unknown group is.
+    ds::FieldBinding::ligar(EdtGrupo, DtSrc, QStringLiteral("PR_GRUPO"))->avisarRecusaCom([this](const QString &mensagem) {
+        marcar(EdtGrupo, mensagem);
+    });
     EdtGrupoDescricao = new QLineEdit(TSCadastro);
     EdtGrupoDescricao->setObjectName(QStringLiteral("EdtGrupoDescricao"));
     BtnGrupo = new QPushButton(QStringLiteral("..."), TSCadastro);
@@ -663,7 +666,11 @@ void TFrm_Cad_Protocolos::conferirGrupo()
     Cadeia &c = protocolos();
     if (!EmEdicao(c))
         return;
-    const QVariant grupo = c.field(QStringLiteral("PR_GRUPO")).value();
+    const ds::Field &campo = c.field(QStringLiteral("PR_GRUPO"));
+    // A typed text the field refused keeps its mark.
+    if (EdtGrupo->text().trimmed() != campo.asString())
+        return;
+    const QVariant grupo = campo.value();
     if (grupo.isNull()) {
         marcar(EdtGrupo, {});
         return;

@@ -457,6 +457,50 @@ TEST_F(Protocolos, GrupoInexistenteRecusadoSemPerderODigitado)
     }
 }
 
+// A group code past 32 bits is refused on the status line and marked as an
+// unknown group is, without a dialog and with the text kept in the box; a
+// valid group typed over it takes the mark away.
+TEST_F(Protocolos, GrupoAlemDe32BitsRecusadoNaBarraDeStatus)
+{
+    m.executar(QStringLiteral("insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (1, 'DOCUMENTOS PESSOAIS')"));
+    TFrm_Cad_Protocolos &t = abrir();
+    GravadorDialogos dialogos;
+    QTest::keyClick(&t, Qt::Key_F2);
+    ASSERT_EQ(dados().state(), DataSetState::Insert);
+    const QString recusa = QStringLiteral("O valor 4294967297 não é válido.");
+    digitar(t.EdtGrupo, QStringLiteral("4294967297"));
+    QTest::keyClick(t.EdtGrupo, Qt::Key_Tab);
+    QTest::qWait(10);
+    EXPECT_EQ(dialogos.textos(), QStringList());
+    EXPECT_EQ(t.StsBr1->text(), recusa);
+    EXPECT_EQ(t.EdtGrupo->toolTip(), recusa);
+    EXPECT_EQ(t.EdtGrupo->text(), QStringLiteral("4294967297"));
+    EXPECT_TRUE(dados().field(QStringLiteral("PR_GRUPO")).isNull());
+    digitar(t.EdtGrupo, QStringLiteral("1"));
+    QTest::keyClick(t.EdtGrupo, Qt::Key_Tab);
+    QTest::qWait(10);
+    EXPECT_EQ(dialogos.textos(), QStringList());
+    EXPECT_TRUE(t.EdtGrupo->toolTip().isEmpty());
+    EXPECT_EQ(t.EdtGrupoDescricao->text(), QStringLiteral("DOCUMENTOS PESSOAIS"));
+    EXPECT_EQ(dados().field(QStringLiteral("PR_GRUPO")).asInteger(), 1);
+    // Saved with the refused text still in the box: told once, nothing stored.
+    digitar(t.EdtGrupo, QStringLiteral("4294967297"));
+    QTest::keyClick(t.EdtGrupo, Qt::Key_Tab);
+    QTest::qWait(10);
+    EXPECT_EQ(t.EdtGrupo->toolTip(), recusa);
+    digitar(t.EdtDescricao, QStringLiteral("Grupo grande"));
+    t.Remetente.tipos->button(3)->click();
+    digitar(t.Remetente.aba[3].nome, QStringLiteral("Rita Nove"));
+    const QString antes = ler(QStringLiteral("select count(*) from PROTOCOLOS"));
+    dialogos.aceitarTodos();
+    QTest::keyClick(&t, Qt::Key_F5);
+    EXPECT_EQ(dialogos.textos(), QStringList{recusa});
+    EXPECT_EQ(dados().state(), DataSetState::Insert);
+    EXPECT_EQ(t.EdtGrupo->text(), QStringLiteral("4294967297"));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from PROTOCOLOS")), antes);
+    QTest::mouseClick(t.BtnCancelar, Qt::LeftButton);
+}
+
 // A refusal told on the status line, however long, leaves the window and
 // its search box at their widths.
 TEST_F(Protocolos, TextoLongoDaBarraDeStatusNaoAlargaAJanela)

@@ -144,6 +144,15 @@ bool FieldBinding::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::FocusOut && m_modificado && !m_recusaAvisada) {
         try {
             gravar();
+        } catch (const EntradaRecusada &recusa) {
+            m_recusaAvisada = m_modificado;
+            if (m_aviso) {
+                m_aviso(recusa.mensagem());
+            } else {
+                TratarErro(std::current_exception());
+                if (m_foco)
+                    m_foco->setFocus();
+            }
         } catch (...) {
             m_recusaAvisada = m_modificado;
             TratarErro(std::current_exception());
@@ -366,9 +375,14 @@ private:
 
 bool FieldBinding::ligado(const QObject *controle)
 {
+    return de(controle);
+}
+
+FieldBinding *FieldBinding::de(const QObject *controle)
+{
     if (const auto *b = qobject_cast<const QAbstractButton *>(controle); b && b->group())
         controle = b->group();
-    return controle && controle->findChild<FieldBinding *>(QString(), Qt::FindDirectChildrenOnly);
+    return controle ? controle->findChild<FieldBinding *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 FieldBinding *FieldBinding::pronta(FieldBinding *ligacao)

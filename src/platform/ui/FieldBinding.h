@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -45,10 +47,17 @@ public:
 
     // Whether a control (or, for a radio button, its group) is tied to a field.
     static bool ligado(const QObject *controle);
+    // The binding of a control tied to a field; none for another control.
+    static FieldBinding *de(const QObject *controle);
 
     Field *field() const;
     // Writes pending typed text to the field; throws when the field refuses it.
     void gravar();
+
+    // A window that tells refusals its own way (on its status line, in its
+    // own words) takes the field's refusal of a typed text on leaving the
+    // box: no error dialog, and the focus goes where the window puts it.
+    void avisarRecusaCom(std::function<void(const QString &mensagem)> aviso) { m_aviso = std::move(aviso); }
 
     // A Delphi edit mask ("!99/99/0000;1;_") as a QLineEdit input mask.
     static QString mascaraQt(const QString &mascaraDelphi);
@@ -82,6 +91,7 @@ private:
     bool m_iniciando = false;
     // The text as it stands was refused on leaving the box and told so.
     bool m_recusaAvisada = false;
+    std::function<void(const QString &)> m_aviso;
 };
 
 } // namespace ds
