@@ -671,7 +671,9 @@ void TFrm_Cad_Interessados::ligarCampos()
     connect(EdtCelular, &QLineEdit::editingFinished, this,
             [this] { seguro([this] { EdtFoneExit(EdtCelular, "IN_CELULAR", TipoDuplicidade::Celular); })(); });
     connect(EdtEmail, &QLineEdit::editingFinished, this, [this] { seguro([this] { EdtEmailExit(); })(); });
-    connect(EdtNascimento, &QLineEdit::editingFinished, this, [this] { seguro([this] { EdtNascimentoExit(); })(); });
+    // The field refuses an impossible date as it is typed: told once, in the
+    // registry's words, the date kept in its box.
+    ds::FieldBinding::de(EdtNascimento)->avisarRecusaCom([this](const QString &) { EdtNascimentoRecusado(); });
     connect(BtnVeiculo, &QPushButton::clicked, this, [this] { seguro([this] { BtnVeiculoClick(); })(); });
     LigarTeclasConsulta({EdtVeiculo, EdtVeiculoNome}, {EdtVeiculoNome}, [this] { seguro([this] { BtnVeiculoClick(); })(); });
     MostrarNomeDoCodigo(*this, EdtVeiculoNome, "VI_NOME");
@@ -1131,15 +1133,10 @@ void TFrm_Cad_Interessados::EdtEmailExit()
     }
 }
 
-void TFrm_Cad_Interessados::EdtNascimentoExit()
+void TFrm_Cad_Interessados::EdtNascimentoRecusado()
 {
-    const QString texto = EdtNascimento->text();
-    if (texto.trimmed().isEmpty() || texto == u"  /  /    " || QString(texto).remove(u'/').trimmed().isEmpty())
-        return;
-    if (!QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid()) {
-        Informar(QStringLiteral("Por favor, informe uma data válida."));
-        EdtNascimento->setFocus();
-    }
+    Informar(QStringLiteral("Por favor, informe uma data válida."));
+    EdtNascimento->setFocus();
 }
 
 void TFrm_Cad_Interessados::VerificarDuplicidade(TipoDuplicidade tipo, const QString &valor)

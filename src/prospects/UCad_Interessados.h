@@ -165,7 +165,7 @@ private:
     void EdtNomeExit();
     void EdtFoneExit(QLineEdit *caixa, const char *campo, TipoDuplicidade tipo);
     void EdtEmailExit();
-    void EdtNascimentoExit();
+    void EdtNascimentoRecusado();
 
     void abrirAtendimentos();
     void atualizarBotoesAtendimento();

@@ -965,3 +965,37 @@ TEST_F(CadInteressadosTest, SelectedPropertiesShowTheirPricesFormatted)
     valores.sort();
     EXPECT_EQ(valores, (QStringList{QStringLiteral("1.500,00"), QStringLiteral("487.350,75")}));
 }
+
+// An impossible birth date is told once, in the registry's own words, and
+// stays typed in its box, which keeps the focus; on a prospect read after a
+// new search as on a new one.
+TEST_F(CadInteressadosTest, AnInvalidBirthDateIsToldOnceAndStaysTyped)
+{
+    TFrm_Cad_Interessados &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    const auto tentar = [&](const QString &data) {
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        digitar(j.EdtNascimento, data);
+        QTest::qWait(10);
+    };
+    for (const bool novoInteressado : {true, false}) {
+        SCOPED_TRACE(novoInteressado);
+        if (novoInteressado) {
+            novo(QStringLiteral("NASCIDO"), QStringLiteral("4433221100"));
+        } else {
+            pesquisar(QString());
+            ASSERT_TRUE(d.locate(QStringLiteral("IN_CODIGO"), 10));
+            d.edit();
+        }
+        tentar(QStringLiteral("31/02/1990"));
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Por favor, informe uma data válida.")});
+        EXPECT_EQ(j.EdtNascimento->text(), QStringLiteral("31/02/1990"));
+        EXPECT_TRUE(j.EdtNascimento->hasFocus());
+        EXPECT_TRUE(d.field(QStringLiteral("IN_NASCIMENTO")).isNull());
+        tentar(QStringLiteral("15/03/1990"));
+        EXPECT_EQ(dialogos.textos(), QStringList());
+        EXPECT_EQ(d.field(QStringLiteral("IN_NASCIMENTO")).value().toDate(), QDate(1990, 3, 15));
+        d.cancel();
+    }
+}
