@@ -57,7 +57,7 @@ private:
     void mes(const QString &m)
     {
         const bool quitado = m_d.alugueisQuitados.contains(Chave(m_c.codigo, m));
-        const bool cobravel = MesCobravelLocatario(m_c, m, m_p.mesAMes);
+        const bool cobravel = MesCobravelLocatario(m_c, m_cfg, m, m_p.mesAMes);
         if (!quitado && cobravel && !m_c.rescindido)
             aluguel(m);
         else if (quitado)

@@ -29,6 +29,12 @@ QDate DiaOuUltimoAposMeses(int dia, const QString &m, int n)
     return primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), std::min(dia, primeiro.daysInMonth())) : QDate();
 }
 
+// The tenant's pay day: the rental's own, else the agency's, else 05.
+int DiaPgtoLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg)
+{
+    return c.diaPgtoLoc > 0 ? c.diaPgtoLoc : (cfg.diaPgtoLoc > 0 ? cfg.diaPgtoLoc : 5);
+}
+
 } // namespace
 
 int DiaBase(const ContratoRecibo &c) { return c.diaBase.isNull() ? 0 : c.diaBase.toInt(); }
@@ -40,8 +46,7 @@ std::pair<QDate, QDate> PeriodoBase(const ContratoRecibo &c, const QString &m)
 
 QDate VencimentoLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m)
 {
-    const int dia = c.diaPgtoLoc > 0 ? c.diaPgtoLoc : (cfg.diaPgtoLoc > 0 ? cfg.diaPgtoLoc : 5);
-    return DiaOuUltimoAposMeses(dia, m, c.antecipado ? 0 : 1);
+    return DiaOuUltimoAposMeses(DiaPgtoLocatario(c, cfg), m, c.antecipado ? 0 : 1);
 }
 
 QDate VencimentoProprietario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m)
@@ -51,7 +56,7 @@ QDate VencimentoProprietario(const ContratoRecibo &c, const ConfiguracaoRecibos 
     return DiaOuUltimoAposMeses(dia, m, depois);
 }
 
-bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMes)
+bool MesCobravelLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m, bool mesAMes)
 {
     const QDate m1 = InicioDoMes(m);
     if (m1 < InicioCobranca(c))
@@ -60,7 +65,7 @@ bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMe
         return true;
     if (!mesAMes || DiaBase(c) == 1)
         return !(m1 > c.fimLocacao);
-    return DiaDoMes(c.diaPgtoLoc, m, c.codigo) < c.fimLocacao;
+    return DiaOuUltimoAposMeses(DiaPgtoLocatario(c, cfg), m, 0) < c.fimLocacao;
 }
 
 bool MesCobravelProprietario(const ContratoRecibo &c, const QString &m)

@@ -26,8 +26,9 @@ QDate VencimentoProprietario(const ContratoRecibo &c, const ConfiguracaoRecibos 
 
 // Whether the tenant's rent of month `m` is charged: from the first month
 // charged to the lease end (with another base day, month by month, while
-// its pay day falls before the end).
-bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMes);
+// his pay day in `m`, chosen and shortened as for his due date, falls
+// before the end).
+bool MesCobravelLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m, bool mesAMes);
 // The same for the owner's rent.
 bool MesCobravelProprietario(const ContratoRecibo &c, const QString &m);
 

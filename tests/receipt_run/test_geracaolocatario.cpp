@@ -413,6 +413,53 @@ TEST(Agrupamento, GroupedAndMonthByMonthReceiptsDifferWhereTheRulesSay)
     EXPECT_EQ(nada.motivos.size(), 3);
 }
 
+// Month by month with base day 10 and a lease ending on `fim`: month m is
+// billed while the tenant's pay day in m (its last day when m is shorter,
+// the agency's 30 when the rental has none) falls before the end.
+TEST(Agrupamento, MonthByMonthBillsWhileThePayDayInTheMonthFallsBeforeTheEnd)
+{
+    struct Caso
+    {
+        const char *mes;
+        QDate fim;
+        const char *cobrados;  // billed or not, for pay days empty, 28, 29, 30, 31
+    };
+    const Caso casos[] = {
+        {"01/24", Dia(30, 1, 2024), "NSSNN"},
+        {"01/24", Dia(31, 1, 2024), "SSSSN"},
+        {"02/24", Dia(29, 2, 2024), "NSNNN"},
+        {"02/24", Dia(1, 3, 2024), "SSSSS"},
+        {"02/25", Dia(28, 2, 2025), "NNNNN"},
+        {"02/25", Dia(1, 3, 2025), "SSSSS"},
+        {"04/25", Dia(30, 4, 2025), "NSSNN"},
+        {"04/25", Dia(1, 5, 2025), "SSSSS"},
+    };
+    const int dias[] = {0, 28, 29, 30, 31};
+    for (const Caso &k : casos) {
+        for (int i = 0; i < 5; ++i) {
+            Execucao e;
+            e.meses(k.mes, k.mes);
+            e.p.mesAMes = true;
+            e.p.selecionada = true;
+            e.cfg.diaPgtoLoc = 30;
+            e.contrato.diaBase = 10;
+            e.contrato.diaPgtoLoc = dias[i];
+            e.contrato.fimLocacao = k.fim;
+            const std::string caso = std::string(k.mes) + " fim " + k.fim.toString(u"dd/MM/yyyy").toStdString() +
+                                     " dia " + std::to_string(dias[i]);
+            try {
+                const ResultadoExecucao r = e.gerar();
+                int alugueis = 0;
+                for (const ReciboEmMemoria &recibo : r.recibos)
+                    alugueis += Contar(recibo, "A");
+                EXPECT_EQ(alugueis, k.cobrados[i] == 'S' ? 1 : 0) << caso;
+            } catch (const ErroDataRecibo &erro) {
+                ADD_FAILURE() << caso << ": " << erro.mensagem().toStdString();
+            }
+        }
+    }
+}
+
 TEST(Motivos, SettledRescindedAndEndedMonthsAreReportedAndTheirEntriesStillCharged)
 {
     Execucao e;

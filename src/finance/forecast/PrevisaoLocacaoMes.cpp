@@ -268,7 +268,7 @@ PrevisaoLocacaoMes CalcularPrevisaoLocacaoMes(const LocacaoPrevisao &l, const Da
     // (adjusted, prorated by the run's own month rules), and nothing in a
     // month the run does not bill (before the billing start, after the end,
     // a rescinded lease).
-    if (MesCobravelLocatario(contrato, d.mes, false) && !contrato.rescindido) {
+    if (MesCobravelLocatario(contrato, d.cfg, d.mes, false) && !contrato.rescindido) {
         ConfiguracaoRecibos semBonus = d.cfg;
         semBonus.tirarBonus = QStringLiteral("N");
         r.ValorLocatario = CalcularAluguelLocatario(contrato, d.reajustes.value(l.codigo), semBonus, d.mes, QDate(), false).valor.rounded2();

@@ -87,7 +87,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
             std::optional<int> contaDoMes;
             const auto conta = [&] { return contaDoMes ? *contaDoMes : *(contaDoMes = ContaDaLocacao(ctx, c, m, false)); };
             // The rent, while no tenant receipt holds it, paid on its due date.
-            if (!d.alugueisQuitados.contains(chave) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
+            if (!d.alugueisQuitados.contains(chave) && MesCobravelLocatario(c, ctx.cfg, m, false) && !c.rescindido) {
                 const QDate vencimento = VencimentoLocatario(c, ctx.cfg, m);
                 if (NoPeriodo(ctx, vencimento)) {
                     const AluguelLocatarioDoMes a = CalcularAluguelLocatario(c, d.reajustes.value(c.codigo), ctx.cfg, m, vencimento, false);
