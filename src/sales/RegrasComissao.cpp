@@ -1,5 +1,6 @@
 #include "sales/RegrasComissao.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -134,6 +135,14 @@ std::optional<Percentual> PercentualQueDa(Currency valor, Currency total, std::i
     return ParteDoTotal(valor, total);
 }
 
+// A part the sale leaves unset (not above zero) takes its default only as
+// far as the other part leaves room: the parts never pass the whole.
+Percentual PadraoQueCabe(Percentual padrao, Percentual outra)
+{
+    const Percentual resto = Cem - (outra.positivo() ? std::min(outra, Cem) : Percentual());
+    return std::min(padrao, resto);
+}
+
 void recalcular(ComissaoVenda &c, const PadroesComissao &padroes)
 {
     if (!(c.comissao > Currency()))
@@ -141,11 +150,11 @@ void recalcular(ComissaoVenda &c, const PadroesComissao &padroes)
     if (const auto p = PercentualQueDa(c.comissao, c.valorTotal, {c.comissaoPercentual, padroes.venda}))
         c.comissaoPercentual = *p;
     if (!c.imobiliariaPercentual.positivo())
-        c.imobiliariaPercentual = padroes.imobiliaria;
+        c.imobiliariaPercentual = PadraoQueCabe(padroes.imobiliaria, c.corretoresPercentual);
     const Currency liquida = c.liquida();
     c.imobiliaria = ValorDaParte(liquida, c.imobiliariaPercentual);
     if (!c.corretoresPercentual.positivo())
-        c.corretoresPercentual = padroes.corretores;
+        c.corretoresPercentual = PadraoQueCabe(padroes.corretores, c.imobiliariaPercentual);
     // Parts of the whole add up to it: the brokers take what the agency's
     // rounding left, never a cent more.
     c.corretores = SomaCompleta(c.imobiliariaPercentual + c.corretoresPercentual) ? liquida - c.imobiliaria

@@ -89,7 +89,8 @@ struct ComissaoVenda
     bool operator==(const ComissaoVenda &) const = default;
 };
 
-// What the recalculation takes when the sale holds no value of its own.
+// What the recalculation takes when the sale holds no value of its own; a
+// part's default only as far as the other part leaves of 100 %.
 struct PadroesComissao
 {
     Percentual venda;        // the chain's rate (PercentualComissaoVenda)

@@ -1334,6 +1334,29 @@ TEST_F(CadVendasTest, ANoToTheRecalculationNeverLeavesThePartsAboveTheCommission
               QStringLiteral("12000.00 4000.00 6000.00"));
 }
 
+// A sale whose agency holds the whole commission keeps its brokers at 0
+// through a recalculation: the settings' 60 % for the brokers fits nowhere.
+TEST_F(CadVendasTest, TheBrokersDefaultNeverTakesThePartsPastTheCommission)
+{
+    m.executar(QStringLiteral("update VENDAS set VE_COMISSAO = 10000, VE_COMISSAOPERCENTUAL = 5, VE_DESCONTO_BRINDE = 0, "
+                              "VE_DESCONTO_NOTA = 0, VE_COMISSAOIMOB = 10000, VE_COMISSAOIMOBPERCENTUAL = 100, VE_COMISSAOCORR = 0, "
+                              "VE_COMISSAOCORRPERCENTUAL = 0 where VE_CODIGO = 20"));
+    TFrm_Cad_Vendas &j = editarComissao();
+    ds::DataSet &d = j.controle().dados();
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    dialogos.responder(Dialogos::Sim);
+    digitar(j.DBEdit33, QStringLiteral("1.000,00"));
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Deseja que sejam recalculados os valores das comissões?")});
+    EXPECT_EQ(Figuras(d, {"VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOIMOB", "VE_COMISSAOCORRPERCENTUAL", "VE_COMISSAOCORR"}),
+              QStringLiteral("100 9.000,00 0 0,00"));
+    dialogos.limpar();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORRPERCENTUAL || ' ' || VE_COMISSAOCORR from VENDAS "
+                                 "where VE_CODIGO = 20")),
+              QStringLiteral("9000.00 0.000000 0.00"));
+}
+
 // 6 % of 487.350,75 recalculated is stored as 6, not re-derived from the
 // rounded value.
 TEST_F(CadVendasTest, ATypedPercentageIsStoredAsTyped)

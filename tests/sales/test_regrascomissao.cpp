@@ -195,6 +195,45 @@ TEST(RegrasComissao, PartsOfTheWholeAddUpToTheNet)
     }
 }
 
+// A part the sale leaves unset takes its default only as far as the other
+// part leaves room: the two never pass the net commission, and at 100 % in
+// all they make it to the cent.
+TEST(RegrasComissao, ADefaultPartNeverTakesThePartsPastTheWhole)
+{
+    const struct
+    {
+        const char *imobiliaria, *corretores;  // held by the sale
+        const char *padraoImobiliaria, *padraoCorretores;
+        const char *depois;  // the percentages after the recalculation
+    } casos[] = {
+        {"100", "0", "40", "60", "100.000000 | 0.000000"},
+        {"100", "0", "0", "0", "100.000000 | 0.000000"},
+        {"70", "0", "40", "60", "70.000000 | 30.000000"},
+        {"30", "0", "40", "60", "30.000000 | 60.000000"},
+        {"33,333333", "0", "40", "100", "33.333333 | 66.666667"},
+        {"0", "0", "40", "60", "40.000000 | 60.000000"},
+        {"0", "0", "70", "60", "70.000000 | 30.000000"},
+        {"0", "0", "0", "0", "0.000000 | 0.000000"},
+        {"0", "80", "40", "60", "20.000000 | 80.000000"},
+        {"0", "50", "40", "60", "40.000000 | 50.000000"},
+        {"0", "100", "40", "60", "0.000000 | 100.000000"},
+        {"30", "50", "40", "60", "30.000000 | 50.000000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.imobiliaria) + "/" + c.corretores + " over defaults " + c.padraoImobiliaria + "/" + c.padraoCorretores);
+        ComissaoVenda v = Venda(R("200.000,00"), R("12.345,67"));
+        v.descontoBrinde = R("345,66");
+        v.imobiliariaPercentual = P(c.imobiliaria);
+        v.corretoresPercentual = P(c.corretores);
+        EditarComissao(EdicaoComissao::Recalcular, v, {P("6"), P(c.padraoImobiliaria), P(c.padraoCorretores)});
+        EXPECT_EQ(v.imobiliariaPercentual.paraSql() + QStringLiteral(" | ") + v.corretoresPercentual.paraSql(), QString::fromLatin1(c.depois));
+        EXPECT_LE(v.imobiliaria + v.corretores, v.liquida()) << v.imobiliaria.toBr().toStdString() << " + " << v.corretores.toBr().toStdString();
+        if (SomaCompleta(v.imobiliariaPercentual + v.corretoresPercentual)) {
+            EXPECT_EQ(v.imobiliaria + v.corretores, R("12.000,01"));
+        }
+    }
+}
+
 TEST(RegrasComissao, TheRowCompletingTheSumTakesTheRestOfThePool)
 {
     EXPECT_EQ(ValoresDosParticipantes(R("100,00"), {P("33,333333"), P("33,333333"), P("33,333333")}),
