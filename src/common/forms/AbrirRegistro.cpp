@@ -1,6 +1,7 @@
 #include "common/forms/AbrirRegistro.h"
 
 #include "common/data/Cadeia.h"
+#include "common/data/ConsultaGuardada.h"
 #include "common/forms/CadastroPai.h"
 #include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -27,15 +28,12 @@ class EstadoCadeia
 public:
     explicit EstadoCadeia(Cadeia &cadeia)
         : m_cadeia(cadeia)
-        , m_texto(cadeia.dst().sql())
+        , m_consulta(cadeia)
         , m_filtro(cadeia.filter())
         , m_filtrado(cadeia.filtered())
         , m_indice(cadeia.indexFieldNames())
         , m_aberta(cadeia.isActive())
     {
-        SqlQuery &q = cadeia.dst();
-        for (const QString &nome : q.paramNames())
-            m_valores.append({nome, q.param(nome)});
         if (m_aberta && !cadeia.isEmpty()) {
             m_linha = cadeia.recNo();
             for (int i = 0; i < cadeia.fieldCount(); ++i)
@@ -63,12 +61,7 @@ public:
 
     void restaurar()
     {
-        SqlQuery &q = m_cadeia.dst();
-        m_cadeia.close();
-        q.close();
-        q.setSql(m_texto);
-        for (const auto &[nome, valor] : m_valores)
-            q.setParam(nome, valor);
+        m_consulta.devolver(m_cadeia);
         m_cadeia.setFilter(m_filtro);
         m_cadeia.setFiltered(m_filtrado);
         m_cadeia.setIndexFieldNames(m_indice);
@@ -90,8 +83,7 @@ public:
 
 private:
     Cadeia &m_cadeia;
-    QString m_texto;
-    QList<std::pair<QString, QVariant>> m_valores;
+    ConsultaGuardada m_consulta;
     QString m_filtro;
     bool m_filtrado;
     QString m_indice;

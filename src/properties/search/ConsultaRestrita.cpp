@@ -6,37 +6,20 @@
 
 ConsultaRestrita::ConsultaRestrita(Cadeia &cadeia, const QString &condicao, const QList<std::pair<QString, QVariant>> &valores)
     : m_cadeia(cadeia)
+    , m_consulta(cadeia)
 {
-    SqlQuery &q = cadeia.dst();
-    m_texto = q.sql();
-    for (const QString &nome : q.paramNames())
-        m_valores.append({nome, q.param(nome)});
-    cadeia.close();
-    q.close();
-    q.setSql(ControleCadastro::ComCondicao(m_texto, condicao));
-    for (const auto &[nome, valor] : m_valores)
-        q.setParam(nome, valor);
+    m_consulta.devolver(cadeia, ControleCadastro::ComCondicao(m_consulta.texto(), condicao));
     for (const auto &[nome, valor] : valores)
-        q.setParam(nome, valor);
+        cadeia.dst().setParam(nome, valor);
     try {
         cadeia.open();
     } catch (...) {
-        restaurar();
+        m_consulta.devolver(cadeia);
         throw;
     }
 }
 
 ConsultaRestrita::~ConsultaRestrita()
 {
-    restaurar();
-}
-
-void ConsultaRestrita::restaurar()
-{
-    SqlQuery &q = m_cadeia.dst();
-    m_cadeia.close();
-    q.close();
-    q.setSql(m_texto);
-    for (const auto &[nome, valor] : m_valores)
-        q.setParam(nome, valor);
+    m_consulta.devolver(m_cadeia);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/data/ConsultaGuardada.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -19,9 +21,6 @@ public:
     ConsultaRestrita &operator=(const ConsultaRestrita &) = delete;
 
 private:
-    void restaurar();
-
     Cadeia &m_cadeia;
-    QString m_texto;
-    QList<std::pair<QString, QVariant>> m_valores;
+    const ConsultaGuardada m_consulta;
 };
