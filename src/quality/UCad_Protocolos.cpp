@@ -125,7 +125,10 @@ TFrm_Cad_Protocolos::TFrm_Cad_Protocolos(QWidget *owner, TDM &dm)
         if (m_antesDeGravar)
             m_antesDeGravar(d);
     };
-    resize(minimumSizeHint().expandedTo(QSize(1000, 660)));
+    const QSize tamanho = minimumSizeHint().expandedTo(QSize(1000, 660));
+    resize(tamanho);
+    // In the main window's area too, where it would open at its frame's size.
+    definirTamanhoInicial(tamanho);
 }
 
 TFrm_Cad_Protocolos::~TFrm_Cad_Protocolos()

@@ -37,6 +37,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -569,6 +571,30 @@ TEST_F(Protocolos, CadastroBaixoRolaSemEncolherAsPartes)
         SCOPED_TRACE(bloco->grupo->objectName().toStdString());
         EXPECT_GE(bloco->grupo->height(), bloco->grupo->minimumSizeHint().height());
         EXPECT_GE(bloco->aba[0].nome->height(), bloco->aba[0].nome->minimumSizeHint().height());
+    }
+}
+
+// In the main window's area, under its button rows, the registry opens at
+// the size its record needs as far as the area allows, not at its frame's:
+// the status line's count shows whole and the record needs no scrolling.
+TEST_F(Protocolos, NaAreaDaJanelaPrincipalAbreNoTamanhoDoCadastro)
+{
+    QMdiArea area;
+    area.resize(1366, 654);
+    area.show();
+    janela = new TFrm_Cad_Protocolos(nullptr, m.dm);
+    QMdiSubWindow *moldura = area.addSubWindow(janela);
+    moldura->show();
+    QApplication::processEvents();
+    EXPECT_GE(moldura->width(), 1000);
+    EXPECT_EQ(moldura->height(), area.viewport()->height());
+    TFrm_Cad_Protocolos &t = *janela;
+    EXPECT_GE(t.StsBr1->width(), t.StsBr1->fontMetrics().horizontalAdvance(t.StsBr1->text()));
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    QApplication::processEvents();
+    for (const auto *bloco : {&t.Remetente, &t.Destinatario}) {
+        SCOPED_TRACE(bloco->grupo->objectName().toStdString());
+        EXPECT_TRUE(bloco->grupo->visibleRegion().boundingRect().size() == bloco->grupo->size()) << "seen whole";
     }
 }
 

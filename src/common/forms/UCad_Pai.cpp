@@ -783,8 +783,14 @@ void TFrm_Cad_Pai::LerPadraoTela()
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
+    QSize inicial = w->size();
+    if (m_tamanhoInicial.isValid()) {
+        inicial = m_tamanhoInicial;
+        if (const auto *moldura = qobject_cast<QMdiSubWindow *>(w); moldura && moldura->mdiArea())
+            inicial = inicial.boundedTo(moldura->mdiArea()->viewport()->size());
+    }
     // Never smaller than the toolbar and the bars need.
-    w->resize(QSize(p.largura.value_or(w->width()), p.altura.value_or(w->height())).expandedTo(w->minimumSizeHint()));
+    w->resize(QSize(p.largura.value_or(inicial.width()), p.altura.value_or(inicial.height())).expandedTo(w->minimumSizeHint()));
 }
 
 void TFrm_Cad_Pai::GravarPadraoTela()

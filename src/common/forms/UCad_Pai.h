@@ -119,6 +119,9 @@ public:
     QPushButton *BtnFechar;
 
 protected:
+    // The size the window opens at while the user has kept none of his own,
+    // as far as the main window's area allows.
+    void definirTamanhoInicial(QSize tamanho) { m_tamanhoInicial = tamanho; }
     virtual void FormCreate();
     virtual void FormShow();
     // Each time the window becomes the active one.
@@ -168,6 +171,7 @@ private:
     QWidget *janela();
 
     ControleCadastro m_controle;
+    QSize m_tamanhoInicial;
     bool m_criado = false;
     bool m_mostrado = false;
     QString m_pesquisaAoMostrar;
