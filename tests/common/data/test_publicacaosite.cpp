@@ -26,6 +26,8 @@ protected:
         QStringList linhas;
         for (; !q.eof(); q.next())
             linhas << q.value(0).toString();
+        // The table keeps no order of its own: the rows are compared sorted.
+        linhas.sort();
         return linhas.join(u'\n');
     }
 
@@ -72,7 +74,7 @@ TEST_F(PublicacaoSiteTest, TitlesOrReceiptsAreQueuedUnlessTheWebsiteTakesNone)
         incluir(QStringLiteral(" 000123 "), QStringLiteral("9"), descricao);
         incluir(QStringLiteral("  "), QStringLiteral(" 45 "), QStringLiteral("RECIBO ESTORNADO"));
         incluir(QString(), QString(), QStringLiteral("NADA"));
-        EXPECT_EQ(fila(), QStringLiteral("000123|-|") + descricao + QStringLiteral("\n-|45|RECIBO ESTORNADO"));
+        EXPECT_EQ(fila(), QStringLiteral("-|45|RECIBO ESTORNADO\n000123|-|") + descricao);
 
         for (const char *desligado : {"CF_BOLETOSRECIBOSSITE = 'D'", "CF_ENVIARRECIBOBOLETO = 2"}) {
             m.executar(QStringLiteral("update CONFIGURACOES set CF_BOLETOSRECIBOSSITE = 'S', CF_ENVIARRECIBOBOLETO = 1"));
