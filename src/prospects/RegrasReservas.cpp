@@ -2,30 +2,9 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/ComandosSql.h"
+#include "common/library/EsperaTrava.h"
 #include "platform/data/SqlQuery.h"
-
-#include <utility>
-
-ConferenciaDataReserva ConferirPeriodoReserva(const QSqlDatabase &db, int imovel, QDate inicio, QDate fim, int propria)
-{
-    if (!inicio.isValid())
-        inicio = fim;
-    if (!fim.isValid())
-        fim = inicio;
-    if (!inicio.isValid())
-        return {};
-    if (fim < inicio)
-        std::swap(inicio, fim);
-    const QDate ultima = LerValorSql(db,
-                                     QStringLiteral("SELECT MAX(RE_DATAATE) FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_CODIGO <> :PCODIGO "
-                                                    "AND RE_DATARESERVA <= :PFIM AND RE_DATAATE >= :PINICIO"),
-                                     {{QStringLiteral("PIMOVEL"), imovel},
-                                      {QStringLiteral("PCODIGO"), propria},
-                                      {QStringLiteral("PINICIO"), inicio},
-                                      {QStringLiteral("PFIM"), fim}})
-                             .toDate();
-    return {!ultima.isValid(), ultima};
-}
+#include "platform/ui/Dialogos.h"
 
 bool PeriodoReservaAlterado(const QSqlDatabase &db, int propria, int imovel, const QDate &inicio, const QDate &fim)
 {
@@ -34,12 +13,6 @@ bool PeriodoReservaAlterado(const QSqlDatabase &db, int propria, int imovel, con
     q.setParam(QStringLiteral("PCODIGO"), propria);
     q.open();
     return q.eof() || q.value(0).toInt() != imovel || q.value(1).toDate() != inicio || q.value(2).toDate() != fim;
-}
-
-QString MensagemDataReservaRecusada(const QDate &ultima)
-{
-    return QStringLiteral("Desculpe, já existe uma reserva até a data ") + ultima.toString(QStringLiteral("dd/MM/yyyy"))
-           + QStringLiteral(" para este imóvel!");
 }
 
 bool ReativacaoRecusada(const QSqlDatabase &db, int imovel)
@@ -53,12 +26,37 @@ bool ReativacaoRecusada(const QSqlDatabase &db, int imovel)
            || LerValorSql(db, QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE VE_IMOVEL = :PIMOVEL"), imovelParam).toInt() > 0;
 }
 
+bool GravarReservaConferida(Cadeia &reservas, const std::function<bool()> &conferir, const std::function<void()> &gravar)
+{
+    for (int vez = 1;; ++vez) {
+        if (conferir && !conferir())
+            return false;
+        try {
+            gravar();
+            return true;
+        } catch (const PeriodoReservaOcupado &e) {
+            // Nothing was stored and the record stays as typed.
+            Dialogos::MessageDlg(e.mensagem(), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+            return false;
+        } catch (const ReservasImovelAlteradas &) {
+            // The row is back in edit, to be posted again in a new transaction.
+            if (vez < 3)
+                continue;
+            const QString imovel = QString::number(reservas.field(QStringLiteral("RE_IMOVEL")).asInteger()).rightJustified(4, u'0');
+            Dialogos::MessageDlg(
+                EsperaEsgotada(QStringLiteral("Imóvel \"%1\"").arg(imovel), QStringLiteral("as reservas deste imóvel")).mensagem(),
+                Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+            return false;
+        }
+    }
+}
+
 bool GravarStatusRegistro(Cadeia &registros, const QString &campoStatus, const QString &status)
 {
     if (!EmEdicao(registros))
         registros.edit();
     registros.field(campoStatus).setValue(status);
-    registros.post();
+    GravarReservaConferida(registros, {}, [&registros] { registros.post(); });
     if (EmEdicao(registros))
         return false;
     // A reservation's queue moved other rows too: the list is read again on this row.

@@ -202,18 +202,21 @@ bool TFrm_Cad_Reservas::conferirPeriodo(const QDate &inicio, const QDate &fim)
 void TFrm_Cad_Reservas::btnGravarClick()
 {
     Cadeia &re = Registros();
-    if (EmEdicao(re) && !re.field(QStringLiteral("RE_IMOVEL")).isNull()) {
+    // The check here tells early; the one that holds is made again in the
+    // save's transaction, once the property is held.
+    const auto conferir = [this, &re] {
+        if (!EmEdicao(re) || re.field(QStringLiteral("RE_IMOVEL")).isNull())
+            return true;
         // Text still in a date box is checked by that box first.
         re.updateRecord();
         // A period the save leaves as stored is not checked again: the rule
         // is for dates that change.
         const QDate inicio = re.field(QStringLiteral("RE_DATARESERVA")).asDate();
         const QDate fim = re.field(QStringLiteral("RE_DATAATE")).asDate();
-        if (PeriodoReservaAlterado(Dm().SQLConnect(), codigoGravado(), re.field(QStringLiteral("RE_IMOVEL")).asInteger(), inicio, fim)
-            && !conferirPeriodo(inicio, fim))
-            return;
-    }
-    TFrm_Cad_Agenda::btnGravarClick();
+        return !PeriodoReservaAlterado(Dm().SQLConnect(), codigoGravado(), re.field(QStringLiteral("RE_IMOVEL")).asInteger(), inicio, fim)
+               || conferirPeriodo(inicio, fim);
+    };
+    GravarReservaConferida(re, conferir, [this] { TFrm_Cad_Agenda::btnGravarClick(); });
 }
 
 void TFrm_Cad_Reservas::BtnPrioridadeClick()

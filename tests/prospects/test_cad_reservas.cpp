@@ -1,20 +1,25 @@
 // The reservation registry by clicks and keys on a real database: write-off
 // and reactivation (and its refusal), liquidation into the rental and sale
-// registries, the priority dialog, the date rule typed, rights "C", the quick
-// search and the report pop-up.
+// registries, the priority dialog, the date rule typed (and held against
+// another workstation's save on a server), rights "C", the quick search and
+// the report pop-up.
 #include "DataModuloTeste.h"
 #include "RegistroPreservado.h"
 #include "EscolhaConsulta.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "ServidorFirebirdTeste.h"
 #include "TelaAgendaTeste.h"
+#include "common/data/ComandosSql.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "contracts/UCad_Locacoes.h"
+#include "platform/data/Conexao.h"
 #include "platform/data/DataSource.h"
 #include "prospects/JanelasReservas.h"
 #include "prospects/UCad_Reservas.h"
@@ -32,11 +37,25 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
 namespace cad_reservas_teste {
+
+// Types `texto` over what the box holds, as a user would.
+void digitar(QLineEdit *caixa, const QString &texto)
+{
+    caixa->setFocus();
+    caixa->selectAll();
+    QTest::keyClicks(caixa, texto);
+}
 
 class CadReservasTest : public ::testing::Test
 {
@@ -358,11 +377,6 @@ TEST_F(CadReservasTest, AReservationOfAQueueKeepsItsPeriodWhenSaved)
     };
     // The save tells that the property has other active reservations: not a refusal.
     const auto recusas = [this] { return dialogos.textos().filter(QStringLiteral("Desculpe")); };
-    const auto digitar = [&j](QLineEdit *caixa, const QString &texto) {
-        caixa->setFocus();
-        caixa->selectAll();
-        QTest::keyClicks(caixa, texto);
-    };
     struct Guardada
     {
         int codigo;
@@ -398,6 +412,175 @@ TEST_F(CadReservasTest, AReservationOfAQueueKeepsItsPeriodWhenSaved)
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     EXPECT_EQ(recusas(), QStringList{});
     EXPECT_EQ(gravada(12), QStringLiteral("2027-02-03 2027-02-09 2 MORADIA"));
+}
+
+// Two workstations on one Firebird server reserve property 5 at once: this
+// one through the registry, the other on a connection of its own, saving as
+// the registry's save does (the property held, the period checked, the row
+// stored at the next place). The other one saves while this one's save shows
+// its warning of the property's other active reservation: after this one's
+// check, before its write.
+class CadReservasDuasEstacoes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dados = servidor.novoBanco(QStringLiteral("RESERVAS.FDB"), true);
+        QString naoUsado;
+        for (const auto &[chave, valor] : {std::pair{"Servidor", QStringLiteral("127.0.0.1")}, std::pair{"Porta", dados.porta},
+                                           std::pair{"Banco", dados.banco}, std::pair{"Password", dados.senha}})
+            LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("INSTALACAO"), QString::fromLatin1(chave), valor, naoUsado);
+        ASSERT_TRUE(m.dm.ConectarBanco());
+        ASSERT_FALSE(m.dm.Servidor.isEmpty());
+        busca.emplace(m.dm);
+        DireitosUsuario::DefinirFonte([](const QString &) { return QStringLiteral("S"); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+        m.dm.AtualizarStatusImovel = [](int) {};
+        dialogos.aceitarTodos();
+        for (const char *sql : {
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'DONO')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA, "
+                 "IM_OFERTA_LOCACAO) values (5, 'RUA CINCO, 5', 1, 'S', 'N', 'D', 'N', 'S')",
+                 "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, "
+                 "RE_TIPOCLIENTE, RE_TIPOINTERESSE) values (11, 5, 'ANA', '2026-12-01', '2027-01-31', 'A', 1, 'S', 'A')",
+             })
+            m.executar(QString::fromUtf8(sql));
+    }
+    void TearDown() override
+    {
+        if (outra.joinable())
+            outra.join();
+        delete janela.data();
+        DireitosUsuario::DefinirFonte({});
+        Ambiente() = {};
+    }
+
+    // The other workstation stores CAIO's reservation from `de` to `ate` and
+    // holds the property until it commits, `depois` after its row is written;
+    // back here once the row is written (or, with `esperar`, committed).
+    void reservarNaOutra(const QDate &de, const QDate &ate, std::chrono::milliseconds depois, bool esperar)
+    {
+        std::promise<void> escrita;
+        auto pronta = escrita.get_future();
+        outra = std::thread([this, de, ate, depois, e = std::move(escrita)]() mutable {
+            {
+                QSqlDatabase db = Conexao::Abrir(QStringLiteral("ESTACAO_B"), dados);
+                Transacao t(db);
+                const ParametrosSql periodo{{QStringLiteral("PDE"), de}, {QStringLiteral("PATE"), ate}};
+                LerValorSql(db, QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = 5 with lock"));
+                EXPECT_EQ(LerValorSql(db,
+                                      QStringLiteral("select count(*) from RESERVAS where RE_IMOVEL = 5 and RE_DATARESERVA <= :PATE "
+                                                     "and RE_DATAATE >= :PDE"),
+                                      periodo)
+                              .toInt(),
+                          0);
+                ExecutarSql(db,
+                            QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, "
+                                           "RE_PRIORIDADE, RE_TIPOCLIENTE, RE_TIPOINTERESSE) values (21, 5, 'CAIO', :PDE, :PATE, 'A', "
+                                           "(select count(*) + 1 from RESERVAS where RE_IMOVEL = 5 and RE_STATUS = 'A'), 'S', 'A')"),
+                            periodo);
+                e.set_value();
+                std::this_thread::sleep_for(depois);
+                t.commit();
+            }
+            Conexao::Fechar(QStringLiteral("ESTACAO_B"));
+        });
+        pronta.wait();
+        if (esperar)
+            outra.join();
+    }
+
+    // The stored reservations of property 5, "NAME:PLACE" by code.
+    QStringList gravadas() const
+    {
+        QStringList r;
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("select RE_NOME || ':' || RE_PRIORIDADE from RESERVAS where RE_IMOVEL = 5 order by RE_CODIGO"));
+        for (q.open(); !q.eof(); q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+    RegistroPreservado registro;  // first: put back after the windows are gone
+    ServidorFirebirdTeste servidor;
+    DadosConexao dados;
+    DataModuloTeste m;
+    std::optional<TDMSearch> busca;
+    RelogioTeste relogio{QDate(2026, 11, 20)};
+    GravadorDialogos dialogos;
+    QPointer<TFrm_Cad_Reservas> janela;
+    std::thread outra;
+};
+
+// Each checks its period before the other writes. Whether the other one
+// committed before this save began or while it waited for the property, the
+// overlapping period is refused as it is typed, nothing of it stored and the
+// record left as typed; a period beside it is stored after the other's, at
+// the next place of the queue.
+TEST_F(CadReservasDuasEstacoes, TheOverlapIsCheckedAgainWhereTheReservationIsWritten)
+{
+    TFrm_Cad_Reservas &j = MostrarRegistroPesquisando(janela, new TFrm_Cad_Reservas(nullptr, m.dm), QStringLiteral("5"));
+    ds::ClientDataSet &re = m.dm.cds_reservas;
+    struct Caso
+    {
+        const char *nome;
+        QDate de, ate;  // the other workstation's period
+        bool esperaCommit;  // the other one commits before this save writes
+        bool recusada;  // false: stored
+        QStringList gravadas;
+    };
+    const QString ate15 = QStringLiteral("Desculpe, já existe uma reserva até a data 15/02/2027 para este imóvel!");
+    const Caso casos[] = {
+        {"committed before", QDate(2027, 2, 5), QDate(2027, 2, 15), true, true, {"ANA:1", "CAIO:2"}},
+        {"committed while this one waits", QDate(2027, 2, 5), QDate(2027, 2, 15), false, true, {"ANA:1", "CAIO:2"}},
+        {"beside it, committed while this one waits", QDate(2027, 2, 11), QDate(2027, 2, 20), false, false,
+         {"ANA:1", "CAIO:2", "BRUNO:3"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        ASSERT_EQ(re.state(), ds::DataSetState::Insert);
+        digitar(j.EdtImovel, QStringLiteral("5"));
+        digitar(j.EdtNome, QStringLiteral("BRUNO"));
+        digitar(j.EdtDataReserva, QStringLiteral("01/02/2027"));
+        digitar(j.EdtDataAte, QStringLiteral("10/02/2027"));
+        j.EdtNome->setFocus();
+        dialogos.limpar();
+        bool feito = false;
+        dialogos.aoMostrar = [&](const Dialogos::Pedido &p) {
+            if (!feito && p.texto.startsWith(QStringLiteral("Este imóvel possui uma reserva ativa"))) {
+                feito = true;
+                reservarNaOutra(c.de, c.ate, std::chrono::milliseconds(c.esperaCommit ? 0 : 400), c.esperaCommit);
+            }
+        };
+        QElapsedTimer tempo;
+        tempo.start();
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        const qint64 demorou = tempo.elapsed();
+        if (outra.joinable())
+            outra.join();
+        dialogos.aoMostrar = {};
+        ASSERT_TRUE(feito);
+        if (!c.esperaCommit) {
+            EXPECT_GE(demorou, 350) << "the save waits for the other one's commit";
+        }
+        const QStringList recusas = dialogos.textos().filter(QStringLiteral("Desculpe"));
+        EXPECT_EQ(gravadas(), c.gravadas);
+        if (c.recusada) {
+            EXPECT_EQ(recusas, QStringList{ate15});
+            EXPECT_EQ(re.state(), ds::DataSetState::Insert);
+            EXPECT_EQ(j.EdtNome->text(), QStringLiteral("BRUNO"));
+            EXPECT_EQ(j.EdtDataReserva->text(), QStringLiteral("01/02/2027"));
+            EXPECT_EQ(j.EdtDataAte->text(), QStringLiteral("10/02/2027"));
+            QTest::mouseClick(j.BtnCancelar, Qt::LeftButton);
+        } else {
+            EXPECT_EQ(recusas, QStringList{});
+            EXPECT_EQ(re.state(), ds::DataSetState::Browse);
+            EXPECT_EQ(j.LblPrioridade->text(), QStringLiteral("03"));
+        }
+        m.executar(QStringLiteral("delete from RESERVAS where RE_CODIGO <> 11"));
+        PesquisarNoRegistro(j, QStringLiteral("5"));
+    }
 }
 
 TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
@@ -508,11 +691,6 @@ TEST_F(CadReservasTest, ACodeBeyond32BitsIsRefusedPlainly)
     m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (5, 'PEDRO')"));
     TFrm_Cad_Reservas &j = abrir();
     ds::ClientDataSet &re = m.dm.cds_reservas;
-    const auto digitar = [](QLineEdit *caixa, const QString &texto) {
-        caixa->setFocus();
-        caixa->selectAll();
-        QTest::keyClicks(caixa, texto);
-    };
     struct Caso
     {
         int tipoCliente;  // -1: the property's box

@@ -30,7 +30,9 @@ protected:
     }
 
     // Reservations of property 2 in the order given, ending on those days of
-    // March 2025; their codes.
+    // March 2025, each from the day after the property's latest end (from
+    // the 1st for the first), since periods of one property never overlap;
+    // their codes.
     QList<int> reservar(const QList<int> &dias, int imovel = 2)
     {
         QList<int> codigos;
@@ -41,6 +43,8 @@ protected:
             re.append();
             re.field(QStringLiteral("RE_NOME")).setValue(QStringLiteral("CLIENTE %1").arg(dia));
             re.field(QStringLiteral("RE_IMOVEL")).setText(QString::number(imovel));
+            const QDate ultima = m.ler(QStringLiteral("select max(RE_DATAATE) from RESERVAS where RE_IMOVEL = %1").arg(imovel)).toDate();
+            re.field(QStringLiteral("RE_DATARESERVA")).setValue(ultima.isValid() ? ultima.addDays(1) : QDate(2025, 3, 1));
             re.field(QStringLiteral("RE_DATAATE")).setValue(QDate(2025, 3, dia));
             re.post();
             codigos << re.field(QStringLiteral("RE_CODIGO")).asInteger();
@@ -154,12 +158,60 @@ TEST_F(FilaReservasTest, TheManualSequenceWritesTheActiveRowsByCode)
     EXPECT_EQ(lugares(r), (QList<int>{-1, 2, 1}));
 }
 
+// The chain checks a new or changed period where it writes the row, whoever
+// posts it: refused, nothing stored, the row left in edit as posted. An
+// untouched period is not checked again, even one that overlaps from before.
+TEST_F(FilaReservasTest, TheChainChecksAChangedPeriodWhereItWritesTheRow)
+{
+    const QList<int> r = reservar({10, 20});
+    Cadeia &re = m.dm.cds_reservas;
+    const auto periodos = [this] {
+        return m.ler(QStringLiteral("select list(RE_DATARESERVA || '-' || RE_DATAATE, ' ') from RESERVAS")).toString();
+    };
+    const QString antes = periodos();
+    const auto recusada = [&re](const QDate &ate) {
+        try {
+            re.post();
+        } catch (const PeriodoReservaOcupado &e) {
+            EXPECT_EQ(e.mensagem(), MensagemDataReservaRecusada(ate));
+            return true;
+        }
+        return false;
+    };
+    re.append();
+    re.field(QStringLiteral("RE_NOME")).setValue(QStringLiteral("NOVA"));
+    re.field(QStringLiteral("RE_IMOVEL")).setText(QStringLiteral("2"));
+    re.field(QStringLiteral("RE_DATARESERVA")).setValue(QDate(2025, 3, 5));
+    re.field(QStringLiteral("RE_DATAATE")).setValue(QDate(2025, 3, 6));
+    EXPECT_TRUE(recusada(QDate(2025, 3, 10)));
+    EXPECT_EQ(re.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(re.field(QStringLiteral("RE_DATARESERVA")).asDate(), QDate(2025, 3, 5));
+    re.cancel();
+    ASSERT_TRUE(re.locate(QStringLiteral("RE_CODIGO"), r[1]));
+    re.edit();
+    re.field(QStringLiteral("RE_DATARESERVA")).setValue(QDate(2025, 3, 9));
+    EXPECT_TRUE(recusada(QDate(2025, 3, 10)));
+    EXPECT_EQ(re.state(), ds::DataSetState::Edit);
+    re.cancel();
+    EXPECT_EQ(periodos(), antes);
+
+    m.executar(QStringLiteral("update RESERVAS set RE_DATARESERVA = '2025-03-01' where RE_CODIGO = %1").arg(r[1]));
+    re.refreshRecord();
+    re.edit();
+    re.field(QStringLiteral("RE_NOME")).setValue(QStringLiteral("OUTRO NOME"));
+    EXPECT_FALSE(recusada({}));
+    EXPECT_EQ(re.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(m.ler(QStringLiteral("select RE_NOME || ' ' || RE_DATARESERVA from RESERVAS where RE_CODIGO = %1").arg(r[1])).toString(),
+              QStringLiteral("OUTRO NOME 2025-03-01"));
+}
+
 TEST_F(FilaReservasTest, DatesAndReactivationRefusals)
 {
     const QSqlDatabase db = m.db();
     const QList<int> r = reservar({10, 20});
     ASSERT_TRUE(mudar(r[1], "B"));
-    // Both from 01/03, to the 10th and the 20th (the second written off, which still counts).
+    // From 01/03 to the 10th and from the 11th to the 20th (the second
+    // written off, which still counts).
     struct Caso
     {
         QDate inicio, fim;
@@ -170,13 +222,15 @@ TEST_F(FilaReservasTest, DatesAndReactivationRefusals)
     const Caso casos[] = {
         {QDate(2025, 3, 21), QDate(2025, 3, 25), 0, {}},
         {QDate(2025, 3, 20), QDate(2025, 3, 20), 0, d20},
-        {QDate(2025, 3, 5), QDate(2025, 3, 5), 0, d20},
-        {QDate(2025, 3, 5), QDate(2025, 3, 5), r[1], QDate(2025, 3, 10)},
+        // The latest end among the reservations it overlaps, not of all of them.
+        {QDate(2025, 3, 5), QDate(2025, 3, 5), 0, QDate(2025, 3, 10)},
+        {QDate(2025, 3, 5), QDate(2025, 3, 15), 0, d20},
+        {QDate(2025, 3, 5), QDate(2025, 3, 15), r[1], QDate(2025, 3, 10)},
         {QDate(2025, 3, 11), QDate(2025, 3, 19), r[1], {}},
         // Wrapping both, given backwards, or by one date only.
         {QDate(2025, 2, 1), QDate(2025, 4, 1), 0, d20},
         {QDate(2025, 4, 1), QDate(2025, 2, 1), 0, d20},
-        {{}, QDate(2025, 3, 2), 0, d20},
+        {{}, QDate(2025, 3, 12), 0, d20},
         {QDate(2025, 2, 28), {}, 0, {}},
         {{}, {}, 0, {}},
     };

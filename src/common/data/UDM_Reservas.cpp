@@ -237,6 +237,9 @@ void TDM::ligarReservas()
     };
     re.regras.antesDeGravar = [this](DataSet &d) { avisarOutrosAtivos(SQLConnect(), d, Reserva); };
     re.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = d.field(QStringLiteral("RE_IMOVEL")).asInteger(); };
+    // Each write holds the property first: a new or moved period is checked
+    // again against what is stored now, and the queue read after the wait.
+    re.regras.antesDoRegistro = [this](const ds::Delta &delta) { ConferirReservaAoGravar(cds_reservas.dst().database(), delta); };
     // The queue moves in the transaction of the row that moves it.
     re.regras.depoisDoRegistro = [this](const ds::Delta &delta) { AjustarFilaPrioridade(cds_reservas.dst().database(), delta); };
     // The property's status is worked out again once the change is saved.

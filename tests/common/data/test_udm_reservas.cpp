@@ -114,6 +114,9 @@ TEST_F(ReservasTest, ReservationsQueueByPriorityWarnAndRecomputeTheStatus)
     for (int i = 1; i <= 3; ++i) {
         Cadeia &re = novaReserva();
         campo(re, "RE_IMOVEL").setText(QStringLiteral("2"));
+        // A day each: periods of one property never overlap.
+        for (const char *data : {"RE_DATARESERVA", "RE_DATAATE"})
+            campo(re, data).setValue(QDate(2025, 3, i));
         EXPECT_EQ(campo(re, "RE_PRIORIDADE").asInteger(), i);
         EXPECT_EQ(campo(re, "Prioridade").asString(), QString::number(i));
         GravadorDialogos dialogos;
