@@ -583,6 +583,24 @@ TEST_F(CadReservasDuasEstacoes, TheOverlapIsCheckedAgainWhereTheReservationIsWri
     }
 }
 
+// Written off here while the other workstation adds a reservation of the
+// same property: the write-off waits for it, then closes the queue behind
+// it, so the other's reservation moves up to the first place.
+TEST_F(CadReservasDuasEstacoes, AWriteOffWaitsForTheOtherWorkstationsQueue)
+{
+    TFrm_Cad_Reservas &j = MostrarRegistroPesquisando(janela, new TFrm_Cad_Reservas(nullptr, m.dm), QStringLiteral("5"));
+    ASSERT_TRUE(m.dm.cds_reservas.locate(QStringLiteral("RE_CODIGO"), 11));
+    reservarNaOutra(QDate(2027, 2, 1), QDate(2027, 2, 10), std::chrono::milliseconds(400), false);
+    QElapsedTimer tempo;
+    tempo.start();
+    QTest::mouseClick(j.BtnBaixar, Qt::LeftButton);
+    EXPECT_GE(tempo.elapsed(), 350) << "the write-off waits for the other one's commit";
+    outra.join();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Reserva \"baixada\" com sucesso!"));
+    EXPECT_EQ(gravadas(), (QStringList{"ANA:-1", "CAIO:1"}));
+    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse);
+}
+
 TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
 {
     direitos.insert(QStringLiteral("US_CADRESERVAS"), QStringLiteral("C"));
