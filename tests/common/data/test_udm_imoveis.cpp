@@ -17,7 +17,7 @@ using ds::DataSetState;
 
 namespace udm_imoveis_teste {
 
-const QString Davila = QString::fromUtf8("D'Ávila Souza");
+const QString DonoDavila = QString::fromUtf8("D'Ávila Souza");
 
 class ImoveisTest : public ::testing::Test
 {
@@ -39,7 +39,7 @@ protected:
             m.executar(QString::fromLatin1(sql));
         SqlQuery q(m.db());
         q.setSql(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (2, :NOME, 'S', 'N')"));
-        q.setParam(QStringLiteral("NOME"), Davila);
+        q.setParam(QStringLiteral("NOME"), DonoDavila);
         q.execSql();
         Instalacao::DefinirFonteUsuarioLogado([](const QString &coluna) {
             return coluna == QStringLiteral("US_USUARIO") ? QString::fromUtf8("JOÃO") : QString();
@@ -225,7 +225,7 @@ TEST_F(ImoveisTest, ValueAndOwnerChangesAreRecordedWithTheirReasonInTheSameTrans
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toString(), "Ana");
     EXPECT_EQ(q.value(2).toInt(), 2);
-    EXPECT_EQ(q.value(3).toString(), Davila);
+    EXPECT_EQ(q.value(3).toString(), DonoDavila);
     EXPECT_EQ(m.ler(QStringLiteral("select IM_PROPRIETARIOALTDATA from IMOVEIS where IM_CODIGO = 12")).toDate(), QDate(2024, 3, 15));
 
     // Both values: two reasons, two rows. Cancel abandons the post and writes nothing.
@@ -300,7 +300,7 @@ TEST_F(ImoveisTest, TypedCodesFillTheirNamesAndCarryTheDistrictsCityAndTheCondom
     GravadorDialogos dialogos;
 
     im("IM_PROPIETARIO").setText(QStringLiteral("2"));
-    EXPECT_EQ(im("CL_NOME").asString(), Davila);
+    EXPECT_EQ(im("CL_NOME").asString(), DonoDavila);
     dialogos.responder(Dialogos::Ok);
     EXPECT_THROW(im("IM_PROPIETARIO").setText(QStringLiteral("3")), EAbort) << "not an owner";
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("não foram encontrados registros com este código no cadastro de CLIENTES."));
