@@ -46,8 +46,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -200,6 +198,9 @@ TFrm_Cad_Interessados::TFrm_Cad_Interessados(QWidget *owner, TDM &dm, TDM_2 &dm2
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { seguro([this] { PageControl1Change(); })(); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] { seguro([this] { PageControl2Change(); })(); });
     resize(QSize(1150, 700));
+    // The record is tall: in the main window's area the registry fills it,
+    // rather than showing its record in a small scroll box.
+    definirTamanhoInicial(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TFrm_Cad_Interessados::~TFrm_Cad_Interessados()
@@ -741,12 +742,6 @@ void TFrm_Cad_Interessados::FormShow()
 {
     m_sqlInicial = interessados().dst().sql();
     TFrm_Cad_Pai::FormShow();
-    // The record is tall: without a size of the user's own the registry fills
-    // the main window's area, rather than showing its record in a small scroll box.
-    const ControleCadastro::PadraoTela padrao = controle().LerPadraoTela();
-    auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (moldura && moldura->mdiArea() && !padrao.maximizado && !padrao.largura && !padrao.altura)
-        moldura->setGeometry(QRect(QPoint(), moldura->mdiArea()->viewport()->size()));
     if (!controle().emBranco())
         pesquisarVazio();
     const QString pendente = GanchosDeInteressados().tomarCodigoPendente ? GanchosDeInteressados().tomarCodigoPendente() : QString();

@@ -127,7 +127,7 @@ TFrm_Cad_Protocolos::TFrm_Cad_Protocolos(QWidget *owner, TDM &dm)
     };
     const QSize tamanho = minimumSizeHint().expandedTo(QSize(1000, 660));
     resize(tamanho);
-    // In the main window's area too, where it would open at its frame's size.
+    // In the main window's area too, where it would open at its frame's.
     definirTamanhoInicial(tamanho);
 }
 

@@ -783,14 +783,20 @@ void TFrm_Cad_Pai::LerPadraoTela()
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
-    QSize inicial = w->size();
-    if (m_tamanhoInicial.isValid()) {
-        inicial = m_tamanhoInicial;
-        if (const auto *moldura = qobject_cast<QMdiSubWindow *>(w); moldura && moldura->mdiArea())
-            inicial = inicial.boundedTo(moldura->mdiArea()->viewport()->size());
-    }
+    const auto *moldura = qobject_cast<QMdiSubWindow *>(w);
+    const QMdiArea *area = moldura ? moldura->mdiArea() : nullptr;
+    const bool propria = area && m_tamanhoInicial.isValid() && !p.largura && !p.altura;
+    const QSize inicial = propria ? m_tamanhoInicial.boundedTo(area->viewport()->size()) : w->size();
     // Never smaller than the toolbar and the bars need.
     w->resize(QSize(p.largura.value_or(inicial.width()), p.altura.value_or(inicial.height())).expandedTo(w->minimumSizeHint()));
+    if (!propria)
+        return;
+    // Placed where the area still holds it whole.
+    const QRect util = area->viewport()->rect();
+    QRect g = w->geometry();
+    g.moveRight(qMin(g.right(), util.right()));
+    g.moveBottom(qMin(g.bottom(), util.bottom()));
+    w->setGeometry(g);
 }
 
 void TFrm_Cad_Pai::GravarPadraoTela()

@@ -119,8 +119,8 @@ public:
     QPushButton *BtnFechar;
 
 protected:
-    // The size the window opens at while the user has kept none of his own,
-    // as far as the main window's area allows.
+    // The size the window opens at in the main window's area while the user
+    // has kept none of his own, as far as the area allows.
     void definirTamanhoInicial(QSize tamanho) { m_tamanhoInicial = tamanho; }
     virtual void FormCreate();
     virtual void FormShow();
