@@ -105,6 +105,18 @@ protected:
 
     void ir(int codigo) { ASSERT_TRUE(m.dm.cds_visitas.locate(QStringLiteral("VS_CODIGO"), codigo)); }
 
+    // Visit 2's mobile typed from a click in the middle of its empty box.
+    TFrm_Cad_Visitas &digitarCelularDaVisita2()
+    {
+        TFrm_Cad_Visitas &j = abrir();
+        ir(2);
+        j.PageControl1->setCurrentWidget(j.TSCadastro);
+        QTest::mouseClick(j.EdtCelular, Qt::LeftButton, {}, j.EdtCelular->rect().center());
+        QApplication::processEvents();
+        QTest::keyClicks(j.EdtCelular, QStringLiteral("11987654321"));
+        return j;
+    }
+
     QString status(int codigo) const
     {
         return m.ler(QStringLiteral("select VS_STATUS from VISITAS where VS_CODIGO = %1").arg(codigo)).toString();
@@ -446,12 +458,7 @@ namespace cad_visitas_teste {
 // the empty box, and shows whole when read again.
 TEST_F(CadVisitasTest, TheMobileTakesElevenDigits)
 {
-    TFrm_Cad_Visitas &j = abrir();
-    ir(2);
-    j.PageControl1->setCurrentWidget(j.TSCadastro);
-    QTest::mouseClick(j.EdtCelular, Qt::LeftButton, {}, j.EdtCelular->rect().center());
-    QApplication::processEvents();
-    QTest::keyClicks(j.EdtCelular, QStringLiteral("11987654321"));
+    TFrm_Cad_Visitas &j = digitarCelularDaVisita2();
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     EXPECT_EQ(m.dm.cds_visitas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(m.ler(QStringLiteral("select VS_CELULAR from VISITAS where VS_CODIGO = 2")).toString(), QStringLiteral("11987654321"));
@@ -464,12 +471,7 @@ TEST_F(CadVisitasTest, TheMobileTakesElevenDigits)
 // in one box, the typing kept on screen.
 TEST_F(CadVisitasTest, AVisitChangedByAnotherWorkstationIsRefusedInOneBox)
 {
-    TFrm_Cad_Visitas &j = abrir();
-    ir(2);
-    j.PageControl1->setCurrentWidget(j.TSCadastro);
-    QTest::mouseClick(j.EdtCelular, Qt::LeftButton, {}, j.EdtCelular->rect().center());
-    QApplication::processEvents();
-    QTest::keyClicks(j.EdtCelular, QStringLiteral("11987654321"));
+    TFrm_Cad_Visitas &j = digitarCelularDaVisita2();
     {
         QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO_VISITAS"));
         ASSERT_TRUE(outra.open());

@@ -120,6 +120,17 @@ protected:
 
     QString ler(const char *sql) const { return m.ler(QString::fromUtf8(sql)).toString(); }
 
+    // The entry shown changed to -100,00 and saved: refused by the post check.
+    void recusarMenos100(TFrm_IncluiVendaLancamentos &j)
+    {
+        dialogos.limpar();
+        QTest::mouseClick(j.BtnAlterar, Qt::LeftButton);
+        digitar(j.EdtValor, QStringLiteral("-100,00"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")});
+    }
+
     // The buyer's commission, the seller's, and a payment to the broker of code 1000.
     void lancamentosDosRecibos()
     {
@@ -372,12 +383,7 @@ TEST_F(IncluiVendaLancamentosTest, ARefusedAmountIsNeverStoredHoweverTheDialogCl
     EXPECT_EQ(j.PageControl->currentWidget(), j.TSConsulta);
 
     // That realised entry changed to -100,00: refused, the stored row as it was.
-    dialogos.limpar();
-    QTest::mouseClick(j.BtnAlterar, Qt::LeftButton);
-    digitar(j.EdtValor, QStringLiteral("-100,00"));
-    dialogos.responder(Dialogos::Ok);
-    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
-    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")});
+    recusarMenos100(j);
     EXPECT_EQ(noBanco("select VL_VALOR || '' from VENDALANCAMENTOS"), QStringLiteral("100.00"));
     EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Cancelar"));
     EXPECT_EQ(j.focusWidget(), j.EdtValor);
@@ -432,12 +438,7 @@ TEST_F(IncluiVendaLancamentosTest, AForecastNotAboveZeroIsRefusedAsARealisedOneI
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     EXPECT_EQ(ler("select VL_LANCAMENTOTIPO || '|' || VL_DEBCRED || '|' || VL_CORRETOR || '|' || VL_VALOR from VENDALANCAMENTOS"),
               QStringLiteral("P|D|4|100.00"));
-    dialogos.limpar();
-    QTest::mouseClick(j.BtnAlterar, Qt::LeftButton);
-    digitar(j.EdtValor, QStringLiteral("-100,00"));
-    dialogos.responder(Dialogos::Ok);
-    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
-    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe um valor maior que zero.")});
+    recusarMenos100(j);
     EXPECT_EQ(ler("select VL_VALOR || '' from VENDALANCAMENTOS"), QStringLiteral("100.00"));
     QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
 }
